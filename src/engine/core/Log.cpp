@@ -1,0 +1,49 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+void WriteToStderr(const LogLine& line) {
+  const char* level = "";
+  switch (line.level) {
+    case LogLevel::Info: level = "I "; break;
+    case LogLevel::Warning: level = "W "; break;
+    case LogLevel::Important: level = ""; break;
+    case LogLevel::Error: level = "E "; break;
+  }
+  std::fprintf(stderr, "%s%s%s\n", level, line.tag.c_str(), line.message.c_str());
+}
+
+struct LogState {
+  LogSink sink = WriteToStderr;
+  LogTagDecorator decorator;
+  bool verbose = false;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+}  // namespace
+
+void Log(LogLevel level, std::string_view tag, std::string_view message) {
+  LogState& state = State();
+  if ((level == LogLevel::Info || level == LogLevel::Warning) && !state.verbose) return;
+  LogLine line{level, state.decorator ? state.decorator(tag) : std::string(tag), std::string(message)};
+  if (state.sink) state.sink(line);
+}
+
+LogSink SetLogSink(LogSink sink) {
+  LogSink previous = std::move(State().sink);
+  State().sink = sink ? std::move(sink) : LogSink(WriteToStderr);
+  return previous;
+}
+
+void SetLogTagDecorator(LogTagDecorator decorator) { State().decorator = std::move(decorator); }
+void SetVerboseLogging(bool on) { State().verbose = on; }
+bool IsVerboseLogging() { return State().verbose; }
+
+}  // namespace engine
