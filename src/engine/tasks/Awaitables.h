@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/tasks/Task.h"
+
+namespace engine {
+
+// A wait a task can `co_await`. Every wait lasts at least until the next frame, except EndOfFrame
+// (later in the same frame) and FixedStep (the next physics step).
+struct WaitAwaiter {
+  TaskWait wait;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Task::Handle h) noexcept { h.promise().wait = std::move(wait); }
+  void await_resume() const noexcept {}
+};
+
+WaitAwaiter Seconds(double seconds);      // scaled time
+WaitAwaiter RealSeconds(double seconds);  // unscaled time
+WaitAwaiter NextFrame();
+WaitAwaiter EndOfFrame();
+WaitAwaiter FixedStep();
+WaitAwaiter Until(std::function<bool()> predicate);
+WaitAwaiter While(std::function<bool()> predicate);
+
+}  // namespace engine
