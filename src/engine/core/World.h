@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
@@ -44,6 +45,9 @@ class World {
   TaskScheduler& tasks() { return *tasks_; }
   TweenManager& tweens() { return *tweens_; }
   TemplateRegistry& templates() { return templates_; }
+  InputQueue& input() { return input_; }
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
   float interpolation() const { return interpolation_; }
 
   template <class T>
@@ -85,6 +89,8 @@ class World {
   std::unique_ptr<TaskScheduler> tasks_;
   std::unique_ptr<TweenManager> tweens_;
   TemplateRegistry templates_;
+  InputQueue input_;
+  Screen screen_;
   Time time_;
   double accumulator_ = 0;
   float interpolation_ = 0;
