@@ -1,0 +1,12 @@
+#pragma once
+
+namespace capshot {
+
+// Screen identifiers. Types up to 100 are menus; above 100, popups.
+enum class MenuType : int {
+  MENU_DEFAULT = -1,
+  LOGO_SCREEN = 0,
+  POPUP_DEFAULT = 100,
+};
+
+}  // namespace capshot
