@@ -75,9 +75,9 @@ void AppendDoubleText(std::string& out, double value) { AppendShortest(out, valu
 float FloatFromParsedDouble(double value) {
   const float nearest = static_cast<float>(value);
   if (!std::isfinite(nearest) || static_cast<double>(nearest) == value) return nearest;
-  const float other = std::nextafter(nearest, value > static_cast<double>(nearest)
-                                                  ? std::numeric_limits<float>::infinity()
-                                                  : -std::numeric_limits<float>::infinity());
+  const float other =
+      std::nextafter(nearest, value > static_cast<double>(nearest) ? std::numeric_limits<float>::infinity()
+                                                                   : -std::numeric_limits<float>::infinity());
   // Halfway points between floats are exact in double.
   if ((static_cast<double>(nearest) + static_cast<double>(other)) / 2.0 != value) return nearest;
   if (ParseDoubleText(FloatText(other)) == value) return other;

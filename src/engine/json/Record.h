@@ -50,13 +50,17 @@ inline constexpr bool kUnsupported = false;
 }  // namespace detail
 
 template <class T>
-concept HasFieldsMember = requires(T& record, detail::FieldProbe& probe) { record.Fields(probe); };
+concept HasFieldsMember = requires(T& record, detail::FieldProbe& probe) {
+  record.Fields(probe);
+};
 
 template <class T>
-concept HasDescribe = requires(T& record, detail::FieldProbe& probe) { Describe<T>::Fields(probe, record); };
+concept HasDescribe = requires(T& record, detail::FieldProbe& probe) {
+  Describe<T>::Fields(probe, record);
+};
 
 template <class T>
-concept Record = std::is_class_v<T> && (HasFieldsMember<T> || HasDescribe<T>);
+concept Record = std::is_class_v<T> &&(HasFieldsMember<T> || HasDescribe<T>);
 
 // Calls visitor(name, member) for every member of the record, in declaration order.
 template <class V, Record T>

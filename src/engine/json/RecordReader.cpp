@@ -20,8 +20,13 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Lists and objects are described, not dumped: they can be large or deeply nested.
 template <class Json>
 std::string Excerpt(const Json& value) {
+  if (value.is_array())
+    return "a list (" + std::to_string(value.size()) + (value.size() == 1 ? " element)" : " elements)");
+  if (value.is_object())
+    return "an object (" + std::to_string(value.size()) + (value.size() == 1 ? " member)" : " members)");
   std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
   if (text.size() > kExcerptLength) {
     text.resize(kExcerptLength);
@@ -77,9 +82,15 @@ bool RecordReader<Json>::Report(std::string_view expected, const Json& found, Co
     message += ": \"" + PathText() + "\" should be " + std::string(expected) + " but is " + Excerpt(found);
   }
   switch (consequence) {
-    case Consequence::kKeepDefault: message += "; it keeps its default"; break;
-    case Consequence::kDropElement: message += "; the element is left out"; break;
-    case Consequence::kNoRecord: message += "; no record is read"; break;
+    case Consequence::kKeepDefault:
+      message += "; it keeps its default";
+      break;
+    case Consequence::kDropElement:
+      message += "; the element is left out";
+      break;
+    case Consequence::kNoRecord:
+      message += "; no record is read";
+      break;
   }
   engine::Log(LogLevel::Error, kTag, message);
   return false;

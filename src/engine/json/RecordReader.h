@@ -16,11 +16,16 @@
 
 namespace engine::json {
 
-// Fills records from a parsed JSON tree, leniently: members are found by exact name, else by name
-// without regard to letter case; unknown members are ignored; absent or null members keep the
-// record's defaults; numbers may come as strings. A member of the wrong type keeps its default, a list
-// element of the wrong type is dropped; each such problem is logged (tag "[Json]") with its path and
-// counted, and reading goes on with the rest of the record.
+// Fills records from a parsed JSON tree, leniently:
+// - a member is found by its exact name, else by its name without regard to letter case;
+// - unknown members are ignored; absent members keep the record's defaults;
+// - null counts as absent for texts, lists and records, and empties an optional;
+// - numbers may come as strings ("7500", ".25"); booleans as "true"/"false" or numbers (0 is false);
+//   a number is taken as its text for a text member;
+// - a list read from the file replaces the default list, element by element from defaults.
+// A member of the wrong type (null for a number included) keeps its default, a list element of the
+// wrong type is left out; each such problem is logged (tag "[Json]") with its path
+// ("star[3].speed.x") and counted, and reading goes on with the rest of the record.
 //
 // Json is nlohmann::json or nlohmann::ordered_json.
 template <class Json>

@@ -25,8 +25,9 @@ void AppendQuoted(std::string& out, std::string_view text) {
 
 void TextWriter::WriteNonFinite() {
   out_ += "null";
-  engine::Log(LogLevel::Error, "[Json]",
-              std::string(what_) + ": \"" + std::string(member_) + "\" is not a finite number; written as null");
+  engine::Log(
+      LogLevel::Error, "[Json]",
+      std::string(what_) + ": \"" + std::string(member_) + "\" is not a finite number; written as null");
 }
 
 }  // namespace engine::json

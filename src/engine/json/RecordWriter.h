@@ -135,7 +135,8 @@ class TreeWriter {
       return value;
     } else if constexpr (detail::IsVector<M>::value) {
       nlohmann::ordered_json list = nlohmann::ordered_json::array();
-      for (const auto& element : value) list.push_back(Value(static_cast<const typename M::value_type&>(element)));
+      for (const auto& element : value)
+        list.push_back(Value(static_cast<const typename M::value_type&>(element)));
       return list;
     } else if constexpr (detail::IsOptional<M>::value) {
       if (!value) return nullptr;

@@ -67,9 +67,9 @@ struct BottleBody {
   static constexpr int kFreezeRotation = 4;
 
   float r = 0, g = 0, b = 0;
-  float x = 0, y = 0;    // local position
-  float sx = 0, sy = 0;  // spray bottles only: local scale factors
-  float scaleX = 0, scaleY = 0;  // drawn size of the body sprite
+  float x = 0, y = 0;                                 // local position
+  float sx = 0, sy = 0;                               // spray bottles only: local scale factors
+  float scaleX = 0, scaleY = 0;                       // drawn size of the body sprite
   float rotationX = 0, rotationY = 0, rotationZ = 0;  // local Euler angles, degrees
   float force = 0;
   int freezeConstraints = 0;

@@ -54,11 +54,17 @@ struct ParseCase {
 
 TEST(NumberText, NumbersInStrings) {
   const ParseCase cases[] = {
-      {"7500", 7500.0f}, {".25", 0.25f},    {".05", 0.05f},       {"-3", -3.0f},       {"1.2", 1.2f},
-      {" +2 ", 2.0f},    {"1e3", 1000.0f},  {"-.5", -0.5f},       {"5.", 5.0f},        {"\t7\n", 7.0f},
-      {"", std::nullopt}, {"  ", std::nullopt}, {"abc", std::nullopt}, {"7500abc", std::nullopt},
-      {"1,5", std::nullopt}, {"+-3", std::nullopt}, {"--3", std::nullopt}, {"inf", std::nullopt},
-      {"nan", std::nullopt}, {"1e50", std::nullopt}, {"0x10", std::nullopt},
+      {"7500", 7500.0f},      {".25", 0.25f},
+      {".05", 0.05f},         {"-3", -3.0f},
+      {"1.2", 1.2f},          {" +2 ", 2.0f},
+      {"1e3", 1000.0f},       {"-.5", -0.5f},
+      {"5.", 5.0f},           {"\t7\n", 7.0f},
+      {"", std::nullopt},     {"  ", std::nullopt},
+      {"abc", std::nullopt},  {"7500abc", std::nullopt},
+      {"1,5", std::nullopt},  {"+-3", std::nullopt},
+      {"--3", std::nullopt},  {"inf", std::nullopt},
+      {"nan", std::nullopt},  {"1e50", std::nullopt},
+      {"0x10", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseFloatText(c.text), c.value) << '"' << c.text << '"';
 }
@@ -90,7 +96,8 @@ TEST(NumberText, WrittenFloatsReadBackExactly) {
   for (const float value : values) {
     const std::string text = FloatText(value);
     const double parsed = nlohmann::json::parse(text).get<double>();
-    ASSERT_EQ(std::bit_cast<std::uint32_t>(FloatFromParsedDouble(parsed)), std::bit_cast<std::uint32_t>(value))
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(FloatFromParsedDouble(parsed)),
+              std::bit_cast<std::uint32_t>(value))
         << text;
     const auto fromString = ParseFloatText(text);
     ASSERT_TRUE(fromString.has_value()) << text;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "support/LogCapture.h"
 
@@ -127,8 +128,8 @@ TEST(RecordText, MembersAreFoundByExactNameBeforeAnyLetterCase) {
 TEST(RecordText, UnknownMembersAreIgnoredAndAbsentOnesKeepDefaults) {
   LogCapture log;
   engine::json::ReadResult result;
-  const Sample sample = Read(R"({"count":2,"extra":{"deep":[1,2,{"x":"y"}]},"at":{"x":1,"y":2,"magnitude":2.236}})",
-                             &result);
+  const Sample sample =
+      Read(R"({"count":2,"extra":{"deep":[1,2,{"x":"y"}]},"at":{"x":1,"y":2,"magnitude":2.236}})", &result);
   EXPECT_TRUE(result.Parsed());
   EXPECT_EQ(result.problems, 0);
   EXPECT_EQ(log.ErrorCount(), 0u);
@@ -162,7 +163,8 @@ struct WrongTypeCase {
 // Each case breaks one member; the record is still read and only that member keeps its default.
 TEST(RecordText, WrongTypesKeepDefaultsAndAreLoggedWithTheirPath) {
   const WrongTypeCase cases[] = {
-      {R"({"count":"many"})", "\"count\" should be a whole number in range but is \"many\"; it keeps its default"},
+      {R"({"count":"many"})",
+       "\"count\" should be a whole number in range but is \"many\"; it keeps its default"},
       {R"({"count":7.5})", "\"count\" should be a whole number"},
       {R"({"count":3000000000})", "\"count\" should be a whole number in range"},
       {R"({"small":-1})", "\"small\" should be a non-negative whole number in range"},
@@ -172,8 +174,8 @@ TEST(RecordText, WrongTypesKeepDefaultsAndAreLoggedWithTheirPath) {
       {R"({"ratio":"NaN"})", "\"ratio\" should be a finite number"},
       {R"({"ratio":null})", "\"ratio\" should be a finite number but is null"},
       {R"({"on":"yes"})", "\"on\" should be true or false"},
-      {R"({"name":{"first":"a"}})", "\"name\" should be a text"},
-      {R"({"at":[1,2]})", "\"at\" should be an object but is [1,2]"},
+      {R"({"name":{"first":"a"}})", "\"name\" should be a text but is an object (1 member)"},
+      {R"({"at":[1,2]})", "\"at\" should be an object but is a list (2 elements)"},
       {R"({"at":{"x":"left"}})", "\"at.x\" should be a finite number"},
       {R"({"path":{"x":1}})", "\"path\" should be a list"},
       {R"({"colors":[{"price":"free"}]})", "\"colors[0].price\" should be a whole number"},
@@ -218,7 +220,8 @@ TEST(RecordText, AListInTheFileReplacesTheDefaultList) {
 }
 
 TEST(RecordText, OptionalRecordsAndDerivedRecords) {
-  const Sample sample = Read(R"({"target":{"y":3},"colors":[{"itemID":2,"unlock":true,"color":"#ff0000"},{}]})");
+  const Sample sample =
+      Read(R"({"target":{"y":3},"colors":[{"itemID":2,"unlock":true,"color":"#ff0000"},{}]})");
   ASSERT_TRUE(sample.target.has_value());
   EXPECT_EQ(*sample.target, (Point{0, 3}));
   ASSERT_EQ(sample.colors.size(), 2u);
@@ -247,7 +250,8 @@ TEST(RecordText, EmptyAndMalformedTexts) {
       {"{count:3}", ParseOutcome::kMalformed, "[Json]Sample: not valid JSON"},
       {"File not found", ParseOutcome::kMalformed, "[Json]Sample: not valid JSON"},
       {"<html>404</html>", ParseOutcome::kMalformed, "[Json]Sample: not valid JSON"},
-      {"[1,2]", ParseOutcome::kMalformed, "[Json]Sample: the text should hold an object but holds [1,2]"},
+      {"[1,2]", ParseOutcome::kMalformed,
+       "[Json]Sample: the text should hold an object but holds a list (2 elements)"},
       {"42", ParseOutcome::kMalformed, "should hold an object"},
       {"\"text\"", ParseOutcome::kMalformed, "should hold an object"},
   };
@@ -268,6 +272,17 @@ TEST(RecordText, EmptyAndMalformedTexts) {
     }
     EXPECT_EQ(engine::json::Parse<Sample>(c.text, "Sample").has_value(), c.outcome == ParseOutcome::kParsed);
   }
+}
+
+TEST(RecordText, DeeplyNestedTextIsRefusedWithoutHarm) {
+  LogCapture log;
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_EQ(engine::json::ParseInto(deep, *std::make_unique<Sample>(), "Sample").outcome,
+            ParseOutcome::kMalformed);
+  EXPECT_TRUE(log.ContainsError("should hold an object but holds a list (1 element)"));
+  const std::string deepMember = "{\"at\":" + deep + "}";
+  Sample sample;
+  EXPECT_EQ(engine::json::ParseInto(deepMember, sample, "Sample").problems, 1);
 }
 
 TEST(RecordText, WritesMembersInDeclarationOrderOnOneLine) {
@@ -340,8 +355,8 @@ TEST(RecordText, TreeFormKeepsOrderAndFloatDigits) {
   const nlohmann::ordered_json tree = engine::json::ToJson(sample);
   std::vector<std::string> keys;
   for (const auto& item : tree.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"name", "count", "stamp", "small", "ratio", "precise", "on", "kind",
-                                            "at", "path", "numbers", "target", "colors"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"name", "count", "stamp", "small", "ratio", "precise", "on",
+                                            "kind", "at", "path", "numbers", "target", "colors"}));
   EXPECT_EQ(tree["ratio"].dump(), "0.1");
   EXPECT_EQ(tree["at"].dump(), R"({"x":1.2,"y":2.0})");
   EXPECT_TRUE(tree["target"].is_null());

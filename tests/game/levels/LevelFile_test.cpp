@@ -32,7 +32,8 @@ struct ReadCase {
 TEST(LevelFile, ReadingCases) {
   const ReadCase cases[] = {
       {"any whitespace",
-       "{\r\n\t\"levelName\" :\t\"level3\",\n  \"wine\" : [ {\n \"type\" : 1 ,\"bottleBody\":{ \"x\" : -1.5 } } ]\r\n}\n",
+       "{\r\n\t\"levelName\" :\t\"level3\",\n  \"wine\" : [ {\n \"type\" : 1 ,\"bottleBody\":{ \"x\" : -1.5 "
+       "} } ]\r\n}\n",
        ParseOutcome::kParsed, 0,
        [](const Level& level) {
          EXPECT_EQ(level.levelName, "level3");
@@ -93,14 +94,14 @@ TEST(LevelFile, ReadingCases) {
          EXPECT_EQ(level.winds[0].position, (Vector2Data{1, 2}));
          EXPECT_EQ(level.winds[0].rotate, (Vector3Data{0, 0, 90}));
        }},
-      {"absent and null lists are empty",
-       R"({"wine":[{"type":0}],"star":null,"gates":null})",
+      {"absent and null lists are empty", R"({"wine":[{"type":0}],"star":null,"gates":null})",
        ParseOutcome::kParsed, 0,
        [](const Level& level) {
          EXPECT_EQ(level.wine.size(), 1u);
          EXPECT_TRUE(level.star.empty() && level.platform.empty() && level.teleport.empty() &&
-                     level.winds.empty() && level.gates.empty() && level.bouncies.empty() && level.soda.empty() &&
-                     level.coke.empty() && level.milk.empty() && level.energy.empty() && level.spray.empty());
+                     level.winds.empty() && level.gates.empty() && level.bouncies.empty() &&
+                     level.soda.empty() && level.coke.empty() && level.milk.empty() && level.energy.empty() &&
+                     level.spray.empty());
          EXPECT_TRUE(level.levelName.empty());
        }},
       {"a gate without isDoorOn starts switched on",
@@ -117,8 +118,8 @@ TEST(LevelFile, ReadingCases) {
        }},
       {"malformed text", R"({"star":[{"x":1},]})", ParseOutcome::kMalformed, 0, nullptr},
       {"cut-off text", R"({"star":[{"x":1},{"y")", ParseOutcome::kMalformed, 0, nullptr},
-      {"an error page instead of a level", "<html><body>404 Not Found</body></html>", ParseOutcome::kMalformed,
-       0, nullptr},
+      {"an error page instead of a level", "<html><body>404 Not Found</body></html>",
+       ParseOutcome::kMalformed, 0, nullptr},
       {"not an object", "[]", ParseOutcome::kMalformed, 1, nullptr},
       {"empty text", "", ParseOutcome::kEmpty, 0, nullptr},
   };
@@ -151,8 +152,9 @@ TEST(LevelFile, ReadingCases) {
 TEST(LevelFile, WrongTypesAreLoggedWithWhereTheyStand) {
   LogCapture log;
   ReadLevel(R"({"platform":[{"x":1},{"rotationZ":"tilted"}]})");
-  EXPECT_TRUE(log.ContainsError(
-      "[Json]Level: \"platform[1].rotationZ\" should be a finite number but is \"tilted\"; it keeps its default"));
+  EXPECT_TRUE(
+      log.ContainsError("[Json]Level: \"platform[1].rotationZ\" should be a finite number but is \"tilted\"; "
+                        "it keeps its default"));
 }
 
 TEST(LevelFile, AnEmptyLevelIsWrittenWithAllThirteenMembers) {
@@ -196,8 +198,8 @@ TEST(LevelFile, WritesEveryRecordInFileOrderOnOneLine) {
   spray.bottleBody.sy = 1;
   spray.bottleBody.scaleX = 0.8f;
   spray.bottleBody.scaleY = 1.9f;
-  spray.bottleBody.freezeConstraints = BottleBody::kFreezePositionX | BottleBody::kFreezePositionY |
-                                       BottleBody::kFreezeRotation;
+  spray.bottleBody.freezeConstraints =
+      BottleBody::kFreezePositionX | BottleBody::kFreezePositionY | BottleBody::kFreezeRotation;
   spray.bottleBody.freezeZ = true;
   level.spray.push_back(spray);
 
@@ -213,10 +215,15 @@ TEST(LevelFile, WritesEveryRecordInFileOrderOnOneLine) {
       R"("teleport":[{"inputObject":{"postition":{"x":-2.75,"y":4.1},"angle":{"x":0.0,"y":0.0,"z":90.0}},)"
       R"("outputObject":{"postition":{"x":2.6,"y":-3.35},"angle":{"x":0.0,"y":0.0,"z":270.0}}}],)"
       R"("winds":[{"position":{"x":0.5,"y":-1.25},"scale":{"x":1.5,"y":3.0},"rotate":{"x":0.0,"y":0.0,"z":0.0}}],)"
-      R"("gates":[{"gateTransform":)" + zeroTransform + R"(,"buttonTransform":)" + zeroTransform +
+      R"("gates":[{"gateTransform":)" +
+      zeroTransform + R"(,"buttonTransform":)" + zeroTransform +
       R"(,"doorTransform":{"position":{"x":0.0,"y":0.0},"scale":{"x":1.0,"y":2.5},"rotate":{"x":0.0,"y":0.0,"z":0.0}},)"
-      R"("parentButtonTransform":)" + zeroTransform + R"(,"isDoorOn":true}],)"
-      R"("bouncies":[{"transform":)" + zeroTransform + R"(}],)"
+      R"("parentButtonTransform":)" +
+      zeroTransform +
+      R"(,"isDoorOn":true}],)"
+      R"("bouncies":[{"transform":)" +
+      zeroTransform +
+      R"(}],)"
       R"("wine":[],"soda":[],"coke":[],"milk":[],"energy":[],)"
       R"("spray":[{"type":1,"lid":{"r":1.0,"g":0.8,"b":0.2,"x":0.0,"y":0.0,"scaleX":0.36,"scaleY":0.3,)"
       R"("rotationX":0.0,"rotationY":0.0,"rotationZ":0.0},"bottleBody":{"r":0.0,"g":0.0,"b":0.0,"x":2.2,)"

@@ -24,7 +24,8 @@ struct SprayCase {
 
 TEST(Level, SprayScaleAndPushDirection) {
   const SprayCase cases[] = {
-      {-1, 1, true, -1}, {1, 1, true, 1}, {0, 1, false, 1}, {-1, 0, false, 1}, {0, 0, false, 1}, {-0.8f, 0.8f, true, -1},
+      {-1, 1, true, -1}, {1, 1, true, 1},  {0, 1, false, 1},
+      {-1, 0, false, 1}, {0, 0, false, 1}, {-0.8f, 0.8f, true, -1},
   };
   for (const SprayCase& c : cases) {
     BottleBody body;
