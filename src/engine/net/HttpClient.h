@@ -19,14 +19,14 @@ struct HttpRequest {
   // "http://", "https://" or "file://" (an absolute local path is read as the file it names).
   std::string url;
   std::string method = "GET";  // "GET" or "POST"; file:// only reads
-  HttpHeaders headers;         // names are tokens; a value holding CR, LF or NUL refuses the request
-  std::string body;            // raw bytes, sent when not empty; no Content-Type unless given in headers
+  HttpHeaders headers{};       // names are tokens; a value holding CR, LF or NUL refuses the request
+  std::string body{};          // raw bytes, sent when not empty; no Content-Type unless given in headers
   double timeoutSeconds = 30;  // whole request, connect included; 0 for none
   double connectTimeoutSeconds = 10;
   std::size_t maxResponseBytes = 32u << 20;  // counted as bytes arrive; 0 for no cap
   // When set, the body streams to a temporary file beside this path, renamed over it on success and
   // deleted on any failure (an old file there survives a failed download). The response body stays empty.
-  std::string downloadPath;
+  std::string downloadPath{};
   int maxRedirects = 3;  // followed over http and https only; clamped to 0..3
 };
 
