@@ -32,7 +32,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 bool IsTokenChar(unsigned char c) {
-  return std::isalnum(c) || std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+  return std::isalnum(c) ||
+         std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -49,7 +50,10 @@ long Milliseconds(double seconds) {
 // A request the client refuses to send; the text becomes the response's error.
 std::string CheckRequest(const HttpRequest& request, bool isFile) {
   if (request.url.empty()) return "no address given";
-  if (request.method != "GET" && request.method != "POST") return "unsupported method '" + request.method + "'";
+  // curl would guess "http://" for a bare name and go out on the network with it.
+  if (!DataFolders::IsUrl(request.url)) return "'" + request.url + "' is not an address";
+  if (request.method != "GET" && request.method != "POST")
+    return "unsupported method '" + request.method + "'";
   if (isFile && request.method != "GET") return "local files can only be read";
   for (const auto& [name, value] : request.headers) {
     if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return IsTokenChar(c); }))
@@ -168,12 +172,14 @@ struct HttpClient::Impl {
     t.id = nextId++;
     t.callback = std::move(callback);
     t.request = std::move(request);
-    if (!t.request.url.empty() && t.request.url.front() == '/') t.request.url = DataFolders::ToFileUrl(t.request.url);
+    if (!t.request.url.empty() && t.request.url.front() == '/')
+      t.request.url = DataFolders::ToFileUrl(t.request.url);
     t.isFile = StartsWithNoCase(t.request.url, "file:");
 
     std::string problem = CheckRequest(t.request, t.isFile);
     if (problem.empty() && !multi) problem = "the transfer engine is not running";
-    if (problem.empty() && !Configure(t)) problem = t.response.error.empty() ? "cannot set up the request" : t.response.error;
+    if (problem.empty() && !Configure(t))
+      problem = t.response.error.empty() ? "cannot set up the request" : t.response.error;
     if (problem.empty()) {
       const CURLMcode rc = curl_multi_add_handle(multi, t.easy);
       if (rc != CURLM_OK) problem = curl_multi_strerror(rc);
@@ -223,12 +229,14 @@ struct HttpClient::Impl {
     set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
     set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L));
-    set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::clamp(r.maxRedirects, 0, kMaxRedirects))));
+    set(curl_easy_setopt(e, CURLOPT_MAXREDIRS,
+                         static_cast<long>(std::clamp(r.maxRedirects, 0, kMaxRedirects))));
     set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
     set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
     if (!options.caBundlePath.empty()) set(curl_easy_setopt(e, CURLOPT_CAINFO, options.caBundlePath.c_str()));
     if (!options.userAgent.empty()) set(curl_easy_setopt(e, CURLOPT_USERAGENT, options.userAgent.c_str()));
-    if (const long ms = Milliseconds(r.timeoutSeconds); ms > 0) set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms));
+    if (const long ms = Milliseconds(r.timeoutSeconds); ms > 0)
+      set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms));
     if (const long ms = Milliseconds(r.connectTimeoutSeconds); ms > 0)
       set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms));
     if (r.maxResponseBytes > 0)
@@ -245,7 +253,8 @@ struct HttpClient::Impl {
       // No "Expect: 100-continue" round trip for larger bodies.
       t.headerList = curl_slist_append(t.headerList, "Expect:");
       // curl would label every POST as a form; a body carries only the type its caller gave.
-      if (r.method == "POST" && !hasContentType) t.headerList = curl_slist_append(t.headerList, "Content-Type:");
+      if (r.method == "POST" && !hasContentType)
+        t.headerList = curl_slist_append(t.headerList, "Content-Type:");
     }
     set(curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList));
 
@@ -310,7 +319,8 @@ struct HttpClient::Impl {
     if (multi && !active.empty()) {
       int running = 0;
       const CURLMcode rc = curl_multi_perform(multi, &running);
-      if (rc != CURLM_OK) Log(LogLevel::Error, kTag, std::string("transfer engine: ") + curl_multi_strerror(rc));
+      if (rc != CURLM_OK)
+        Log(LogLevel::Error, kTag, std::string("transfer engine: ") + curl_multi_strerror(rc));
       int left = 0;
       while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;

@@ -59,7 +59,8 @@ std::optional<std::string> PercentDecode(std::string_view text) {
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+    if (std::tolower(static_cast<unsigned char>(text[i])) !=
+        std::tolower(static_cast<unsigned char>(prefix[i])))
       return false;
   return true;
 }
@@ -119,7 +120,8 @@ bool DataFolders::IsSafeRelativeName(std::string_view name) {
     for (const auto& part : std::filesystem::path(cleaned))
       if (part == "..") ok = false;
   }
-  if (!ok) Log(LogLevel::Error, kTag, "refused file name '" + std::string(name) + "': not a name inside the folder");
+  if (!ok)
+    Log(LogLevel::Error, kTag, "refused file name '" + std::string(name) + "': not a name inside the folder");
   return ok;
 }
 
@@ -133,7 +135,8 @@ bool DataFolders::EnsurePersistentDataFolder() const {
   std::filesystem::create_directories(persistent_, ec);
   if (ec || !std::filesystem::is_directory(persistent_)) {
     Log(LogLevel::Error, kTag,
-        "cannot create the persistent data folder '" + persistent_ + "': " + (ec ? ec.message() : "not a folder"));
+        "cannot create the persistent data folder '" + persistent_ +
+            "': " + (ec ? ec.message() : "not a folder"));
     return false;
   }
   return true;

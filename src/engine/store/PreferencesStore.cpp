@@ -16,7 +16,8 @@ namespace {
 constexpr std::string_view kTag = "[PreferencesStore]";
 
 constexpr const char* kSelectSql = "SELECT type, value FROM preferences WHERE key = ?1";
-constexpr const char* kUpsertSql = "INSERT OR REPLACE INTO preferences (key, type, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kUpsertSql =
+    "INSERT OR REPLACE INTO preferences (key, type, value) VALUES (?1, ?2, ?3)";
 constexpr const char* kDeleteSql = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM preferences";
 constexpr const char* kCreateSql =
@@ -29,9 +30,12 @@ void LogError(const std::string& message) { Log(LogLevel::Error, kTag, message);
 
 const char* TypeName(PreferenceType type) {
   switch (type) {
-    case PreferenceType::Int: return "int";
-    case PreferenceType::Float: return "float";
-    case PreferenceType::String: return "string";
+    case PreferenceType::Int:
+      return "int";
+    case PreferenceType::Float:
+      return "float";
+    case PreferenceType::String:
+      return "string";
   }
   return "string";
 }
@@ -121,9 +125,12 @@ bool PreferencesStore::Open(const std::string& path) {
     return false;
   }
   switch (OpenDatabase()) {
-    case OpenResult::Ok: return true;
-    case OpenResult::Failed: return false;
-    case OpenResult::Corrupt: break;
+    case OpenResult::Ok:
+      return true;
+    case OpenResult::Failed:
+      return false;
+    case OpenResult::Corrupt:
+      break;
   }
   return RecoverFromCorruption("the database file is damaged");
 }
@@ -147,8 +154,8 @@ PreferencesStore::OpenResult PreferencesStore::OpenDatabase() {
     CloseDatabase();
     if (IsCorruption(code)) return OpenResult::Corrupt;
     if (IsBusy(code))
-      LogError("cannot open '" + path_ + "': the database is locked by another process (" + std::string(action) +
-               ")");
+      LogError("cannot open '" + path_ + "': the database is locked by another process (" +
+               std::string(action) + ")");
     else
       LogError("cannot open '" + path_ + "' (" + std::string(action) + "): " + detail);
     return OpenResult::Failed;
@@ -168,7 +175,8 @@ PreferencesStore::OpenResult PreferencesStore::OpenDatabase() {
   std::string mode;
   if ((rc = QueryText(db_, "PRAGMA journal_mode = WAL", &mode)) != SQLITE_OK) return fail(rc, "journal mode");
   if (mode != "wal") Log(LogLevel::Warning, kTag, "journal mode stays '" + mode + "' for '" + path_ + "'");
-  if ((rc = QueryText(db_, "PRAGMA synchronous = FULL", nullptr)) != SQLITE_OK) return fail(rc, "synchronous");
+  if ((rc = QueryText(db_, "PRAGMA synchronous = FULL", nullptr)) != SQLITE_OK)
+    return fail(rc, "synchronous");
 
   std::string check;
   if ((rc = QueryText(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc, "check");
@@ -207,7 +215,8 @@ bool PreferencesStore::MoveCorruptFilesAside() {
     return false;
   }
   // The write-ahead log belongs to the damaged file: keep it beside the backup, where SQLite looks for it.
-  if (std::filesystem::exists(path_ + "-wal", ec)) std::filesystem::rename(path_ + "-wal", backup + "-wal", ec);
+  if (std::filesystem::exists(path_ + "-wal", ec))
+    std::filesystem::rename(path_ + "-wal", backup + "-wal", ec);
   std::filesystem::remove(path_ + "-shm", ec);
   LogError("the damaged database was kept as '" + backup + "'; starting with fresh preferences");
   return true;
@@ -229,7 +238,8 @@ void PreferencesStore::ReportFailure(int code, std::string_view action, std::str
   if (IsBusy(code))
     LogError(std::string(action) + " " + Quoted(key) + " failed: the database is locked by another process");
   else
-    LogError(std::string(action) + " " + Quoted(key) + " failed: " + (db_ ? sqlite3_errmsg(db_) : "not open"));
+    LogError(std::string(action) + " " + Quoted(key) +
+             " failed: " + (db_ ? sqlite3_errmsg(db_) : "not open"));
 }
 
 std::optional<PreferencesStore::Row> PreferencesStore::ReadRow(std::string_view key) const {
@@ -305,11 +315,14 @@ std::string PreferencesStore::GetString(std::string_view key, std::string_view d
 
 int PreferencesStore::StepWrite(WriteOp op, std::string_view key, const Value* value) {
   sqlite3_stmt* stmt = op == WriteOp::Set ? upsert_ : op == WriteOp::Delete ? delete_ : deleteAll_;
-  if (op != WriteOp::DeleteAll) sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (op != WriteOp::DeleteAll)
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (op == WriteOp::Set) {
     sqlite3_bind_text(stmt, 2, TypeName(value->type), -1, SQLITE_STATIC);
     switch (value->type) {
-      case PreferenceType::Int: sqlite3_bind_int64(stmt, 3, value->integer); break;
+      case PreferenceType::Int:
+        sqlite3_bind_int64(stmt, 3, value->integer);
+        break;
       case PreferenceType::Float:
         if (std::isnan(value->real))
           sqlite3_bind_null(stmt, 3);

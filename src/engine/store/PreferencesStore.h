@@ -31,7 +31,8 @@ class PreferencesStore {
   PreferencesStore(const PreferencesStore&) = delete;
   PreferencesStore& operator=(const PreferencesStore&) = delete;
 
-  // Opens (creating when missing) the database at path; closes any database open before.
+  // Opens (creating when missing) the database at path; closes any database open before. The folder must
+  // exist already (DataFolders::EnsurePersistentDataFolder).
   bool Open(const std::string& path);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }

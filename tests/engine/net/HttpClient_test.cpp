@@ -90,14 +90,15 @@ class HttpClientTest : public ::testing::Test {
     });
     server_.Get("/stream", [](const httplib::Request&, httplib::Response& res) {
       // No length announced: the cap has to be counted as the bytes arrive.
-      res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
-        if (offset >= (64u << 20)) {
-          sink.done();
-          return true;
-        }
-        const std::string chunk(64 << 10, 's');
-        return sink.write(chunk.data(), chunk.size());
-      });
+      res.set_chunked_content_provider("application/octet-stream",
+                                       [](size_t offset, httplib::DataSink& sink) {
+                                         if (offset >= (64u << 20)) {
+                                           sink.done();
+                                           return true;
+                                         }
+                                         const std::string chunk(64 << 10, 's');
+                                         return sink.write(chunk.data(), chunk.size());
+                                       });
     });
     server_.Get(R"(/redirect/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       const int left = std::stoi(req.matches[1]);
@@ -117,7 +118,8 @@ class HttpClientTest : public ::testing::Test {
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(server_.is_running());
   }
 
@@ -128,7 +130,9 @@ class HttpClientTest : public ::testing::Test {
     fs::remove_all(folder_);
   }
 
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
   void Release() {
     std::lock_guard lock(mutex_);
     release_ = true;
@@ -144,7 +148,8 @@ class HttpClientTest : public ::testing::Test {
   }
   std::vector<std::string> Entries() {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -188,10 +193,11 @@ TEST_F(HttpClientTest, StatusCodesSplitSuccessFromHttpErrors) {
 TEST_F(HttpClientTest, PostBodyAndHeadersArriveAsSent) {
   HttpClient client;
   const std::string body("{\"id\":1}\0\xff\x01", 11);
-  HttpResponse response = Await(client, {.url = Url("/echo"),
-                                         .method = "POST",
-                                         .headers = {{"Tarvock-Token", "t0ken"}, {"Content-Type", "application/json"}},
-                                         .body = body});
+  HttpResponse response =
+      Await(client, {.url = Url("/echo"),
+                     .method = "POST",
+                     .headers = {{"Tarvock-Token", "t0ken"}, {"Content-Type", "application/json"}},
+                     .body = body});
   ASSERT_TRUE(response.Succeeded()) << response.error;
   EXPECT_EQ(response.Text(), "echo");
   ASSERT_NE(response.Header("x-reply"), nullptr);
@@ -268,7 +274,8 @@ TEST_F(HttpClientTest, RefusedConnectionIsANetworkError) {
   close(sock);
 
   HttpClient client;
-  HttpResponse response = Await(client, {.url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/"});
+  HttpResponse response =
+      Await(client, {.url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/"});
   EXPECT_TRUE(response.networkError);
   EXPECT_FALSE(response.httpError);
   EXPECT_FALSE(response.timedOut);
@@ -331,7 +338,8 @@ TEST_F(HttpClientTest, FileUrlsReadLocalFiles) {
   EXPECT_FALSE(response.error.empty());
   EXPECT_TRUE(response.body.empty());
 
-  response = Await(client, {.url = engine::DataFolders::ToFileUrl(file.string()), .method = "POST", .body = "x"});
+  response =
+      Await(client, {.url = engine::DataFolders::ToFileUrl(file.string()), .method = "POST", .body = "x"});
   EXPECT_TRUE(response.networkError);
   EXPECT_EQ(ReadAll(file), "{\"stars\":3}");
 }
@@ -394,6 +402,7 @@ TEST_F(HttpClientTest, CancelledRequestNeverCallsBack) {
 TEST_F(HttpClientTest, RefusedRequestsAnswerFromPollExactlyOnce) {
   const HttpRequest refused[] = {
       {.url = ""},
+      {.url = "streaming/level1.txt"},
       {.url = "ftp://127.0.0.1/file"},
       {.url = "gopher://127.0.0.1/"},
       {.url = Url("/echo"), .method = "PUT"},
@@ -443,7 +452,8 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsEverythingQuietly) {
   const fs::path target = folder_ / "part.bin";
   {
     HttpClient client;
-    client.Send({.url = Url("/slow"), .downloadPath = target.string()}, [&](HttpResponse&&) { called = true; });
+    client.Send({.url = Url("/slow"), .downloadPath = target.string()},
+                [&](HttpResponse&&) { called = true; });
     ASSERT_TRUE(PollUntil(client, [&] { return SlowStarted() == 1; }));
   }
   EXPECT_FALSE(called);

@@ -16,11 +16,16 @@ using engine::DataFolders;
 
 TEST(DataFolders, TellsUrlsFromPaths) {
   const std::pair<const char*, bool> cases[] = {
-      {"file:///opt/game/streaming", true}, {"http://127.0.0.1:8080/assets", true},
-      {"HTTPS://cdn.example/x", true},      {"jar:file:///app.apk!/assets", false},
-      {"/opt/game/streaming", false},       {"assets/streaming", false},
-      {"c:/games", false},                  {"", false},
-      {"://nothing", false},                {"my folder://x", false},
+      {"file:///opt/game/streaming", true},
+      {"http://127.0.0.1:8080/assets", true},
+      {"HTTPS://cdn.example/x", true},
+      {"jar:file:///app.apk!/assets", false},
+      {"/opt/game/streaming", false},
+      {"assets/streaming", false},
+      {"c:/games", false},
+      {"", false},
+      {"://nothing", false},
+      {"my folder://x", false},
   };
   for (const auto& [text, url] : cases) EXPECT_EQ(DataFolders::IsUrl(text), url) << text;
 }

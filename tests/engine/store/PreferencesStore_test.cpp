@@ -192,7 +192,8 @@ TEST_F(PreferencesStoreTest, CorruptFileIsKeptAsideAndAFreshStoreStarts) {
          {
            PreferencesStore store;
            ASSERT_TRUE(store.Open(path));
-           for (int i = 0; i < 400; ++i) ASSERT_TRUE(store.SetString("key" + std::to_string(i), std::string(64, 'v')));
+           for (int i = 0; i < 400; ++i)
+             ASSERT_TRUE(store.SetString("key" + std::to_string(i), std::string(64, 'v')));
          }
          // Page two onwards holds the table's b-tree; wreck one page in the middle.
          std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);

@@ -37,7 +37,8 @@ class PrivateFileTest : public ::testing::Test {
   }
   std::vector<std::string> Entries() {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -117,6 +118,7 @@ TEST_F(PrivateFileTest, FailedWriteKeepsTheOldContent) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    engine::SetLogSink([](const engine::LogLine&) {});
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
@@ -166,7 +168,9 @@ TEST_F(PrivateFileTest, KilledWriteLeavesOldOrNewContentNeverAMix) {
   const bool struckMidWrite = writing();
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
-  if (struckMidWrite) EXPECT_EQ(ReadAll(path_), oldContent);
+  if (struckMidWrite) {
+    EXPECT_EQ(ReadAll(path_), oldContent);
+  }
 
   const std::string after = ReadAll(path_);
   EXPECT_TRUE(after == oldContent || after == newContent) << "file holds " << after.size() << " bytes";
