@@ -32,15 +32,15 @@ struct HttpRequest {
 
 struct HttpResponse {
   long statusCode = 0;  // HTTP status; 200 for a local file read, 0 when no answer came
-  std::string body;     // raw bytes
-  std::string error;    // empty on success; curl's text for network errors, the status line for HTTP errors
-  bool networkError = false;   // no usable answer: refused, DNS, TLS, time-out, size cap, missing file,
-                               // refused request, failed download file
-  bool httpError = false;      // the server answered with a status of 400 or more
-  bool timedOut = false;       // also a network error
-  bool tooLarge = false;       // the size cap was hit; also a network error
-  HttpHeaders headers;         // of the final response (after redirects), in arrival order
-  std::string downloadedFile;  // the file written, when downloading succeeded
+  std::string body{};   // raw bytes
+  std::string error{};  // empty on success; curl's text for network errors, the status line for HTTP errors
+  bool networkError = false;     // no usable answer: refused, DNS, TLS, time-out, size cap, missing file,
+                                 // refused request, failed download file
+  bool httpError = false;        // the server answered with a status of 400 or more
+  bool timedOut = false;         // also a network error
+  bool tooLarge = false;         // the size cap was hit; also a network error
+  HttpHeaders headers{};         // of the final response (after redirects), in arrival order
+  std::string downloadedFile{};  // the file written, when downloading succeeded
 
   bool Succeeded() const { return !networkError && !httpError; }
   // The body as text, without a leading UTF-8 byte order mark.
