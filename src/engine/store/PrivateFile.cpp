@@ -1,0 +1,156 @@
+#include "engine/store/PrivateFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/store/AtomicFileWriter.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kTag = "[PrivateFile]";
+constexpr std::string_view kTempTag = ".tmp-";
+constexpr std::uint8_t kCborMagic[] = {0xd9, 0xd9, 0xf7};
+
+void LogError(const std::string& message) { Log(LogLevel::Error, kTag, message); }
+
+// Temporary files left by a write that was killed halfway are only litter; clear them once a newer
+// write of the same file has landed.
+void RemoveStaleTemps(const std::filesystem::path& target) {
+  std::error_code ec;
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  const std::string prefix = target.filename().string() + std::string(kTempTag);
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);
+    }
+  }
+}
+
+std::optional<nlohmann::json> DecodeTagged(std::span<const std::uint8_t> bytes, std::string& error) {
+  if (bytes.size() < sizeof kCborMagic || std::memcmp(bytes.data(), kCborMagic, sizeof kCborMagic) != 0) {
+    error = "not a saved record (" + std::to_string(bytes.size()) + " bytes without the record mark)";
+    return std::nullopt;
+  }
+  nlohmann::json record = nlohmann::json::from_cbor(bytes.begin() + sizeof kCborMagic, bytes.end(),
+                                                    /*strict=*/true, /*allow_exceptions=*/false);
+  if (record.is_discarded()) {
+    error = "damaged record (" + std::to_string(bytes.size()) + " bytes, truncated or garbage)";
+    return std::nullopt;
+  }
+  return record;
+}
+
+}  // namespace
+
+bool PrivateFile::Write(const std::string& path, std::span<const std::uint8_t> bytes) {
+  return Write(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+bool PrivateFile::Write(const std::string& path, std::string_view bytes) {
+  AtomicFileWriter writer;
+  if (!writer.Open(path, kTempTag) || !writer.Write(bytes) || !writer.Commit()) {
+    LogError("cannot save '" + path + "': " + writer.Error());
+    return false;
+  }
+  RemoveStaleTemps(path);
+  return true;
+}
+
+std::optional<std::vector<std::uint8_t>> PrivateFile::Read(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    LogError("cannot open '" + path + "': " + std::strerror(errno));
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    LogError("'" + path + "' is not a regular file");
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(info.st_size));
+  std::uint8_t buffer[64 * 1024];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      LogError("cannot read '" + path + "': " + std::strerror(errno));
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+bool PrivateFile::Exists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+bool PrivateFile::Delete(const std::string& path) {
+  if (!Exists(path)) return false;
+  std::error_code ec;
+  if (!std::filesystem::remove(path, ec)) {
+    LogError("cannot delete '" + path + "': " + (ec ? ec.message() : std::string("not removed")));
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::uint8_t> PrivateFile::EncodeCbor(const nlohmann::json& record) {
+  try {
+    std::vector<std::uint8_t> bytes(std::begin(kCborMagic), std::end(kCborMagic));
+    nlohmann::json::to_cbor(record, bytes);
+    return bytes;
+  } catch (const std::exception& e) {
+    LogError(std::string("cannot encode a record: ") + e.what());
+    return {};
+  }
+}
+
+std::optional<nlohmann::json> PrivateFile::DecodeCbor(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return std::nullopt;
+  std::string error;
+  std::optional<nlohmann::json> record = DecodeTagged(bytes, error);
+  if (!record) LogError("cannot decode a record: " + error);
+  return record;
+}
+
+bool PrivateFile::WriteCbor(const std::string& path, const nlohmann::json& record) {
+  std::vector<std::uint8_t> bytes = EncodeCbor(record);
+  if (bytes.empty()) {
+    LogError("nothing saved to '" + path + "'");
+    return false;
+  }
+  return Write(path, bytes);
+}
+
+std::optional<nlohmann::json> PrivateFile::ReadCbor(const std::string& path) {
+  std::optional<std::vector<std::uint8_t>> bytes = Read(path);
+  if (!bytes) return std::nullopt;
+  if (bytes->empty()) {
+    LogError("'" + path + "' is empty");
+    return std::nullopt;
+  }
+  std::string error;
+  std::optional<nlohmann::json> record = DecodeTagged(*bytes, error);
+  if (!record) LogError("cannot load '" + path + "': " + error);
+  return record;
+}
+
+}  // namespace engine

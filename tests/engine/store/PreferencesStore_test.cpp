@@ -1,0 +1,318 @@
+#include "engine/store/PreferencesStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+
+#include "support/LogCapture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using capshot::test::LogCapture;
+using engine::PreferencesStore;
+using engine::PreferenceType;
+
+class PreferencesStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/capshot-prefs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    path_ = (folder_ / "prefs.db").string();
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::vector<fs::path> Backups() {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("prefs.db.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos)
+        found.push_back(entry.path());
+    }
+    return found;
+  }
+
+  fs::path folder_;
+  std::string path_;
+};
+
+TEST_F(PreferencesStoreTest, TypedValuesSurviveReopen) {
+  const std::string withNul("a\0b", 3);
+  const std::string big(1 << 20, 'x');
+  {
+    PreferencesStore store;
+    ASSERT_TRUE(store.Open(path_));
+    EXPECT_TRUE(store.SetInt("zero", 0));
+    EXPECT_TRUE(store.SetInt("max", std::numeric_limits<int>::max()));
+    EXPECT_TRUE(store.SetInt("min", std::numeric_limits<int>::min()));
+    EXPECT_TRUE(store.SetFloat("pi", 3.25f));
+    EXPECT_TRUE(store.SetFloat("inf", std::numeric_limits<float>::infinity()));
+    EXPECT_TRUE(store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_TRUE(store.SetString("empty", ""));
+    EXPECT_TRUE(store.SetString("utf8", "Grüße, 你好"));
+    EXPECT_TRUE(store.SetString("nul", withNul));
+    EXPECT_TRUE(store.SetString("big", big));
+    // Keys and values are data, never SQL.
+    EXPECT_TRUE(store.SetString("k'); DROP TABLE preferences; --", "v'); DELETE FROM preferences; --"));
+    EXPECT_TRUE(store.SetInt("Case", 1));
+    EXPECT_TRUE(store.SetInt("case", 2));
+    EXPECT_TRUE(store.SetInt("replaced", 1));
+    EXPECT_TRUE(store.SetInt("replaced", 5));
+  }
+  PreferencesStore store;
+  ASSERT_TRUE(store.Open(path_));
+  EXPECT_EQ(store.GetInt("zero", 9), 0);
+  EXPECT_EQ(store.GetInt("max"), std::numeric_limits<int>::max());
+  EXPECT_EQ(store.GetInt("min"), std::numeric_limits<int>::min());
+  EXPECT_EQ(store.GetFloat("pi"), 3.25f);
+  EXPECT_EQ(store.GetFloat("inf"), std::numeric_limits<float>::infinity());
+  EXPECT_TRUE(std::isnan(store.GetFloat("nan", 1.0f)));
+  EXPECT_TRUE(store.HasKey("empty"));
+  EXPECT_EQ(store.GetString("empty", "default"), "");
+  EXPECT_EQ(store.GetString("utf8"), "Grüße, 你好");
+  EXPECT_EQ(store.GetString("nul"), withNul);
+  EXPECT_EQ(store.GetString("big"), big);
+  EXPECT_EQ(store.GetString("k'); DROP TABLE preferences; --"), "v'); DELETE FROM preferences; --");
+  EXPECT_EQ(store.GetInt("Case"), 1);
+  EXPECT_EQ(store.GetInt("case"), 2);
+  EXPECT_FALSE(store.HasKey("CASE"));
+  EXPECT_EQ(store.GetInt("replaced"), 5);
+  EXPECT_EQ(store.TypeOf("pi"), PreferenceType::Float);
+}
+
+TEST_F(PreferencesStoreTest, WrongTypeGivesDefaultWithoutErrors) {
+  PreferencesStore store;
+  ASSERT_TRUE(store.Open(path_));
+  ASSERT_TRUE(store.SetString("text", "12"));
+  ASSERT_TRUE(store.SetInt("number", 3));
+  ASSERT_TRUE(store.SetFloat("real", 2.5f));
+  LogCapture capture;
+  EXPECT_EQ(store.GetInt("text", 7), 7);
+  EXPECT_EQ(store.GetFloat("text", 1.5f), 1.5f);
+  EXPECT_EQ(store.GetString("number", "d"), "d");
+  EXPECT_EQ(store.GetFloat("number", -1.0f), -1.0f);
+  EXPECT_EQ(store.GetInt("real", -1), -1);
+  EXPECT_EQ(capture.ErrorCount(), 0u);
+
+  // A set of another type takes the key over.
+  ASSERT_TRUE(store.SetInt("text", 12));
+  EXPECT_EQ(store.TypeOf("text"), PreferenceType::Int);
+  EXPECT_EQ(store.GetInt("text"), 12);
+  EXPECT_EQ(store.GetString("text", "gone"), "gone");
+}
+
+TEST_F(PreferencesStoreTest, EmptyAndAbsentKeys) {
+  PreferencesStore store;
+  ASSERT_TRUE(store.Open(path_));
+  EXPECT_FALSE(store.HasKey("missing"));
+  EXPECT_EQ(store.TypeOf("missing"), std::nullopt);
+  EXPECT_EQ(store.GetInt("missing", 4), 4);
+  EXPECT_EQ(store.GetFloat("missing", 0.5f), 0.5f);
+  EXPECT_EQ(store.GetString("missing", "fallback"), "fallback");
+  EXPECT_TRUE(store.DeleteKey("missing"));
+
+  LogCapture capture;
+  EXPECT_FALSE(store.SetInt("", 1));
+  EXPECT_FALSE(store.SetFloat("", 1));
+  EXPECT_FALSE(store.SetString("", "x"));
+  EXPECT_EQ(capture.ErrorCount(), 3u);
+  EXPECT_FALSE(store.HasKey(""));
+  EXPECT_EQ(store.GetString("", "d"), "d");
+
+  ASSERT_TRUE(store.SetInt("a", 1));
+  ASSERT_TRUE(store.SetString("b", "2"));
+  EXPECT_TRUE(store.DeleteKey("a"));
+  EXPECT_FALSE(store.HasKey("a"));
+  EXPECT_TRUE(store.HasKey("b"));
+  EXPECT_TRUE(store.DeleteAll());
+  EXPECT_FALSE(store.HasKey("b"));
+}
+
+TEST_F(PreferencesStoreTest, ClosedStoreRefusesWithoutCrashing) {
+  PreferencesStore store;
+  LogCapture capture;
+  EXPECT_FALSE(store.SetInt("a", 1));
+  EXPECT_EQ(store.GetInt("a", 3), 3);
+  EXPECT_FALSE(store.HasKey("a"));
+  EXPECT_TRUE(capture.ContainsError("no database is open"));
+}
+
+TEST_F(PreferencesStoreTest, SetIsDurableWhenTheProcessIsKilledRightAfter) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    PreferencesStore store;
+    const bool ok = store.Open(path_) && store.SetInt("level", 42) && store.SetString("name", "saved");
+    const char answer = ok ? 'y' : 'n';
+    if (write(ready[1], &answer, 1) != 1) _exit(3);
+    for (;;) pause();  // never closes the database: only SIGKILL ends this process
+  }
+  close(ready[1]);
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  close(ready[0]);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(answer, 'y');
+
+  PreferencesStore store;
+  ASSERT_TRUE(store.Open(path_));
+  EXPECT_EQ(store.GetInt("level"), 42);
+  EXPECT_EQ(store.GetString("name"), "saved");
+}
+
+TEST_F(PreferencesStoreTest, CorruptFileIsKeptAsideAndAFreshStoreStarts) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> damage;
+  };
+  const Case cases[] = {
+      {"text file", [](const std::string& path) { std::ofstream(path) << "this is not a database at all"; }},
+      {"scribbled page",
+       [](const std::string& path) {
+         {
+           PreferencesStore store;
+           ASSERT_TRUE(store.Open(path));
+           for (int i = 0; i < 400; ++i)
+             ASSERT_TRUE(store.SetString("key" + std::to_string(i), std::string(64, 'v')));
+         }
+         // Page two onwards holds the table's b-tree; wreck one page in the middle.
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(4096 * 2);
+         const std::string junk(4096, '\x5a');
+         file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    c.damage(path_);
+    ASSERT_TRUE(fs::exists(path_));
+    const std::string damaged = ReadAll(path_);
+
+    LogCapture capture;
+    PreferencesStore store;
+    ASSERT_TRUE(store.Open(path_));
+    EXPECT_TRUE(capture.ContainsError("damaged"));
+    const std::vector<fs::path> backups = Backups();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(ReadAll(backups[0]), damaged) << "the damaged file must be kept byte for byte";
+    EXPECT_TRUE(capture.Contains(backups[0].filename().string()));
+
+    EXPECT_FALSE(store.HasKey("key1"));
+    EXPECT_TRUE(store.SetInt("after", 1));
+    store.Close();
+    capture.Clear();
+    ASSERT_TRUE(store.Open(path_));
+    EXPECT_EQ(store.GetInt("after"), 1);
+    EXPECT_EQ(capture.ErrorCount(), 0u);
+  }
+}
+
+TEST_F(PreferencesStoreTest, PathsThatCannotBeOpenedFailCleanly) {
+  std::ofstream(folder_ / "plain-file") << "x";
+  fs::create_directories(folder_ / "a-folder");
+  const std::string paths[] = {"", (folder_ / "plain-file" / "prefs.db").string(),
+                               (folder_ / "no" / "such" / "folder" / "prefs.db").string(),
+                               (folder_ / "a-folder").string()};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    LogCapture capture;
+    PreferencesStore store;
+    EXPECT_FALSE(store.Open(path));
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_GE(capture.ErrorCount(), 1u);
+    EXPECT_FALSE(store.SetInt("a", 1));
+  }
+  EXPECT_TRUE(fs::is_directory(folder_ / "a-folder")) << "a folder is never taken for a damaged database";
+  EXPECT_EQ(ReadAll(folder_ / "plain-file"), "x");
+}
+
+TEST_F(PreferencesStoreTest, LockedDatabaseFailsTheSetAndKeepsTheData) {
+  PreferencesStore store;
+  store.SetBusyTimeout(std::chrono::milliseconds(50));
+  ASSERT_TRUE(store.Open(path_));
+  ASSERT_TRUE(store.SetInt("coins", 10));
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    LogCapture capture;
+    EXPECT_FALSE(store.SetInt("coins", 99));
+    EXPECT_TRUE(capture.ContainsError("locked"));
+    EXPECT_EQ(store.GetInt("coins"), 10) << "readers are not blocked by a writer in WAL mode";
+  }
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  EXPECT_EQ(store.GetInt("coins"), 10);
+  EXPECT_TRUE(store.SetInt("coins", 99));
+  EXPECT_EQ(store.GetInt("coins"), 99);
+  EXPECT_TRUE(Backups().empty());
+}
+
+TEST_F(PreferencesStoreTest, DatabaseLockedAtOpenIsNotMistakenForDamage) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "PRAGMA journal_mode = DELETE;"
+                         "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"
+                         " WITHOUT ROWID;"
+                         "INSERT INTO preferences VALUES ('coins', 'int', 10);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    LogCapture capture;
+    PreferencesStore store;
+    store.SetBusyTimeout(std::chrono::milliseconds(50));
+    EXPECT_FALSE(store.Open(path_));
+    EXPECT_TRUE(capture.ContainsError("locked"));
+  }
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(Backups().empty());
+
+  PreferencesStore store;
+  ASSERT_TRUE(store.Open(path_));
+  EXPECT_EQ(store.GetInt("coins"), 10);
+}
+
+TEST_F(PreferencesStoreTest, ForeignTableIsKeptAsideNotMisread) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE preferences (name TEXT); INSERT INTO preferences VALUES ('x');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+
+  LogCapture capture;
+  PreferencesStore store;
+  ASSERT_TRUE(store.Open(path_));
+  EXPECT_TRUE(capture.ContainsError("foreign"));
+  EXPECT_EQ(Backups().size(), 1u);
+  EXPECT_TRUE(store.SetInt("a", 1));
+}
+
+}  // namespace
