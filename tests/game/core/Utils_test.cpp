@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Engine.h"
+#include "game/core/OfflineData.h"
+#include "engine/store/Storage.h"
+#include "game/core/Utils.h"
+#include "support/GameWorld.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using namespace capshot;
+
+struct Sample {
+  std::string name = "none";
+  int count = 0;
+  std::vector<float> values;
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("count", count);
+    v("values", values);
+  }
+};
+
+struct Other {
+  int count = 0;
+  template <class V>
+  void Fields(V& v) {
+    v("count", count);
+  }
+};
+
+class UtilsTest : public ::testing::Test {
+ protected:
+  test::GameWorld game;
+  test::LogCapture log;
+};
+
+TEST_F(UtilsTest, OfflineDataTypedValuesAndBools) {
+  OfflineData::SetInt("a", 7);
+  OfflineData::SetFloat("f", 0.25f);
+  OfflineData::SetString("s", "text");
+  OfflineData::SetBool("b", true);
+  EXPECT_EQ(OfflineData::GetInt("a"), 7);
+  EXPECT_FLOAT_EQ(OfflineData::GetFloat("f"), 0.25f);
+  EXPECT_EQ(OfflineData::GetString("s"), "text");
+  EXPECT_TRUE(OfflineData::GetBool("b"));
+  OfflineData::SetInt("two", 2);
+  EXPECT_FALSE(OfflineData::GetBool("two", true));  // only a stored 1 is true
+  EXPECT_TRUE(OfflineData::GetBool("absent", true));
+  EXPECT_EQ(OfflineData::GetInt("absent", 5), 5);
+  game.ReopenPreferences();
+  EXPECT_EQ(OfflineData::GetString("s"), "text");
+}
+
+TEST_F(UtilsTest, OfflineDataRefusesEmptyKeys) {
+  OfflineData::SetString("", "x");
+  EXPECT_TRUE(log.ContainsError("TarvockOfflineData - SetString: Key can't null"));
+  OfflineData::SetFloat("", 1);
+  EXPECT_TRUE(log.ContainsError("TarvockOfflineData - SetFloat: Key can't null"));
+  EXPECT_FALSE(OfflineData::ContainsKey(""));
+  EXPECT_EQ(OfflineData::GetString("", "dflt"), "dflt");
+}
+
+TEST_F(UtilsTest, PrivateFilesRoundTripAndRefuseOtherRecords) {
+  Sample s{"stars", 3, {1.5f, 2}};
+  ASSERT_TRUE(Utils::SaveFile(s, "sample.bin"));
+  EXPECT_TRUE(Utils::IsSaveFileExist("sample.bin"));
+  Sample back = Utils::LoadFile<Sample>("sample.bin");
+  EXPECT_EQ(back.name, "stars");
+  EXPECT_EQ(back.values, (std::vector<float>{1.5f, 2}));
+  EXPECT_THROW(Utils::LoadFile<Other>("sample.bin"), SaveFileError);
+  EXPECT_THROW(Utils::LoadFile<Sample>("missing.bin"), SaveFileError);
+  EXPECT_FALSE(Utils::ConvertByteArrayToSerializeObject<Sample>({}).has_value());
+
+  std::ofstream(game.dir().path() / "data" / "garbage.bin") << "not a record";
+  EXPECT_THROW(Utils::LoadFile<Sample>("garbage.bin"), SaveFileError);
+
+  EXPECT_TRUE(Utils::DeleteSaveFile("sample.bin"));
+  log.Clear();
+  EXPECT_FALSE(Utils::DeleteSaveFile("sample.bin"));
+  EXPECT_EQ(log.ErrorCount(), 0u);
+}
+
+TEST_F(UtilsTest, GetRequestSetsTokenAndBodyOnlyWhenGiven) {
+  engine::HttpRequest bare = Utils::GetRequest("http://x/y", "POST", "", "");
+  EXPECT_TRUE(bare.headers.empty());
+  EXPECT_TRUE(bare.body.empty());
+  EXPECT_DOUBLE_EQ(bare.timeoutSeconds, 2);
+  engine::HttpRequest full = Utils::GetRequest("http://x/y", "POST", "tok", "{\"a\":1}", 5);
+  EXPECT_EQ(full.headers, (engine::HttpHeaders{{"Tarvock-Token", "tok"}, {"Content-Type", "application/json"}}));
+  EXPECT_EQ(full.body, "{\"a\":1}");
+  EXPECT_EQ(Utils::GetBodyRawFromSerializeClass(Sample{"a", 1, {}}), "{\"name\":\"a\",\"count\":1,\"values\":[]}");
+}
+
+TEST_F(UtilsTest, StreamingAssetTextArrivesThroughTheHttpClient) {
+  std::ofstream(game.dir().path() / "hello.txt") << "hello stars";
+  engine::Storage::Instance().folders.SetStreamingAssetsPath(game.dir().path().string());
+  std::string got = "unset";
+  game->tasks().Start(Utils::GetStreamingAssetText("hello.txt", [&got](const std::string& t) { got = t; }));
+  ASSERT_TRUE(game->RunUntil([&] { return got != "unset"; }, 2));
+  EXPECT_EQ(got, "hello stars");
+
+  got = "unset";
+  game->tasks().Start(Utils::GetStreamingAssetText("nope.txt", [&got](const std::string& t) { got = t; }));
+  ASSERT_TRUE(game->RunUntil([&] { return got != "unset"; }, 2));
+  EXPECT_EQ(got, "");  // a missing file hands over what the client produced
+}
+
+TEST(UtilsTextTest, Base64) {
+  EXPECT_EQ(Utils::EncodeBase64("http://127.0.0.1:8765/"), "aHR0cDovLzEyNy4wLjAuMTo4NzY1Lw==");
+  EXPECT_EQ(Utils::DecodeBase64("aHR0cDovLzEyNy4wLjAuMTo4NzY1Lw=="), "http://127.0.0.1:8765/");
+  EXPECT_EQ(Utils::DecodeBase64(Utils::EncodeBase64("")), "");
+  EXPECT_EQ(Utils::DecodeBase64(Utils::EncodeBase64("ab")), "ab");
+  EXPECT_THROW(Utils::DecodeBase64("abc"), std::invalid_argument);
+  EXPECT_THROW(Utils::DecodeBase64("ab!="), std::invalid_argument);
+}
+
+TEST(UtilsTextTest, CountdownAndMoneyTexts) {
+  struct Case {
+    long long seconds;
+    const char* text;
+  };
+  for (Case c : {Case{125, "2:05"}, {3599, "59:59"}, {3600, "1:00:00"}, {3725, "1:02:05"}, {90000, "25:00:00"},
+                 {0, "0:00"}})
+    EXPECT_EQ(Utils::GetTimeString(c.seconds), c.text) << c.seconds;
+  struct Money {
+    long long gem;
+    const char* text;
+  };
+  for (Money m : {Money{999, "999"}, {1000, "1K"}, {1500, "1K"}, {1999, "1K"}, {12000, "12K"}, {999999, "999K"},
+                  {1000000, "1M"}, {2147483647, "2B"}, {-5000, "-5000"}})
+    EXPECT_EQ(Utils::GetMoneyFormatFromInt(m.gem), m.text) << m.gem;
+  EXPECT_GT(Utils::GetTimeStamp(), 1700000000000LL);
+}
+
+TEST(UtilsSceneTest, RemoveAllChildrenInstantOrAtTheEndOfTheFrame) {
+  engine::World world;
+  engine::GameObject* list = world.scene().CreateObject("list");
+  for (int i = 0; i < 3; ++i) world.scene().CreateObject("row", list);
+  Utils::RemoveAllChildren(&list->transform(), false);
+  EXPECT_EQ(list->children().size(), 3u);
+  EXPECT_FALSE(list->children()[0]->activeSelf());
+  world.RunFrame(1.0 / 60);
+  EXPECT_EQ(list->children().size(), 0u);
+  world.scene().CreateObject("row", list);
+  Utils::RemoveAllChildren(&list->transform());
+  EXPECT_EQ(list->children().size(), 0u);
+  Utils::RemoveAllChildren(nullptr);
+}
+
+}  // namespace
