@@ -6,6 +6,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import gen_bottles  # noqa: E402
 import gen_faces  # noqa: E402
+import gen_objects  # noqa: E402
+import gen_themes  # noqa: E402
+import gen_ui  # noqa: E402
 import svgkit  # noqa: E402
 
 
@@ -15,11 +18,9 @@ def main():
     root = os.path.normpath(root)
     gen_bottles.build(root)
     problems = gen_faces.build(root)
-    try:
-        import gen_misc  # noqa: E402
-        gen_misc.build(root)
-    except ImportError:
-        pass
+    gen_objects.build(root)
+    gen_ui.build(root)
+    gen_themes.build(root)
     for p in problems:
         print("PROBLEM:", p)
     print(f"{len(svgkit.WRITTEN)} files written under {root}")

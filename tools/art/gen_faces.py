@@ -761,11 +761,11 @@ class Dizzy(Face):
 
     def pupil(self, cx, cy):
         pts = []
-        for k in range(60):
-            a = k * 0.33
-            r = 0.9 + k * 0.115
+        for k in range(40):
+            a = k * 0.36
+            r = 0.6 + k * 0.185
             pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-        return [polyline(pts, 2.6)]
+        return [circle(cx, cy, self.pr, fill="#ffe36e"), polyline(pts, 2.6)]
 
     def mouth_idle(self):
         return [path("M46,68 Q51,64 56,68 Q61,72 66,68 Q71,64 76,68", sw=SW)]

@@ -123,7 +123,10 @@ class Grad:
         s = "".join(f'<stop offset="{f(o)}" stop-color="{c}"' +
                     (f' stop-opacity="{f(a)}"' if a is not None else "") + "/>"
                     for o, c, a in [(st + (None,))[:3] for st in stops])
-        self.defs.append(f'<linearGradient id="{gid}" x1="{f(x1)}" y1="{f(y1)}" x2="{f(x2)}" y2="{f(y2)}">{s}</linearGradient>')
+        # nanosvg reads bare numbers as user-space lengths even for bounding-box
+        # gradients; percentages are read as fractions of the box, as intended.
+        self.defs.append(f'<linearGradient id="{gid}" x1="{f(x1 * 100)}%" y1="{f(y1 * 100)}%" '
+                         f'x2="{f(x2 * 100)}%" y2="{f(y2 * 100)}%">{s}</linearGradient>')
         return f"url(#{gid})"
 
     def radial(self, stops, cx=0.5, cy=0.5, r=0.5):
@@ -132,7 +135,8 @@ class Grad:
         s = "".join(f'<stop offset="{f(o)}" stop-color="{c}"' +
                     (f' stop-opacity="{f(a)}"' if a is not None else "") + "/>"
                     for o, c, a in [(st + (None,))[:3] for st in stops])
-        self.defs.append(f'<radialGradient id="{gid}" cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}">{s}</radialGradient>')
+        self.defs.append(f'<radialGradient id="{gid}" cx="{f(cx * 100)}%" cy="{f(cy * 100)}%" '
+                         f'r="{f(r * 100)}%">{s}</radialGradient>')
         return f"url(#{gid})"
 
 
