@@ -3,6 +3,7 @@ liquid, surface, mask, neck ring, crack, shards) plus bottles/anchors.json."""
 import json
 import math
 import random
+import re
 
 from svgkit import (area, OUT, WHITE, SHADE, CREAM, RED, BLUE, SILVER, SILVER_DARK, GOLD, PINK,
                     Grad, bbox, circle, clip_half, clip_line_side, ellipse, group, inside, line,
@@ -62,11 +63,13 @@ def lid_foil(color=BLUE):
 
 
 def lid_tab(flip):
+    """Pull tab lying on the can top: a silver loop with its finger hole towards the
+    can's middle and the rivet on the named side."""
     w, h = 30, 16
-    d = ("M5,3 L25,3 Q28,3 28,6 L28,10 Q28,13 25,13 L5,13 Q2,13 2,10 L2,6 Q2,3 5,3 Z "
-         "M15,6 L23,6 Q25,6 25,8 Q25,10 23,10 L15,10 Q13,10 13,8 Q13,6 15,6 Z")
-    items = [path(d, fill=SILVER, sw=3.5, fill_rule="evenodd"),
-             circle(8, 8, 2.2, fill=SILVER_DARK)]
+    items = [rect(2.5, 3, 25, 10, 5, fill=SILVER, sw=3),
+             rect(13, 6, 11, 4, 2, fill=SILVER_DARK),
+             circle(8, 8, 2.2, fill=SILVER_DARK),
+             line(6, 4.8, 12, 4.8, 1.4, stroke=WHITE, opacity=0.8)]
     if flip:
         items = [group(items, transform=f"translate({w},0) scale(-1,1)")]
     return w, h, items
@@ -298,8 +301,25 @@ def shards(v, pts):
     return [p for p in pieces if len(p) >= 3 and area(p) > 40]
 
 
+def tidy(o):
+    """Round every number to one decimal so the JSON stays readable."""
+    if isinstance(o, float):
+        r = round(o, 1)
+        return int(r) if r == int(r) else r
+    if isinstance(o, dict):
+        return {k: tidy(v) for k, v in o.items()}
+    if isinstance(o, list):
+        return [tidy(v) for v in o]
+    return o
+
+
+ORDER = ["wine_0", "wine_1", "soda_0", "soda_1", "milk_0", "milk_1", "coke_left", "coke_right",
+         "energy_left", "energy_right", "spray_left", "spray_right"]
+
+
 def build(root):
     define()
+    VARIANTS.sort(key=lambda v: ORDER.index(v["name"]))
     anchors = {"units": "SVG viewBox units of each bottle's body file; origin top-left, y down",
                "draw_order": ["body", "liquid", "liquid_surface", "body_outline", "crack", "face",
                               "neck_ring", "lid"],
@@ -357,7 +377,8 @@ def build(root):
                     break
             rel = f"{base}/shard_{i}.svg"
             save(root, rel, sw_, sh_, pieces)
-            shard_rec.append({"file": f"{name}/shard_{i}.svg", "x": ox, "y": oy, "w": sw_, "h": sh_})
+            shard_rec.append({"file": f"{name}/shard_{i}.svg", "x": ox, "y": oy, "w": sw_, "h": sh_,
+                              "poly": [[x, y] for x, y in local[::2]]})
             allsh.append(polygon(sp, fill=WHITE, sw=5))
         save(root, f"{base}/broken.svg", W, H, allsh)
         # lid.
@@ -391,6 +412,8 @@ def build(root):
             side = v["side"]
             rec["nozzle"] = {"x": lx + (41 if side == "right" else 3), "y": ly + 18}
         anchors["bottles"][name] = rec
+    text = json.dumps(tidy(anchors), indent=1)
+    text = re.sub(r"\[\s+(-?[\d.]+),\s+(-?[\d.]+)\s+\]", r"[\1, \2]", text)
     with open(f"{root}/bottles/anchors.json", "w") as fh:
-        json.dump(anchors, fh, indent=1)
+        fh.write(text + "\n")
     return anchors

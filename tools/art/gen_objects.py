@@ -99,19 +99,20 @@ def pickups(root):
 
 
 def objects(root):
-    # Platform: 64 x 64 nine-slice, insets 24 all round (corners hold the rounding and the top band's ends).
+    # Platform: 64 x 64; rows 18..42 and columns 16..48 are uniform, so nine-slice insets are
+    # left/right 16, top 18, bottom 22.  The top band's ends and the highlight's caps sit in the corners.
     def slab(fill, top, dark, sw=5):
-        return [rect(3, 3, 58, 58, 16, fill=dark, sw=None),
-                rect(3, 3, 58, 52, 16, fill=fill),
-                rect(3, 3, 58, 20, 10, fill=top),
-                rect(3, 13, 58, 10, 0, fill=top),
-                line(14, 10, 50, 10, 4, stroke=WHITE, opacity=0.6),
-                rect(3, 3, 58, 58, 16, fill="none", sw=sw)]
+        return [rect(3, 3, 58, 58, 12, fill=dark, sw=None),
+                rect(3, 3, 58, 52, 12, fill=fill),
+                rect(3, 3, 58, 14, 8, fill=top),
+                rect(3, 9, 58, 8, 0, fill=top),
+                line(12, 8.5, 52, 8.5, 3.5, stroke=WHITE, opacity=0.6),
+                rect(3, 3, 58, 58, 12, fill="none", sw=sw)]
     save(root, "objects/platform.svg", 64, 64, slab("#8e7cc3", "#b3a5e6", "#6d5ca3"))
     save(root, "objects/platform_wood.svg", 64, 64, slab("#c98b52", "#e6b07a", "#a06838"))
     save(root, "objects/platform_stone.svg", 64, 64, slab("#8f9bb3", "#b7c1d6", "#6f7b93"))
     save(root, "objects/platform_tint.svg", 64, 64, slab(WHITE, WHITE, SHADE))
-    save(root, "objects/platform_shadow.svg", 64, 64, [rect(2, 2, 60, 60, 17, fill=OUT, opacity=0.35)])
+    save(root, "objects/platform_shadow.svg", 64, 64, [rect(2, 2, 60, 60, 13, fill=OUT, opacity=0.35)])
 
     # Teleport entry: violet swirl.  Exit: orange ring with rays.  Different silhouettes, not only hues.
     arms = []
@@ -168,7 +169,7 @@ def objects(root):
          [rect(22, 24, 52, 14, 6, fill=GREEN, sw=5)] + base +
          [path("M40,47 L46,51 L56,43", sw=3.5, stroke=WHITE)])
 
-    # Bouncy wall: rubber pad on a spring, bouncing face on top.  Nine-slice insets left/right 28.
+    # Bouncy wall: rubber pad on a spring, bouncing face on top.  Three-slice left/right 28.
     def bouncy(squash):
         top = 8 + squash
         coil = []

@@ -84,20 +84,21 @@ def icons(root):
 
 
 def panels(root):
-    # Panel: 128 x 128, nine-slice insets 40.
+    # Panel: 128 x 128; nine-slice insets left/right 40, top/bottom 44.
     save(root, "ui/panel.svg", 128, 128,
          [rect(4, 8, 120, 116, 34, fill="#e5c99b"), rect(4, 4, 120, 114, 34, fill=CREAM),
           rect(14, 14, 100, 96, 26, fill="none", sw=3, stroke="#f0dcb8"),
           rect(4, 4, 120, 120, 34, fill="none", sw=8)])
     save(root, "ui/panel_dark.svg", 128, 128,
          [rect(4, 4, 120, 120, 34, fill="#3a3158", opacity=0.92), rect(4, 4, 120, 120, 34, fill="none", sw=8)])
-    # Buttons: 128 x 80, nine-slice insets left/right 32, top 24, bottom 30.
+    # Buttons: 128 x 80; rows 30..46 and columns 28..100 are uniform, so nine-slice
+    # insets are left/right 28, top 30, bottom 34.
     for name, (face, dark, light) in BUTTON_COLOURS.items():
         save(root, f"ui/button_{name}.svg", 128, 80,
-             [rect(4, 10, 120, 66, 26, fill=dark), rect(4, 4, 120, 62, 26, fill=face),
+             [rect(4, 10, 120, 66, 20, fill=dark), rect(4, 4, 120, 62, 20, fill=face),
               rect(18, 12, 92, 8, 4, fill=light, opacity=0.9),
-              rect(4, 4, 120, 72, 26, fill="none", sw=6)])
-    # Counter pill: 200 x 64, three-slice: left 64 (icon slot), right 40; no vertical stretch.
+              rect(4, 4, 120, 72, 20, fill="none", sw=6)])
+    # Counter pill: 200 x 64, three-slice: left 64 (icon slot), right 32; no vertical stretch.
     save(root, "ui/counter_pill.svg", 200, 64,
          [rect(20, 10, 176, 46, 23, fill="#3a3158", opacity=0.85, sw=5),
           rect(52, 17, 124, 5, 2.5, fill=WHITE, opacity=0.18),
@@ -106,7 +107,7 @@ def panels(root):
          [circle(28, 30, 24, fill="#3aa857", sw=5), circle(28, 27, 22, fill=GREEN),
           line(28, 16, 28, 38, 7, stroke=WHITE), line(17, 27, 39, 27, 7, stroke=WHITE),
           circle(28, 28, 24, fill="none", sw=5)])
-    # Ribbon: 320 x 110, three-slice: left 100, right 100, stretch the middle horizontally.
+    # Ribbon: 320 x 110, three-slice: left 64, right 64, stretch the middle horizontally.
     save(root, "ui/ribbon.svg", 320, 110,
          [polygon([(4, 40), (60, 40), (60, 96), (4, 96), (24, 68)], fill="#c93a4d", sw=6),
           polygon([(316, 40), (260, 40), (260, 96), (316, 96), (296, 68)], fill="#c93a4d", sw=6),
@@ -138,7 +139,7 @@ def misc(root):
     save(root, "ui/tutorial_arrow.svg", 96, 128,
          [path("M32,8 L64,8 L64,72 L88,72 L48,122 L8,72 L32,72 Z", fill=ORANGE, sw=6),
           path("M42,18 L42,62", sw=6, stroke="#ffd08f")])
-    # Tab: 128 x 96, rounded top, flat bottom; nine-slice insets left/right 32, top 32, bottom 8.
+    # Tab: 128 x 96, rounded top, flat bottom; nine-slice insets left/right 34, top 34, bottom 8.
     tab, _ = rounded_poly([(4, 4, 26), (124, 4, 26), (124, 93, 0), (4, 93, 0)])
     save(root, "ui/tab.svg", 128, 96,
          [path(tab, fill=CREAM), rect(18, 12, 92, 7, 3.5, fill=WHITE, opacity=0.8), path(tab, sw=6)])

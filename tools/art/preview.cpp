@@ -7,6 +7,8 @@
 //   preview bottles OUT.png ART_DIR SCALE [FIRST COUNT]  bottles assembled from bottles/anchors.json
 //   preview faces   OUT.png ART_DIR CELL [FIRST COUNT]  every face in its four looks, iris pushed to its drift limits
 //
+//   preview nine    OUT.png FILE L T R B SCALE [W H]...  nine-slice stretch check (borders in viewBox units)
+//
 // A file that fails to load is reported on stderr and drawn as a red cell; the
 // exit code counts the failures, so a script can stop on broken art.
 #include <SDL.h>
@@ -290,6 +292,48 @@ int faces(const std::string& out, const std::string& dir, int cell, int first, i
     return rc;
 }
 
+// Nine-slice check: FILE rasterised at SCALE, borders in viewBox units, drawn
+// stretched to several target sizes side by side.
+int nine(const std::string& out, const std::string& file, double l, double t, double r, double b, double s,
+         const std::vector<std::pair<int, int>>& sizes) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    SDL_Surface* probe = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!probe) {
+        std::fprintf(stderr, "cannot load %s\n", file.c_str());
+        return 1;
+    }
+    int sw = static_cast<int>(std::lround(probe->w * s)), sh = static_cast<int>(std::lround(probe->h * s));
+    SDL_FreeSurface(probe);
+    SDL_Surface* src = loadSized(file, sw, sh);
+    if (!src) return 1;
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    int L = static_cast<int>(l * s), T = static_cast<int>(t * s), R = static_cast<int>(r * s), B = static_cast<int>(b * s);
+    int totalW = 10, maxH = 0;
+    for (auto [w, h] : sizes) {
+        totalW += w + 10;
+        maxH = std::max(maxH, h);
+    }
+    SDL_Surface* dst = makeCanvas(totalW, maxH + 20);
+    checker(dst, 12, SDL_MapRGB(dst->format, 138, 155, 176), SDL_MapRGB(dst->format, 122, 139, 160));
+    int x = 10;
+    for (auto [w, h] : sizes) {
+        int xs[4] = {0, L, src->w - R, src->w}, ys[4] = {0, T, src->h - B, src->h};
+        int xd[4] = {0, L, w - R, w}, yd[4] = {0, T, h - B, h};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                SDL_Rect a{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+                SDL_Rect d{x + xd[i], 10 + yd[j], xd[i + 1] - xd[i], yd[j + 1] - yd[j]};
+                if (a.w > 0 && a.h > 0 && d.w > 0 && d.h > 0) SDL_BlitScaled(src, &a, dst, &d);
+            }
+        x += w + 10;
+    }
+    SDL_FreeSurface(src);
+    int rc = save(dst, out);
+    SDL_FreeSurface(dst);
+    return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -297,7 +341,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: preview sheet OUT.png CELL COLS FILE...\n"
                      "       preview bottles OUT.png ART_DIR SCALE [FIRST COUNT]\n"
-                     "       preview faces OUT.png ART_DIR CELL [FIRST COUNT]\n");
+                     "       preview faces OUT.png ART_DIR CELL [FIRST COUNT]\n"
+                     "       preview nine OUT.png FILE LEFT TOP RIGHT BOTTOM SCALE [W H]...\n");
         return 2;
     }
     SDL_Init(0);
@@ -311,6 +356,12 @@ int main(int argc, char** argv) {
         int first = argc >= 6 ? std::atoi(argv[5]) : 0;
         int count = argc >= 7 ? std::atoi(argv[6]) : 1000;
         rc = bottles(out, argv[3], std::atof(argv[4]), first, count);
+    } else if (mode == "nine" && argc >= 9) {
+        std::vector<std::pair<int, int>> sizes;
+        for (int i = 9; i + 1 < argc; i += 2) sizes.emplace_back(std::atoi(argv[i]), std::atoi(argv[i + 1]));
+        if (sizes.empty()) sizes = {{200, 80}, {420, 140}, {120, 300}};
+        rc = nine(out, argv[3], std::atof(argv[4]), std::atof(argv[5]), std::atof(argv[6]), std::atof(argv[7]),
+                  std::atof(argv[8]), sizes);
     } else if (mode == "faces" && argc >= 5) {
         int first = argc >= 6 ? std::atoi(argv[5]) : 0;
         int count = argc >= 7 ? std::atoi(argv[6]) : 24 - first;
