@@ -5,6 +5,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import gen_bottles  # noqa: E402
+import gen_effects  # noqa: E402
 import gen_faces  # noqa: E402
 import gen_objects  # noqa: E402
 import gen_readme  # noqa: E402
@@ -21,6 +22,7 @@ def main():
     problems = gen_faces.build(root)
     gen_objects.build(root)
     gen_ui.build(root)
+    gen_effects.build(root)
     gen_themes.build(root)
     gen_readme.build(root)
     for p in problems:

@@ -71,7 +71,9 @@ objects/                    platform (+ _wood, _stone, _tint, _shadow), teleport
 backgrounds/                bg_gradient, bg_tint, theme_00..theme_10 (+ _thumb), themes.json
 ui/                         panel, panel_dark, button_<colour>, btn_<icon>, result_star_filled/empty, lock,
                             hand_pointer, tutorial_arrow, ribbon, counter_pill, counter_plus, tab, check,
-                            badge_new
+                            badge_new, wheel, wheel_pointer, progress_track, progress_fill, level_tile(_locked)
+effects/                    wing_left/right, ability_powerup, power_glow, drop, bubble, foam, puff, pop_burst,
+                            confetti, trail_dot (particles and bottle effects, white where they are tinted)
 ```
 
 File names are lower case with underscores and say what the piece is; the kind words of the game ("wine",
@@ -227,6 +229,22 @@ UI = """
 | ui/tutorial_arrow.svg | 96×128 | points down; the tip is at (48, 122) |
 | ui/check.svg | 64×64 | worn / owned mark |
 | ui/badge_new.svg | 96×48 | "new" badge background (the word is drawn as text) |
+| ui/wheel.svg | 320×320 | spin wheel, eight segments, first segment centred at the top; rotate about (160, 160); prizes are drawn over it |
+| ui/wheel_pointer.svg | 64×80 | the wheel's pointer, tip at (32, 76) |
+| ui/progress_track.svg, progress_fill.svg | 160×40 | three-slice across: left 24, right 24 (unlock slot progress) |
+| ui/level_tile.svg, level_tile_locked.svg | 128×128 | level select button; nine-slice left 40, top 40, right 40, bottom 44 |
+
+## Effects
+
+| File | Size | Notes |
+|---|---|---|
+| effects/wing_left.svg, wing_right.svg | 96×68 | energy-drink wings (`wingsObject`); the wing roots are at (88, 60) on the left wing and (8, 60) on the right one: hang them on the body's sides and flap by rotating about the root |
+| effects/ability_powerup.svg | 64×64 | the milk power-up ability icon |
+| effects/power_glow.svg | 64×64 | rising power sprite, white (tinted white with alpha 100/255 by the rules) |
+| effects/drop.svg, bubble.svg, foam.svg | small | liquid, pour and foam particles, white for the liquid colour |
+| effects/puff.svg | 96×72 | spray cloud puff, opaque white: give it its alpha when drawing |
+| effects/pop_burst.svg | 96×96 | burst at the neck when the lid pops (`particleShoot`) |
+| effects/confetti.svg, trail_dot.svg | small | confetti for results; dot for the powered lid's trail |
 
 ## Previewing
 
