@@ -324,7 +324,6 @@ def build(root):
                "draw_order": ["body", "liquid", "liquid_surface", "body_outline", "crack", "face",
                               "neck_ring", "lid"],
                "bottles": {}}
-    lids_done = set()
     for v in VARIANTS:
         name, W, H = v["name"], v["W"], v["H"]
         base = f"bottles/{name}"
@@ -384,9 +383,7 @@ def build(root):
         # lid.
         lid_name, lid_fn, lx, ly = v["lid"]
         lw, lh, litems = lid_fn()
-        if lid_name not in lids_done:
-            save(root, f"bottles/lids/{lid_name}.svg", lw, lh, litems)
-            lids_done.add(lid_name)
+        save(root, f"{base}/lid.svg", lw, lh, litems)
         fx, fy, fw = v["face"]
         lvl_l, lvl_r = width_at(pts, v["level"])
         liq_bb = bbox(liq)
@@ -395,7 +392,7 @@ def build(root):
             "kind": v["kind"],
             "body": {"w": W, "h": H, "pivot": {"x": W / 2, "y": H / 2}},
             "silhouette": [[round(x, 1), round(y, 1)] for x, y in pts[::3]],
-            "lid": {"file": f"lids/{lid_name}.svg", "x": lx, "y": ly, "w": lw, "h": lh,
+            "lid": {"file": f"{name}/lid.svg", "kind": lid_name, "x": lx, "y": ly, "w": lw, "h": lh,
                     "centre": {"x": lx + lw / 2, "y": ly + lh / 2}},
             "face": {"cx": fx, "cy": fy, "w": fw, "h": fw * 0.75},
             "liquid": {"x": round(liq_bb[0], 1), "y": round(liq_bb[1], 1),

@@ -40,7 +40,7 @@ What nanosvg does not draw, and how the art works around it:
   percentages (`x2="100%"`, `r="50%"`), which nanosvg reads as fractions of the box.
 - `opacity` on a `g` is not group opacity: nanosvg hands it to each child, so overlapping children show
   through one another.  The art puts opacity only on single shapes.
-- There are no clip paths, so everything that must look cut (liquid level, cut-away lids, shards) is cut
+- There are no clip paths, so everything that must look cut (liquid level, can rims, labels, shards) is cut
   geometrically in the generator; the liquid's *run-time* clipping uses `mask.svg` (below).
 - No text anywhere: labels, prices and counters are drawn by the game with SDL_ttf over the art.
 
@@ -51,6 +51,8 @@ bottles/<kind>_<variant>/   one folder per bottle template (wine_0, wine_1, soda
                             coke_left, coke_right, energy_left, energy_right, spray_left, spray_right)
     body.svg                tinted body fill (white, no outline)
     body_outline.svg        untinted overlay: outline, highlight and fixed-colour details (labels, rims)
+    lid.svg                 the lid: cork (wine), crown cap (soda), screw cap (carton), foil cap (milk
+                            bottle), pull tab (cans), nozzle cap (spray)
     liquid.svg              the liquid at its resting level, tintable
     liquid_surface.svg      the thin surface band, tintable
     mask.svg                the inside silhouette, solid white, to clip the liquid
@@ -58,8 +60,6 @@ bottles/<kind>_<variant>/   one folder per bottle template (wine_0, wine_1, soda
     crack.svg               cracked-glass overlay
     shard_0.svg .. shard_4  broken pieces, one file each (5 per bottle), outline included, tintable
     broken.svg              all shards in place, in the body's frame
-bottles/lids/               wine_cork, soda_cap, milk_cap (carton), milk_foil (milk bottle),
-                            coke_tab_left/right, energy_tab_left/right, spray_nozzle_left/right
 bottles/anchors.json        every number of the bottle tables below, plus silhouettes and shard outlines
 faces/face_NN/              24 faces, NN = the face's catalogue itemID (00..23); eight parts each
 faces/faces.json            canvas size, iris drift, iris rest positions, names and tags
@@ -124,7 +124,7 @@ body's centre.
 
 - **Lid.** Pivot at the lid rectangle's centre.  The lid flies "along the line from the bottle to the
   lid", i.e. from the body's centre towards the lid centre: straight up for bottles, up and sideways for
-  the off-centre can tabs.  Wine, soda and milk lids share one file per kind across variants.
+  the off-centre can tabs.  Variants of one kind that share a lid design carry identical lid files.
 - **Face.** A face canvas (120×90) is drawn into the face rectangle (centre and width given; height =
   width × 0.75).  The per-kind adjustments of the face rules (entries 5, 8, 11, 14 and the whole-face
   scale/offset per body tag) apply on top of this rectangle.
@@ -269,7 +269,7 @@ def build(root):
     tm = json.load(open(os.path.join(root, "backgrounds", "themes.json")))
     out = [INTRO]
     out.append("### Anchors (body viewBox units)\n\n")
-    out.append("| Variant | Body W×H | Lid file | Lid rect (x, y) w×h | Face centre, w×h | Liquid area (x, y) w×h | "
+    out.append("| Variant | Body W×H | Lid | Lid rect (x, y) w×h | Face centre, w×h | Liquid area (x, y) w×h | "
                "Level y / bottom y | Surface band rect | Neck point | Neck ring rect |\n")
     out.append("|---|---|---|---|---|---|---|---|---|---|\n")
     for name, b in a["bottles"].items():
@@ -278,7 +278,7 @@ def build(root):
         neck = f"({num(b['neck']['x'])}, {num(b['neck']['y'])})"
         if "nozzle" in b:
             neck += f"; nozzle ({num(b['nozzle']['x'])}, {num(b['nozzle']['y'])})"
-        out.append(f"| {name} | {num(b['body']['w'])}×{num(b['body']['h'])} | {b['lid']['file']} | {rect_txt(b['lid'])} | "
+        out.append(f"| {name} | {num(b['body']['w'])}×{num(b['body']['h'])} | {b['lid']['kind'].replace('_', ' ')} | {rect_txt(b['lid'])} | "
                    f"({num(fc['cx'])}, {num(fc['cy'])}), {num(fc['w'])}×{num(fc['h'])} | {rect_txt(lq)} | "
                    f"{num(lq['level_y'])} / {num(lq['bottom_y'])} | {rect_txt(b['surface'])} | {neck} | "
                    f"{rect_txt(b['neck_ring'])} |\n")

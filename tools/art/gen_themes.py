@@ -335,7 +335,7 @@ def build(root):
         g = Grad()
         fill = g.linear([(0, top), (1, bottom)])
         save(root, f"backgrounds/theme_{i:02d}_thumb.svg", 256, 256,
-             [rect(4, 4, 248, 248, 40, fill=fill), group(DRAW[i](), transform="translate(0,-199) scale(0.237)"),
+             [rect(4, 4, 248, 248, 40, fill=fill), group(DRAW[i](), transform="translate(20,-148) scale(0.2)"),
               rect(4, 4, 248, 248, 40, fill="none", sw=6)], grad=g)
         meta.append({"id": i, "name": name, "colorTop": top, "colorBottom": bottom,
                      "file": f"theme_{i:02d}.svg", "thumb": f"theme_{i:02d}_thumb.svg"})
