@@ -171,6 +171,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       error = "--port needs a number from 0 to 65535";
       return false;
     }
+    // The settings' address names another port then; links must name the one we bind.
+    if (o.port != static_cast<int>(number)) o.publicUrl.clear();
     o.port = static_cast<int>(number);
   }
   if (const std::string* v = last("--db")) o.dbPath = *v;

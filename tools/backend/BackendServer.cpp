@@ -169,6 +169,12 @@ void BackendServer::ConfigureAddresses() {
 std::unique_ptr<httplib::Server> BackendServer::MakeServer() {
   auto server = std::make_unique<httplib::Server>();
   server->set_payload_max_length(options_.maxBodyBytes);
+  // SO_REUSEADDR only: the library's default adds SO_REUSEPORT, which would let a second backend
+  // bind the same port and silently take half the requests.
+  server->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
   server->set_keep_alive_timeout(kKeepAliveSeconds);
   server->set_read_timeout(kSocketTimeoutSeconds, 0);
   server->set_write_timeout(kSocketTimeoutSeconds, 0);
@@ -386,18 +392,32 @@ void BackendServer::Send(httplib::Response& res, const Reply& reply, const Fault
   }
 }
 
-void BackendServer::HandlePost(const httplib::Request& req, httplib::Response& res,
-                               const httplib::ContentReader& reader, const std::string& path, JsonHandler handler) {
-  std::string body;
-  bool tooLarge = false;
+bool BackendServer::ReadBody(const httplib::ContentReader& reader, std::string& body, bool& tooLarge) const {
+  // Bodies with a length over the limit are skipped by the HTTP layer (status 413). A chunked
+  // body has no length up front: past the limit it is read on and dropped, so the client can
+  // finish sending and still get its 413, up to a bound where we give up and close.
+  const std::size_t drainLimit = options_.maxBodyBytes * 16;
+  std::size_t seen = 0;
   const bool read = reader([&](const char* data, size_t length) {
-    if (body.size() + length > options_.maxBodyBytes) {
+    seen += length;
+    if (seen > drainLimit) return false;
+    if (seen > options_.maxBodyBytes) {
       tooLarge = true;
-      return false;
+      body.clear();
+      return true;
     }
     body.append(data, length);
     return true;
   });
+  if (seen > drainLimit) tooLarge = true;
+  return read;
+}
+
+void BackendServer::HandlePost(const httplib::Request& req, httplib::Response& res,
+                               const httplib::ContentReader& reader, const std::string& path, JsonHandler handler) {
+  std::string body;
+  bool tooLarge = false;
+  const bool read = ReadBody(reader, body, tooLarge);
   const FaultSwitches faults = Faults();
   if (faults.refuse) {
     // A kept-alive connection can outlive the listener by one request; end it here.
@@ -407,7 +427,7 @@ void BackendServer::HandlePost(const httplib::Request& req, httplib::Response& r
   }
   Delay(faults.delayMs);
   if (tooLarge || res.status == 413) {
-    if (tooLarge) res.set_header("Connection", "close");  // the rest of the body is still unread
+    if (!read) res.set_header("Connection", "close");  // the rest of the body is still unread
     Send(res, ErrorReply(413, "request body too large"), faults);
     return;
   }
@@ -454,19 +474,10 @@ void BackendServer::HandleAdmin(const httplib::Request& req, httplib::Response& 
                                 const httplib::ContentReader* reader) {
   std::string body;
   bool tooLarge = false;
-  if (reader) {
-    (*reader)([&](const char* data, size_t length) {
-      if (body.size() + length > options_.maxBodyBytes) {
-        tooLarge = true;
-        return false;
-      }
-      body.append(data, length);
-      return true;
-    });
-  }
+  if (reader) ReadBody(*reader, body, tooLarge);
   const FaultSwitches none;
   if (tooLarge || res.status == 413) {
-    if (tooLarge) res.set_header("Connection", "close");
+    res.set_header("Connection", "close");
     Send(res, ErrorReply(413, "request body too large"), none);
     return;
   }

@@ -103,6 +103,8 @@ class BackendServer {
                  const std::function<Reply()>& produce);
   void HandleAdmin(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader);
 
+  // False when the body could not be read to its end.
+  bool ReadBody(const httplib::ContentReader& reader, std::string& body, bool& tooLarge) const;
   bool TokenMatches(const httplib::Request& req) const;
   int ForcedStatusFor(const FaultSwitches& faults, const std::string& path) const;
   void Delay(int delayMs);
