@@ -6,14 +6,13 @@
 #include <regex>
 
 #include "backend/UrlTools.h"
-#include "engine/core/Log.h"
+#include "backend/BackendLog.h"
 
 namespace backend {
 namespace {
 
 using nlohmann::json;
 
-constexpr const char* kTag = "[Backend]";
 constexpr const char* kTokenHeader = "Tarvock-Token";
 // What the malformed switch answers with: JSON cut off in the middle of an object.
 constexpr const char* kBrokenBody = "{\"malformed\": [1, 2,";
@@ -80,7 +79,7 @@ int BackendServer::Start() {
   lastError_.clear();
   auto fail = [&](std::string error) {
     lastError_ = std::move(error);
-    engine::Log(engine::LogLevel::Error, kTag, lastError_);
+    Log(engine::LogLevel::Error, lastError_);
     return -1;
   };
   if (options_.token.empty()) return fail("no token configured; refusing to start an unguarded backend");
@@ -108,7 +107,7 @@ int BackendServer::Start() {
     return fail("listener did not start");
   }
   running_ = true;
-  engine::Log(engine::LogLevel::Info, kTag, "listening on " + HostForUrl(options_.host) + ":" + std::to_string(port));
+  Log(engine::LogLevel::Info, "listening on " + HostForUrl(options_.host) + ":" + std::to_string(port));
   bool refuse = false;
   {
     std::lock_guard faultsLock(faultsMutex_);
@@ -196,13 +195,13 @@ std::unique_ptr<httplib::Server> BackendServer::MakeServer() {
       what = e.what();
     } catch (...) {
     }
-    engine::Log(engine::LogLevel::Error, kTag, "request to " + req.path + " failed: " + what);
+    Log(engine::LogLevel::Error, "request to " + req.path + " failed: " + what);
     res.status = 500;
     res.set_content(ErrorReply(500, "internal error").body, "application/json");
   });
   server->set_logger([](const httplib::Request& req, const httplib::Response& res) {
     // Paths and statuses only: headers carry the token and bodies carry player data.
-    engine::Log(engine::LogLevel::Info, kTag, req.method + " " + req.path + " -> " + std::to_string(res.status));
+    Log(engine::LogLevel::Info, req.method + " " + req.path + " -> " + std::to_string(res.status));
   });
   InstallRoutes(*server);
   return server;
@@ -295,18 +294,18 @@ bool BackendServer::ApplyRefuse(bool on) {
     listener_.server->stop();
     retired_.push_back(std::move(listener_));
     listener_ = Listener{};
-    engine::Log(engine::LogLevel::Important, kTag, "refusing connections");
+    Log(engine::LogLevel::Important, "refusing connections");
     return true;
   }
   if (listener_.server) return true;
   auto server = MakeServer();
   if (Bind(*server, port_) < 0 || !Spawn(std::move(server))) {
-    engine::Log(engine::LogLevel::Error, kTag, "cannot listen again on port " + std::to_string(port_));
+    Log(engine::LogLevel::Error, "cannot listen again on port " + std::to_string(port_));
     std::lock_guard faultsLock(faultsMutex_);
     faults_.refuse = true;
     return false;
   }
-  engine::Log(engine::LogLevel::Important, kTag, "accepting connections again");
+  Log(engine::LogLevel::Important, "accepting connections again");
   return true;
 }
 
@@ -437,7 +436,7 @@ void BackendServer::HandlePost(const httplib::Request& req, httplib::Response& r
     return;
   }
   if (!TokenMatches(req)) {
-    engine::Log(engine::LogLevel::Important, kTag, "rejected " + req.path + ": missing or wrong token");
+    Log(engine::LogLevel::Important, "rejected " + req.path + ": missing or wrong token");
     Send(res, ErrorReply(401, "missing or wrong Tarvock-Token"), faults);
     return;
   }
@@ -447,7 +446,7 @@ void BackendServer::HandlePost(const httplib::Request& req, httplib::Response& r
   }
   const json parsed = json::parse(body, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
-    engine::Log(engine::LogLevel::Important, kTag, "rejected " + req.path + ": body is not a JSON object");
+    Log(engine::LogLevel::Important, "rejected " + req.path + ": body is not a JSON object");
     Send(res, ErrorReply(400, "body must be a JSON object"), faults);
     return;
   }
@@ -482,7 +481,7 @@ void BackendServer::HandleAdmin(const httplib::Request& req, httplib::Response& 
     return;
   }
   if (!TokenMatches(req)) {
-    engine::Log(engine::LogLevel::Important, kTag, "rejected " + req.path + ": missing or wrong token");
+    Log(engine::LogLevel::Important, "rejected " + req.path + ": missing or wrong token");
     Send(res, ErrorReply(401, "missing or wrong Tarvock-Token"), none);
     return;
   }
@@ -502,7 +501,7 @@ void BackendServer::HandleAdmin(const httplib::Request& req, httplib::Response& 
       Send(res, ErrorReply(500, "cannot listen again"), none);
       return;
     }
-    engine::Log(engine::LogLevel::Important, kTag, "fault switches now " + FaultSwitchesToJson(next).dump());
+    Log(engine::LogLevel::Important, "fault switches now " + FaultSwitchesToJson(next).dump());
   }
   Send(res, Reply{200, FaultSwitchesToJson(Faults()).dump(), "application/json"}, none);
 }

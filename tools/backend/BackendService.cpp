@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "backend/UrlTools.h"
-#include "engine/core/Log.h"
+#include "backend/BackendLog.h"
 
 namespace backend {
 namespace {
@@ -14,7 +14,6 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-constexpr const char* kTag = "[Backend]";
 // The game never sends more than five events at once.
 constexpr std::size_t kMaxEventsPerBatch = 5;
 constexpr const char* kNoDocument = "none";
@@ -140,7 +139,7 @@ Reply BackendService::Authenticate(const json& body) {
   if (device.tkuid.empty()) return ErrorReply(500, "no random source");
   device.createdAtMs = now;
   if (!store_.InsertDevice(device)) return ErrorReply(500, "storage failure");
-  engine::Log(engine::LogLevel::Info, kTag, "new device for " + device.bundleId);
+  Log(engine::LogLevel::Info, "new device for " + device.bundleId);
   // The game splits this text at ':' after stripping braces and quotes, so the identity must be
   // the one and only member.
   return JsonReply(200, ordered_json{{"tkuid", device.tkuid}});
@@ -166,12 +165,12 @@ Reply BackendService::RemoteConfig(const json& body) {
   if (!name) return JsonReply(200, ordered_json{{"message", kNoDocument}});
   const auto document = documents_.ReadConfigDocument(*name);
   if (!document) {
-    engine::Log(engine::LogLevel::Error, kTag, "configuration document unreadable: " + *name);
+    Log(engine::LogLevel::Error, "configuration document unreadable: " + *name);
     return ErrorReply(500, "configuration document unreadable");
   }
   // A broken document must not reach players: failing here keeps their last good copy.
   if (!json::parse(document->content, nullptr, false).is_object()) {
-    engine::Log(engine::LogLevel::Error, kTag, "configuration document is not a JSON object: " + *name);
+    Log(engine::LogLevel::Error, "configuration document is not a JSON object: " + *name);
     return ErrorReply(500, "configuration document is not a JSON object");
   }
   return JsonReply(200, ordered_json{{"message", ConfigDocumentAddress(*document)}});
@@ -243,7 +242,7 @@ Reply BackendService::PromoFetch(const json& body) {
       if (DocumentLibrary::IsSafeName(c.image)) {
         image = base + "promo/" + c.image;
       } else {
-        engine::Log(engine::LogLevel::Error, kTag, "promotion picture name refused: " + c.campaignId);
+        Log(engine::LogLevel::Error, "promotion picture name refused: " + c.campaignId);
       }
     }
     const std::string campaign = PercentEncode(c.campaignId);

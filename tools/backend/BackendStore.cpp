@@ -4,12 +4,11 @@
 
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "backend/BackendLog.h"
 
 namespace backend {
 namespace {
 
-constexpr const char* kTag = "[Backend]";
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS devices (
@@ -174,8 +173,7 @@ bool BackendStore::Exec(const char* sql) {
 }
 
 void BackendStore::LogSqlError(const char* what) {
-  engine::Log(engine::LogLevel::Error, kTag,
-              std::string("storage failure (") + what + "): " + (db_ ? sqlite3_errmsg(db_) : "closed"));
+  Log(engine::LogLevel::Error, std::string("storage failure (") + what + "): " + (db_ ? sqlite3_errmsg(db_) : "closed"));
 }
 
 std::optional<DeviceRecord> BackendStore::FindDevice(const std::string& tkuid) {

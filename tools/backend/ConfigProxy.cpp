@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/core/Log.h"
+#include "backend/BackendLog.h"
 
 namespace backend {
 namespace {
 
-constexpr const char* kTag = "[Backend]";
 constexpr int kUpstreamTimeoutSeconds = 5;
 
 std::string Lower(std::string text) {
@@ -75,7 +74,7 @@ Reply ConfigProxy::Handle(const std::string& rawTarget) const {
   if (!url) return ErrorReply(400, "link is not an http or https address");
   if (IsSelf(*url)) return ServeLocal(*url);
   if (IsAllowed(*url)) return Fetch(*url);
-  engine::Log(engine::LogLevel::Important, kTag, "proxy refused a link to " + url->host);
+  Log(engine::LogLevel::Important, "proxy refused a link to " + url->host);
   return ErrorReply(403, "link host is not allowed");
 }
 
@@ -112,7 +111,7 @@ Reply ConfigProxy::Fetch(const Url& url) const {
   });
   if (tooLarge) return ErrorReply(502, "upstream document too large");
   if (!result) {
-    engine::Log(engine::LogLevel::Error, kTag, "proxy fetch failed: " + httplib::to_string(result.error()));
+    Log(engine::LogLevel::Error, "proxy fetch failed: " + httplib::to_string(result.error()));
     return ErrorReply(502, "upstream unreachable");
   }
   if (result->status != 200) return ErrorReply(502, "upstream answered " + std::to_string(result->status));

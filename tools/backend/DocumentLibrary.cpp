@@ -7,12 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
+#include "backend/BackendLog.h"
 
 namespace backend {
 namespace {
 
-constexpr const char* kTag = "[Backend]";
 constexpr const char* kPromoList = "promo.json";
 
 std::string StringMember(const nlohmann::json& object, const char* key) {
@@ -50,7 +49,7 @@ std::optional<std::string> DocumentLibrary::ReadFileIn(const std::string& dir, c
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) return std::nullopt;
   if (size > maxBytes_) {
-    engine::Log(engine::LogLevel::Error, kTag, "file too large to serve: " + path.string());
+    Log(engine::LogLevel::Error, "file too large to serve: " + path.string());
     return std::nullopt;
   }
   std::ifstream in(path, std::ios::binary);
@@ -95,14 +94,14 @@ std::optional<std::vector<PromoCampaign>> DocumentLibrary::LoadCampaigns() const
   if (!std::filesystem::exists(std::filesystem::path(promoDir_) / kPromoList, ec)) return campaigns;
   auto text = ReadFileIn(promoDir_, kPromoList);
   if (!text) {
-    engine::Log(engine::LogLevel::Error, kTag, "cannot read the promotion list in " + promoDir_);
+    Log(engine::LogLevel::Error, "cannot read the promotion list in " + promoDir_);
     return std::nullopt;
   }
   const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   const nlohmann::json* list = nullptr;
   if (doc.is_object() && doc.contains("campaigns") && doc["campaigns"].is_array()) list = &doc["campaigns"];
   if (!list) {
-    engine::Log(engine::LogLevel::Error, kTag, "promotion list is not {\"campaigns\": [...]}: " + promoDir_);
+    Log(engine::LogLevel::Error, "promotion list is not {\"campaigns\": [...]}: " + promoDir_);
     return std::nullopt;
   }
   for (const nlohmann::json& entry : *list) {
@@ -117,7 +116,7 @@ std::optional<std::vector<PromoCampaign>> DocumentLibrary::LoadCampaigns() const
     c.impressionLink = StringMember(entry, "impressionLink");
     c.clickedLink = StringMember(entry, "clickedLink");
     if (c.campaignId.empty() || c.bundleId.empty()) {
-      engine::Log(engine::LogLevel::Error, kTag, "promotion entry without campaignId or bundleId skipped");
+      Log(engine::LogLevel::Error, "promotion entry without campaignId or bundleId skipped");
       continue;
     }
     campaigns.push_back(std::move(c));

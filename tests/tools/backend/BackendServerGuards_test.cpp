@@ -2,6 +2,7 @@
 #include "backend/BackendServer.h"
 
 #include "BackendTestEnv.h"
+#include "support/LogCapture.h"
 
 namespace capshot::test {
 namespace {
@@ -17,6 +18,8 @@ struct Endpoint {
 class BackendGuardsTest : public BackendTest {
  protected:
   void SetUp() override {
+    // Captured from before the first request, so no server thread logs while the sink changes.
+    log_ = std::make_unique<LogCapture>();
     StartServer();
     // Some state for the refused requests to leave alone.
     tkuid_ = Authenticate();
@@ -51,6 +54,12 @@ class BackendGuardsTest : public BackendTest {
             Count("saves"), QueryText(options_.dbPath, "SELECT data FROM saves")};
   }
 
+  void TearDown() override {
+    BackendTest::TearDown();
+    log_.reset();
+  }
+
+  std::unique_ptr<LogCapture> log_;
   std::string tkuid_;
   std::string messageId_;
 };
@@ -65,6 +74,7 @@ TEST_F(BackendGuardsTest, EveryEndpointAcceptsTheGamesOwnRequest) {
 
 TEST_F(BackendGuardsTest, AMissingOrWrongTokenGets401AndStoresNothing) {
   const Snapshot before = Take();
+  LogCapture& log = *log_;
   const std::string almost = std::string(kBackendToken) + "x";
   const std::string truncated = std::string(kBackendToken).substr(0, 5);
   const char* tokens[] = {nullptr, "", "wrong", almost.c_str(), truncated.c_str()};
@@ -77,10 +87,17 @@ TEST_F(BackendGuardsTest, AMissingOrWrongTokenGets401AndStoresNothing) {
     }
   }
   EXPECT_EQ(Take(), before);
+  server_->Stop();  // every request's log line is written by now
+  EXPECT_TRUE(log.Contains("rejected /player/data/save: missing or wrong token"));
+  for (const engine::LogLine& line : log.Lines()) {
+    EXPECT_EQ(line.message.find(kBackendToken), std::string::npos) << line.message;
+    EXPECT_EQ(line.message.find(truncated), std::string::npos) << line.message;
+  }
 }
 
 TEST_F(BackendGuardsTest, AMalformedBodyGets400AndStoresNothing) {
   const Snapshot before = Take();
+  LogCapture& log = *log_;
   const char* bodies[] = {"{\"bundleId\": \"com.capshot.test\",", "not json", "", "[]", "\"text\"", "42", "null"};
   for (const Endpoint& e : Endpoints()) {
     for (const char* body : bodies) {
@@ -90,6 +107,8 @@ TEST_F(BackendGuardsTest, AMalformedBodyGets400AndStoresNothing) {
     }
   }
   EXPECT_EQ(Take(), before);
+  server_->Stop();
+  EXPECT_TRUE(log.Contains("rejected /player/tracking: body is not a JSON object"));
 }
 
 TEST_F(BackendGuardsTest, WrongMemberTypesGet400AndStoreNothing) {
