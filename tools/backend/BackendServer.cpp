@@ -3,7 +3,6 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <regex>
 
 #include "backend/UrlTools.h"
 #include "backend/BackendLog.h"
@@ -241,7 +240,11 @@ void BackendServer::InstallRoutes(httplib::Server& server) {
     const std::string name = req.matches[1];
     HandleGet(req, res, "promo/" + name, [&] { return service_.PromoFile(name); });
   });
-  server.Get(RegexEscape(RoutePath(kProxyPath)), [this](const httplib::Request& req, httplib::Response& res) {
+  // The proxy's address is a setting of its own, so it also answers at "/game/proxy" when the
+  // endpoints sit under a base path.
+  std::string proxyRoute = RegexEscape(RoutePath(kProxyPath));
+  if (options_.apiPrefix != "/") proxyRoute = "(?:" + proxyRoute + "|" + RegexEscape(std::string("/") + kProxyPath) + ")";
+  server.Get(proxyRoute, [this](const httplib::Request& req, httplib::Response& res) {
     HandleGet(req, res, kProxyPath, [&] { return proxy_.Handle(req.target); });
   });
 
@@ -272,11 +275,14 @@ bool BackendServer::Spawn(std::unique_ptr<httplib::Server> server) {
   while (!raw->is_running() && !*done && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  const bool ok = raw->is_running();
-  if (!ok) {
-    raw->stop();
-    if (*done) thread.join();
-    else thread.detach();  // cannot happen in practice; never block Start forever
+  if (!raw->is_running()) {
+    // The loop may still be about to start; stop() only takes once it has, so keep at it
+    // rather than leave a thread behind that uses a server we are about to destroy.
+    while (!*done) {
+      raw->stop();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    thread.join();
     return false;
   }
   listener_.server = std::move(server);

@@ -7,7 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <regex>
+#include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "BackendTestEnv.h"
@@ -68,23 +69,22 @@ class BackendProcess {
 
   bool Started() const { return pid_ > 0; }
 
-  // Reads stdout until `pattern` matches a line or the time runs out; the match, or empty.
-  std::smatch WaitForLine(const std::regex& pattern) {
+  // Reads stdout until a line starts with `prefix`; the rest of that line, or nullopt.
+  std::optional<std::string> WaitForLine(const std::string& prefix) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
       std::size_t start = 0;
       for (std::size_t end; (end = out_.find('\n', start)) != std::string::npos; start = end + 1) {
         lines_.push_back(out_.substr(start, end - start));
-        std::smatch match;
-        if (std::regex_search(lines_.back(), match, pattern)) {
+        if (lines_.back().rfind(prefix, 0) == 0) {
           out_.erase(0, end + 1);
-          return match;
+          return lines_.back().substr(prefix.size());
         }
       }
       out_.erase(0, start);
       if (!ReadSome(outFd_, out_, 100)) break;
     }
-    return {};
+    return std::nullopt;
   }
 
   // Sends SIGTERM and waits; the exit code, or -1.
@@ -158,9 +158,10 @@ TEST(BackendExecutable, StartsFromTheSettingsFileAndNeverPrintsTheToken) {
   BackendProcess process({"--settings", FixturePath("settings.json").string(), "--port", "0", "--db", db,
                           "--config-dir", FixturePath("config").string(), "--verbose"});
   ASSERT_TRUE(process.Started()) << ExecutablePath();
-  const std::smatch listening = process.WaitForLine(std::regex(R"(^listening on http://127\.0\.0\.1:(\d+)$)"));
-  ASSERT_FALSE(listening.empty()) << process.AllOut() << process.AllErr();
-  const int port = std::stoi(listening[1]);
+  const auto listening = process.WaitForLine("listening on http://127.0.0.1:");
+  ASSERT_TRUE(listening) << process.AllOut() << process.AllErr();
+  const int port = std::atoi(listening->c_str());
+  ASSERT_GT(port, 0) << *listening;
 
   httplib::Client client("127.0.0.1", port);
   client.set_read_timeout(10, 0);

@@ -110,6 +110,11 @@ TEST_F(BackendLifecycleTest, EndpointsFollowTheBasePathAndConfiguredPaths) {
   EXPECT_EQ(address.rfind(server_->BaseUrl() + "config/", 0), 0u);
   EXPECT_EQ(Get(TargetOf(address))->status, 200);
   EXPECT_EQ(Post("api/v1/player/messages", MessagesBody("fb-bob"))->status, 200);
+  for (const char* proxy : {"/api/v1/game/proxy?link=", "/game/proxy?link="}) {
+    auto viaProxy = Get(proxy + address);
+    ASSERT_TRUE(viaProxy) << proxy;
+    EXPECT_EQ(viaProxy->status, 200) << proxy << ": " << viaProxy->body;
+  }
   EXPECT_EQ(Post("player/auth", AuthBody())->status, 404);
 }
 
