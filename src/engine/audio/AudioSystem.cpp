@@ -265,6 +265,7 @@ std::vector<AudioVoiceInfo> AudioSystem::playing() const {
     info.end = v.end;
     info.gain = VoiceGain(v);
     info.audible = OwnsChannel(v);
+    info.channel = info.audible ? v.channel : -1;
     out.push_back(std::move(info));
   }
   return out;

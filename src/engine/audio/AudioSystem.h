@@ -60,6 +60,7 @@ struct AudioVoiceInfo {
   double end = 0;         // infinity when looping; frozen while paused
   float gain = 0;         // after the mixer, 0..1 as sent to the device
   bool audible = false;   // holds a device channel
+  int channel = -1;       // SDL_mixer channel while audible
 };
 
 // The sound device and the book of what plays. Every play is tracked on the world clock whether or
