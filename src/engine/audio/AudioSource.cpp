@@ -98,5 +98,6 @@ void AudioSource::OnEnable() {
 
 // A player that is switched off or destroyed falls silent, as a phone's audio source does.
 void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDestroy() { Stop(); }
 
 }  // namespace engine

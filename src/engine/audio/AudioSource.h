@@ -35,7 +35,8 @@ class AudioSource : public Component {
   // Holds everything sounding where it is; UnPause goes on from there.
   void Pause();
   void UnPause();
-  // Plays a clip over whatever sounds already, without touching this player's own clip.
+  // Plays a clip over whatever sounds already, without touching this player's own clip. The scale
+  // (0..1) multiplies the player's volume.
   void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
   // True while the clip or any one-shot of this player sounds (paused counts as not playing).
   bool isPlaying() const;
@@ -43,6 +44,7 @@ class AudioSource : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   AudioSystem* System() const;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/Log.h"
 
@@ -49,10 +50,17 @@ void AudioSystem::OpenDevice() {
     driverName_ = g_driverName;
     return;
   }
-  // An explicit driver wins for this one initialisation and is not left behind for later ones.
-  if (!options_.driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, options_.driver.c_str(), SDL_HINT_OVERRIDE);
+  // An explicit driver wins for this one initialisation; whatever was asked for before comes back after.
+  std::optional<std::string> previousHint;
+  if (!options_.driver.empty()) {
+    if (const char* previous = SDL_GetHint(SDL_HINT_AUDIODRIVER)) previousHint = previous;
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, options_.driver.c_str(), SDL_HINT_OVERRIDE);
+  }
   const int initResult = SDL_InitSubSystem(SDL_INIT_AUDIO);
-  if (!options_.driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (!options_.driver.empty()) {
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (previousHint) SDL_SetHint(SDL_HINT_AUDIODRIVER, previousHint->c_str());
+  }
   if (initResult != 0) {
     Log(LogLevel::Error, kTag,
         std::string("no sound device (") + SDL_GetError() + "); sounds are tracked but not heard");

@@ -29,10 +29,10 @@ void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 class DesktopRunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // No display in tests: SDL's off-screen video driver gives a real window and renderer.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // No display in tests: SDL's dummy video driver gives a real window with a software renderer.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no off-screen video: " << SDL_GetError();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no dummy video: " << SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };

@@ -127,6 +127,13 @@ TEST_F(AudioSourceTest, SwitchingThePlayerOffSilencesIt) {
   EXPECT_TRUE(audio->playing().empty());
   source->Play();  // an inactive player plays nothing
   EXPECT_EQ(audio->plays().size(), 1u);
+
+  AudioSource* other = MakeSource("glass", pop);
+  other->PlayOneShot(click);
+  world.scene().Destroy(&other->gameObject());
+  EXPECT_TRUE(audio->playing().empty());
+  world.RunFrames(1);  // released memory leaves no voice behind
+  EXPECT_TRUE(audio->playing().empty());
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakePlaysWhenThePlayerComesAlive) {
