@@ -1,11 +1,11 @@
 #include "game/looks/CharacterDataController.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <fmt/format.h>
 
 #include "engine/json/RecordText.h"
 #include "engine/net/HttpSystem.h"
@@ -21,7 +21,8 @@ constexpr const char* kTag = "[ItemData]";
 engine::PreferencesStore& Prefs() { return engine::Storage::Instance().prefs; }
 
 // Bottle kinds by record position; the store and the levels both index looks this way.
-constexpr int kBottleTypes[CharacterDataController::kBottleCount] = {4, 5, 6, 8, 7, 9, 10, 1, 2, 3, 11, 12, 13, 14};
+constexpr int kBottleTypes[CharacterDataController::kBottleCount] = {4, 5, 6, 8,  7,  9,  10,
+                                                                     1, 2, 3, 11, 12, 13, 14};
 
 template <class T>
 void AppendPast(std::vector<T>& held, const std::vector<T>& catalogue) {
@@ -34,7 +35,8 @@ int CharacterDataController::BottleTypeForPosition(int position) {
   return position + 1;
 }
 
-CharacterData CharacterDataController::Merge(std::optional<CharacterData> saved, const ItemConfigData& catalogue) {
+CharacterData CharacterDataController::Merge(std::optional<CharacterData> saved,
+                                             const ItemConfigData& catalogue) {
   CharacterData data;
   if (saved) {
     data = std::move(*saved);
@@ -69,7 +71,8 @@ CharacterData CharacterDataController::Merge(std::optional<CharacterData> saved,
       BottleSaveData bottle;
       bottle.bottleID = i;
       if (!catalogue.faces.empty()) bottle.faceData = catalogue.faces.front();
-      if (static_cast<size_t>(i) < catalogue.colors.size()) bottle.colorData = catalogue.colors[static_cast<size_t>(i)];
+      if (static_cast<size_t>(i) < catalogue.colors.size())
+        bottle.colorData = catalogue.colors[static_cast<size_t>(i)];
       data.listBottleData.push_back(bottle);
     }
   }
@@ -109,8 +112,8 @@ engine::Task CharacterDataController::LoadTask() {
     }
   }
   ItemConfigData catalogue = ParseCatalogue(text);
-  catalogueRead_ = text.has_value() && (!catalogue.faces.empty() || !catalogue.colors.empty() ||
-                                        !catalogue.themes.empty());
+  catalogueRead_ = text.has_value() &&
+                   (!catalogue.faces.empty() || !catalogue.colors.empty() || !catalogue.themes.empty());
   FinishLoad(ReadSavedRecord(), catalogue, catalogueRead_);
 }
 
@@ -118,7 +121,8 @@ std::optional<std::string> CharacterDataController::ReadCatalogueDirect(const st
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     Logger::Info("File not exists --------", kTag);
-    Logger::Error(std::string("The item catalogue ") + kCatalogueFile + " is missing; no faces, colours or themes this run",
+    Logger::Error(std::string("The item catalogue ") + kCatalogueFile +
+                      " is missing; no faces, colours or themes this run",
                   kTag);
     return std::nullopt;
   }
@@ -139,7 +143,9 @@ ItemConfigData CharacterDataController::ParseCatalogue(const std::optional<std::
   if (result.outcome == engine::json::ParseOutcome::kEmpty) {
     Logger::Error(std::string("The item catalogue ") + kCatalogueFile + " is empty", kTag);
   } else if (result.outcome == engine::json::ParseOutcome::kMalformed) {
-    Logger::Error(std::string("The item catalogue ") + kCatalogueFile + " is not a JSON object; using an empty one", kTag);
+    Logger::Error(
+        std::string("The item catalogue ") + kCatalogueFile + " is not a JSON object; using an empty one",
+        kTag);
     catalogue = {};
   } else if (result.problems > 0) {
     Logger::Error(fmt::format("The item catalogue {} has {} unreadable entries or members", kCatalogueFile,
@@ -153,10 +159,12 @@ std::optional<CharacterData> CharacterDataController::ReadSavedRecord() {
   std::optional<engine::PreferenceType> type = Prefs().TypeOf(CHARACTER_SAVE_DATA);
   if (!type) return std::nullopt;
   if (*type != engine::PreferenceType::String) {
-    std::string raw = *type == engine::PreferenceType::Int ? std::to_string(Prefs().GetInt(CHARACTER_SAVE_DATA))
-                                                           : fmt::format("{}", Prefs().GetFloat(CHARACTER_SAVE_DATA));
+    std::string raw = *type == engine::PreferenceType::Int
+                          ? std::to_string(Prefs().GetInt(CHARACTER_SAVE_DATA))
+                          : fmt::format("{}", Prefs().GetFloat(CHARACTER_SAVE_DATA));
     KeepAside(raw);
-    Logger::Error("The saved looks are not a text; kept under their backup key, starting from the catalogue", kTag);
+    Logger::Error("The saved looks are not a text; kept under their backup key, starting from the catalogue",
+                  kTag);
     return std::nullopt;
   }
   const std::string raw = OfflineData::GetString(CHARACTER_SAVE_DATA);
@@ -167,17 +175,19 @@ std::optional<CharacterData> CharacterDataController::ReadSavedRecord() {
       return std::nullopt;
     case engine::json::ParseOutcome::kMalformed:
       KeepAside(raw);
-      Logger::Error("The saved looks are unreadable; kept under their backup key, starting from the catalogue", kTag);
+      Logger::Error(
+          "The saved looks are unreadable; kept under their backup key, starting from the catalogue", kTag);
       return std::nullopt;
     case engine::json::ParseOutcome::kParsed:
       break;
   }
   if (result.problems > 0) {
     KeepAside(raw);
-    Logger::Error(fmt::format("The saved looks have {} unreadable parts; the record as it stood is kept under its "
-                              "backup key, going on with the rest",
-                              result.problems),
-                  kTag);
+    Logger::Error(
+        fmt::format("The saved looks have {} unreadable parts; the record as it stood is kept under its "
+                    "backup key, going on with the rest",
+                    result.problems),
+        kTag);
   }
   return saved;
 }
@@ -187,7 +197,8 @@ std::string CharacterDataController::KeepAside(const std::string& rawText) {
   for (int n = 1; n <= 1000; ++n) {
     std::string key = n == 1 ? base : base + std::to_string(n);
     if (!Prefs().HasKey(key)) return Prefs().SetString(key, rawText) ? key : std::string();
-    if (Prefs().TypeOf(key) == engine::PreferenceType::String && Prefs().GetString(key) == rawText) return key;
+    if (Prefs().TypeOf(key) == engine::PreferenceType::String && Prefs().GetString(key) == rawText)
+      return key;
   }
   return {};
 }
@@ -235,13 +246,15 @@ BottleSaveData& CharacterDataController::GetBottleByType(int bottleType) {
 }
 
 void CharacterDataController::SetFaceForBottleID(const FaceData& face, int bottleID) {
-  if (!characterData || bottleID < 0 || static_cast<size_t>(bottleID) >= characterData->listBottleData.size()) return;
+  if (!characterData || bottleID < 0 || static_cast<size_t>(bottleID) >= characterData->listBottleData.size())
+    return;
   characterData->listBottleData[static_cast<size_t>(bottleID)].faceData = face;
   SaveData();
 }
 
 void CharacterDataController::SetColorForBottleID(const ColorData& color, int bottleID) {
-  if (!characterData || bottleID < 0 || static_cast<size_t>(bottleID) >= characterData->listBottleData.size()) return;
+  if (!characterData || bottleID < 0 || static_cast<size_t>(bottleID) >= characterData->listBottleData.size())
+    return;
   characterData->listBottleData[static_cast<size_t>(bottleID)].colorData = color;
   SaveData();
 }
@@ -253,7 +266,8 @@ std::vector<ThemeDataSaving>& CharacterDataController::GetThemes() { return Data
 void CharacterDataController::SetCurrentThemeID(int themeID) { Data().currentThemeId = themeID; }
 
 ThemeDataSaving* CharacterDataController::GetTheme(int themeID) {
-  if (!characterData || themeID < 0 || static_cast<size_t>(themeID) >= characterData->listTheme.size()) return nullptr;
+  if (!characterData || themeID < 0 || static_cast<size_t>(themeID) >= characterData->listTheme.size())
+    return nullptr;
   return &characterData->listTheme[static_cast<size_t>(themeID)];
 }
 

@@ -14,11 +14,11 @@ engine::Color HtmlColorOrWhite(const std::string& text);
 
 // One catalogue item (a face or a colour) and the player's ownership of it.
 struct ItemData {
-  int itemID = 0;     // for a face, the index of its picture in the face lists
+  int itemID = 0;       // for a face, the index of its picture in the face lists
   bool unlock = false;  // owned
-  int price = 200;    // gems; 0 is free
+  int price = 200;      // gems; 0 is free
   bool isUse = false;   // chosen for a bottle, or won
-  int type = 0;       // rarity tier (index of the tile's rank colour); 3 is legendary
+  int type = 0;         // rarity tier (index of the tile's rank colour); 3 is legendary
 
   static constexpr int kLegendaryType = 3;
 

@@ -27,7 +27,8 @@ void CurrencyCounter::PlayClick() const {
 // ---- GemAmount ----
 
 std::string GemAmount::CountText(long long value) {
-  return std::string(kGemSprite) + (value < 10000 ? std::to_string(value) : Utils::GetMoneyFormatFromInt(value));
+  return std::string(kGemSprite) +
+         (value < 10000 ? std::to_string(value) : Utils::GetMoneyFormatFromInt(value));
 }
 
 void GemAmount::Show(const std::string& text) {
@@ -118,12 +119,13 @@ void StarsAmount::UpdateStar() {
   // Two counts on one label would fight over it; the newer one wins.
   if (totalTween_) tweens.Kill(totalTween_);
   engine::Ref<StarsAmount> self(this);
-  totalTween_ = tweens
-                    .Value(&gameObject(), static_cast<float>(currentStar), static_cast<float>(target), kCountSeconds,
-                           [self](float v) {
-                             if (self) self->ShowTotal(Utils::GetMoneyFormatFromInt(Rounded(v)));
-                           })
-                    .id();
+  totalTween_ =
+      tweens
+          .Value(&gameObject(), static_cast<float>(currentStar), static_cast<float>(target), kCountSeconds,
+                 [self](float v) {
+                   if (self) self->ShowTotal(Utils::GetMoneyFormatFromInt(Rounded(v)));
+                 })
+          .id();
   if (_txtPlus) ShowPlus("");
   currentStar = target;
 }

@@ -4,11 +4,16 @@ namespace capshot {
 
 std::string CurrencyEnum::Name(Type type) {
   switch (type) {
-    case Type::Coins: return "Coins";
-    case Type::Diamonds: return "Diamonds";
-    case Type::Stars: return "Stars";
-    case Type::Gems: return "Gems";
-    case Type::BuyingStar: return "BuyingStar";
+    case Type::Coins:
+      return "Coins";
+    case Type::Diamonds:
+      return "Diamonds";
+    case Type::Stars:
+      return "Stars";
+    case Type::Gems:
+      return "Gems";
+    case Type::BuyingStar:
+      return "BuyingStar";
   }
   return {};
 }

@@ -1,8 +1,8 @@
 #include "game/progress/CurrencyManager.h"
 
-#include <charconv>
-
 #include <fmt/format.h>
+
+#include <charconv>
 
 #include "engine/store/Storage.h"
 #include "game/core/Logger.h"
@@ -35,12 +35,22 @@ void CurrencyManager::InitCurrencyData(const std::vector<Type>& types) {
 
 void CurrencyManager::LoadCurrencyData(const std::vector<Type>& types, bool isFirstTime) {
   if (!currencyHandle) return;
+  if (privateKey.empty()) loadedWithoutKey_ = true;
   for (Type type : types) {
     int stored = LoadData(CurrencyEnum::Name(type));
     if (isFirstTime)
       SetValue(type, stored);
     else
       SetCurrencyValue(type, stored);
+  }
+}
+
+void CurrencyManager::SetPrivateKey(std::string key) {
+  if (key == privateKey) return;
+  privateKey = std::move(key);
+  if (currencyHandle && loadedWithoutKey_ && !privateKey.empty()) {
+    loadedWithoutKey_ = false;
+    LoadCurrencyData(currencyTypes, false);
   }
 }
 
@@ -86,10 +96,11 @@ int CurrencyManager::LoadData(const std::string& key) {
   if (balance) return *balance;
 
   std::string kept = KeepAside(key, raw);
-  Logger::Error("The stored " + key + " balance is unreadable; " +
-                    (kept.empty() ? std::string("it could not be kept aside") : "it is kept under its backup key") +
-                    " and the balance reads 0",
-                kTag);
+  Logger::Error(
+      "The stored " + key + " balance is unreadable; " +
+          (kept.empty() ? std::string("it could not be kept aside") : "it is kept under its backup key") +
+          " and the balance reads 0",
+      kTag);
   return 0;
 }
 
@@ -113,7 +124,8 @@ std::string CurrencyManager::KeepAside(std::string_view name, const std::string&
       return key;
     }
     // The same text kept on an earlier start: nothing new to keep.
-    if (Prefs().TypeOf(key) == engine::PreferenceType::String && Prefs().GetString(key) == rawText) return key;
+    if (Prefs().TypeOf(key) == engine::PreferenceType::String && Prefs().GetString(key) == rawText)
+      return key;
   }
   return {};
 }
@@ -149,7 +161,8 @@ void CurrencyManager::SetValue(Type type, int amount) { Handle().currencyInfo[ty
 void CurrencyManager::SetCurrencyValue(Type type, int amount) {
   CurrencyHandle& handle = Handle();
   handle.SetCurrencyValue(type, amount);
-  Logger::Info(fmt::format("Set currency value: {0} - Amount: {1}", CurrencyEnum::Name(type), handle.RawValue(type)));
+  Logger::Info(
+      fmt::format("Set currency value: {0} - Amount: {1}", CurrencyEnum::Name(type), handle.RawValue(type)));
 }
 
 int CurrencyManager::GetCurrencyValue(Type type) { return Handle().GetCurrencyValue(type); }

@@ -65,6 +65,11 @@ class CurrencyManager : public engine::SingletonPersistentAutoCreate<CurrencyMan
   // The balance; 0 when it is 0 or negative.
   int GetCurrencyValue(Type type);
 
+  // A new prefix (from CurrencySettings). Balances set up while there was none started from 0 and
+  // hold only what was earned since; the stored balances are then added to them, so the next save
+  // cannot write those small numbers over the player's real ones.
+  void SetPrivateKey(std::string key);
+
   // The disguised preference key of a kind name, and where an unreadable value of it is kept.
   std::string StoredKey(std::string_view name) const { return Encode(name); }
   std::string BackupKey(std::string_view name) const { return StoredKey(name) + kBackupSuffix; }
@@ -76,6 +81,8 @@ class CurrencyManager : public engine::SingletonPersistentAutoCreate<CurrencyMan
   // Copies an unreadable stored text aside; returns the key it went to (empty when nothing was kept).
   std::string KeepAside(std::string_view name, const std::string& rawText);
   std::optional<int> ParseBalance(const std::string& stored) const;
+
+  bool loadedWithoutKey_ = false;
 };
 
 }  // namespace capshot

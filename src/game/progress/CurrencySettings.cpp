@@ -1,9 +1,8 @@
 #include "game/progress/CurrencySettings.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "game/core/Logger.h"
 #include "game/progress/CurrencyManager.h"
@@ -27,10 +26,11 @@ bool CurrencySettings::SetPrivateKey(std::string key) {
     return false;
   }
   if (!IsWellFormed(key))
-    Logger::Warning("The currency key setting is not 18 lower-case letters and digits; using it as given", kTag);
+    Logger::Warning("The currency key setting is not 18 lower-case letters and digits; using it as given",
+                    kTag);
   Instance().privateKey_ = key;
   if (CurrencyManager::HasInstance())
-    if (CurrencyManager* manager = CurrencyManager::Instance()) manager->privateKey = std::move(key);
+    if (CurrencyManager* manager = CurrencyManager::Instance()) manager->SetPrivateKey(std::move(key));
   return true;
 }
 
@@ -51,7 +51,8 @@ std::optional<std::string> CurrencySettings::ReadPrivateKey(const std::string& s
   }
   auto it = settings.find(kSettingsMember);
   if (it == settings.end() || !it->is_string() || it->get<std::string>().empty()) {
-    Logger::Error(std::string("The settings file ") + settingsPath + " has no text member " + kSettingsMember, kTag);
+    Logger::Error(std::string("The settings file ") + settingsPath + " has no text member " + kSettingsMember,
+                  kTag);
     return std::nullopt;
   }
   return it->get<std::string>();

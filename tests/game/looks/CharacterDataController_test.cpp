@@ -1,3 +1,5 @@
+#include "game/looks/CharacterDataController.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include "engine/json/RecordText.h"
 #include "engine/store/Storage.h"
 #include "game/core/OfflineData.h"
-#include "game/looks/CharacterDataController.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
 
@@ -158,7 +159,8 @@ TEST(CharacterDataMergeTest, NewThemesArriveAndOwnedOnesStay) {
 
 class CharacterDataControllerTest : public ::testing::Test {
  protected:
-  explicit CharacterDataControllerTest(std::string streaming = std::string(CAPSHOT_SOURCE_DIR) + "/assets/streaming")
+  explicit CharacterDataControllerTest(std::string streaming = std::string(CAPSHOT_SOURCE_DIR) +
+                                                               "/assets/streaming")
       : game(std::move(streaming)) {}
 
   Controller* StartController() {
@@ -170,7 +172,9 @@ class CharacterDataControllerTest : public ::testing::Test {
     EXPECT_TRUE(game->RunUntil([c] { return c->loadingComplete; }, 5.0));
     return c;
   }
-  void Save(const CharacterData& data) { OfflineData::SetString(kSaveKey, engine::json::Write(data, "CharacterData")); }
+  void Save(const CharacterData& data) {
+    OfflineData::SetString(kSaveKey, engine::json::Write(data, "CharacterData"));
+  }
 
   test::GameWorld game;
   test::LogCapture log;
@@ -182,12 +186,14 @@ TEST_F(CharacterDataControllerTest, FirstRunLoadsTheShippedCatalogueAndSaves) {
   EXPECT_EQ(c->GetFaces().size(), 24u);
   EXPECT_EQ(c->GetThemes().size(), 11u);
   const std::string saved = OfflineData::GetString(kSaveKey);
-  EXPECT_EQ(saved.rfind("{\"currentThemeId\":0,\"listBottleData\":[{\"bottleColor\":{\"r\":0.0,\"g\":1.0,\"b\":0.0,"
-                        "\"a\":1.0},\"faceData\":{\"itemID\":0,\"unlock\":true,\"price\":0,\"isUse\":true,\"type\":0},"
-                        "\"colorData\":{\"itemID\":0,\"unlock\":true,\"price\":0,\"isUse\":true,\"type\":0,"
-                        "\"color\":\"#ffffff\",\"color1\":\"\"},\"faceID\":0,\"bottleID\":0,\"bottleType\":4},",
-                        0),
-            0u)
+  EXPECT_EQ(
+      saved.rfind(
+          "{\"currentThemeId\":0,\"listBottleData\":[{\"bottleColor\":{\"r\":0.0,\"g\":1.0,\"b\":0.0,"
+          "\"a\":1.0},\"faceData\":{\"itemID\":0,\"unlock\":true,\"price\":0,\"isUse\":true,\"type\":0},"
+          "\"colorData\":{\"itemID\":0,\"unlock\":true,\"price\":0,\"isUse\":true,\"type\":0,"
+          "\"color\":\"#ffffff\",\"color1\":\"\"},\"faceID\":0,\"bottleID\":0,\"bottleType\":4},",
+          0),
+      0u)
       << saved;
   EXPECT_EQ(log.ErrorCount(), 0u);
 }
@@ -368,7 +374,8 @@ TEST_F(MissingCatalogueTest, MissingBehindAUrlAlsoFinishes) {
 
 class MalformedCatalogueTest : public CharacterDataControllerTest {
  protected:
-  MalformedCatalogueTest() : CharacterDataControllerTest(std::string(CAPSHOT_FIXTURES_DIR) + "/looks/malformed") {}
+  MalformedCatalogueTest()
+      : CharacterDataControllerTest(std::string(CAPSHOT_FIXTURES_DIR) + "/looks/malformed") {}
 };
 
 TEST_F(MalformedCatalogueTest, IsLoggedAndTheSaveIsKept) {

@@ -39,7 +39,8 @@ TEST(ItemDataTest, DefaultsAndMemberOrderOfTheSavedForm) {
 
 TEST(ItemDataTest, MissingMembersKeepDefaultsUnknownOnesAreIgnored) {
   ColorData c;
-  ASSERT_TRUE(engine::json::ParseInto(R"({"itemID":4,"color":"#00ff00","extra":[1,2]})", c, "ColorData").Parsed());
+  ASSERT_TRUE(
+      engine::json::ParseInto(R"({"itemID":4,"color":"#00ff00","extra":[1,2]})", c, "ColorData").Parsed());
   EXPECT_EQ(c.itemID, 4);
   EXPECT_EQ(c.price, 200);
   EXPECT_FALSE(c.unlock);
@@ -52,10 +53,17 @@ TEST(ItemDataTest, ColoursParseOntoWhite) {
     engine::Color expected;
   };
   const Case cases[] = {
-      {"#ff0000", {1, 0, 0, 1}},        {"#00ff0080", {0, 1, 0, 128 / 255.0f}}, {"#f00", {1, 0, 0, 1}},
-      {"#0f08", {0, 1, 0, 136 / 255.0f}}, {"blue", {0, 0, 1, 1}},                {"Red", {1, 0, 0, 1}},
-      {" #ffffff ", {1, 1, 1, 1}},      {"#12345", engine::Color::White()},    {"#gg0000", engine::Color::White()},
-      {"", engine::Color::White()},     {"notacolour", engine::Color::White()},
+      {"#ff0000", {1, 0, 0, 1}},
+      {"#00ff0080", {0, 1, 0, 128 / 255.0f}},
+      {"#f00", {1, 0, 0, 1}},
+      {"#0f08", {0, 1, 0, 136 / 255.0f}},
+      {"blue", {0, 0, 1, 1}},
+      {"Red", {1, 0, 0, 1}},
+      {" #ffffff ", {1, 1, 1, 1}},
+      {"#12345", engine::Color::White()},
+      {"#gg0000", engine::Color::White()},
+      {"", engine::Color::White()},
+      {"notacolour", engine::Color::White()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -96,7 +104,8 @@ TEST(ItemDataTest, ShippedCatalogueParsesWithItsCounts) {
   EXPECT_EQ(faceIds.size(), 24u);
   for (int id = 0; id < 24; ++id) EXPECT_TRUE(faceIds.contains(id)) << "face " << id;
   // Positions are the merge key: ids in order keep face pictures and saved entries lined up.
-  for (size_t i = 0; i < catalogue.faces.size(); ++i) EXPECT_EQ(catalogue.faces[i].itemID, static_cast<int>(i));
+  for (size_t i = 0; i < catalogue.faces.size(); ++i)
+    EXPECT_EQ(catalogue.faces[i].itemID, static_cast<int>(i));
 
   ASSERT_GE(catalogue.colors.size(), 15u);
   int gradients = 0;
@@ -124,9 +133,10 @@ TEST(ItemDataTest, ShippedCatalogueParsesWithItsCounts) {
 
 TEST(ItemDataTest, ShippedCataloguePricesMakeAnEconomy) {
   ItemConfigData catalogue;
-  ASSERT_TRUE(engine::json::ParseInto(ReadText(std::string(CAPSHOT_SOURCE_DIR) + "/assets/streaming/itemdata.txt"),
-                                      catalogue, "itemdata.txt")
-                  .Parsed());
+  ASSERT_TRUE(
+      engine::json::ParseInto(ReadText(std::string(CAPSHOT_SOURCE_DIR) + "/assets/streaming/itemdata.txt"),
+                              catalogue, "itemdata.txt")
+          .Parsed());
   std::vector<const ItemData*> items;
   for (const auto& f : catalogue.faces) items.push_back(&f);
   for (const auto& c : catalogue.colors) items.push_back(&c);

@@ -1,10 +1,11 @@
+#include "game/progress/CurrencyCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "game/progress/CurrencyCounter.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/CurrencySettings.h"
 #include "game/ui/GameChannels.h"

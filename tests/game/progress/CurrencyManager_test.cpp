@@ -1,9 +1,10 @@
+#include "game/progress/CurrencyManager.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/store/Storage.h"
 #include "game/core/OfflineData.h"
-#include "game/progress/CurrencyManager.h"
 #include "game/progress/CurrencySettings.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
@@ -54,7 +55,8 @@ TEST_F(CurrencyManagerTest, KeysAndValuesAreTheDisguisedForms) {
   EXPECT_EQ(Manager().StoredKey("BuyingStar"), "YWJjZGVmZ2hpajAxMjM0NTY3QnV5aW5nU3Rhcg==");
   EXPECT_EQ(Manager().Encode("100"), "YWJjZGVmZ2hpajAxMjM0NTY3MTAw");
   EXPECT_EQ(Manager().Decode("YWJjZGVmZ2hpajAxMjM0NTY3MTYwMA=="), "1600");
-  for (std::string text : {"", "0", "-5", "2147483647", "ünïcode"}) EXPECT_EQ(Manager().Decode(Manager().Encode(text)), text);
+  for (std::string text : {"", "0", "-5", "2147483647", "ünïcode"})
+    EXPECT_EQ(Manager().Decode(Manager().Encode(text)), text);
   EXPECT_EQ(Manager().BackupKey("Gems"), "YWJjZGVmZ2hpajAxMjM0NTY3R2Vtcw==_backup");
 }
 
@@ -128,8 +130,8 @@ TEST_F(CurrencyManagerTest, UnreadableStoredValuesAreKeptAsideAndReadZero) {
   const std::vector<Case> cases = {
       {"not Base64", "%%%not base64%%%"},
       {"shorter than the prefix", "c2hvcnQ="},
-      {"not a number", "YWJjZGVmZ2hpajAxMjM0NTY3MTJ4"},     // prefix + "12x"
-      {"nothing after the prefix", "YWJjZGVmZ2hpajAxMjM0NTY3"},  // prefix + ""
+      {"not a number", "YWJjZGVmZ2hpajAxMjM0NTY3MTJ4"},           // prefix + "12x"
+      {"nothing after the prefix", "YWJjZGVmZ2hpajAxMjM0NTY3"},   // prefix + ""
       {"too large", "YWJjZGVmZ2hpajAxMjM0NTY3OTk5OTk5OTk5OTk5"},  // prefix + "99999999999"
   };
   Manager().SetupCurrency();
@@ -186,6 +188,21 @@ TEST(CurrencyManagerNoKeyTest, WithoutAKeyNothingIsStoredOrRead) {
   EXPECT_EQ(manager.privateKey, kKey);
   manager.Save();
   EXPECT_EQ(manager.LoadData("Gems"), 10);
+}
+
+TEST(CurrencyManagerNoKeyTest, AKeyArrivingLateAddsTheStoredBalances) {
+  test::GameWorld game;
+  // A previous run saved 500 gems (the disguised forms of "Gems" and "500").
+  OfflineData::SetString("YWJjZGVmZ2hpajAxMjM0NTY3R2Vtcw==", "YWJjZGVmZ2hpajAxMjM0NTY3NTAw");
+  CurrencyManager& manager = *CurrencyManager::Instance();
+  manager.SetupCurrency();  // too early: no key yet
+  manager.SetCurrencyValue(Type::Gems, 1);
+  ASSERT_TRUE(CurrencySettings::SetPrivateKey(kKey));
+  EXPECT_EQ(manager.GetCurrencyValue(Type::Gems), 501);
+  manager.Save();
+  EXPECT_EQ(manager.LoadData("Gems"), 501);
+  ASSERT_TRUE(CurrencySettings::SetPrivateKey(kKey));  // the same key again changes nothing
+  EXPECT_EQ(manager.GetCurrencyValue(Type::Gems), 501);
 }
 
 TEST(CurrencyManagerSingletonTest, CreatesItselfOnceAndPersists) {

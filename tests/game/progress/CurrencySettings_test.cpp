@@ -1,11 +1,11 @@
+#include "game/progress/CurrencySettings.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "game/progress/CurrencyManager.h"
-#include "game/progress/CurrencySettings.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
 
@@ -13,7 +13,9 @@ namespace {
 
 using namespace capshot;
 
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 TEST(CurrencySettingsTest, ReadsTheShippedSetting) {
   test::GameWorld game;
