@@ -1,0 +1,379 @@
+#include "engine/physics/PhysicsWorld2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/AreaEffector2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+namespace {
+b2Vec2 B(Vec2 v) { return {v.x, v.y}; }
+Vec2 V(b2Vec2 v) { return {v.x, v.y}; }
+
+Vec2 PointVelocity(const b2Body* body, b2Vec2 point) { return V(body->GetLinearVelocityFromWorldPoint(point)); }
+}  // namespace
+
+// Copies Box2D's begin and end events into the buffer; never touches game code.
+class PhysicsWorld2D::Listener : public b2ContactListener {
+ public:
+  explicit Listener(std::vector<ContactEvent>& out) : out_(out) {}
+
+  void BeginContact(b2Contact* contact) override { Record(contact, true); }
+  void EndContact(b2Contact* contact) override { Record(contact, false); }
+
+ private:
+  void Record(b2Contact* contact, bool begin) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    ContactEvent e;
+    e.a = static_cast<std::uint32_t>(fa->GetUserData().pointer);
+    e.b = static_cast<std::uint32_t>(fb->GetUserData().pointer);
+    e.begin = begin;
+    e.trigger = fa->IsSensor() || fb->IsSensor();
+    if (begin && !e.trigger) {
+      b2WorldManifold wm;
+      contact->GetWorldManifold(&wm);
+      const int n = contact->GetManifold()->pointCount;
+      b2Vec2 point = n > 0 ? wm.points[0] : 0.5f * (fa->GetBody()->GetPosition() + fb->GetBody()->GetPosition());
+      if (n > 1) point = 0.5f * (wm.points[0] + wm.points[1]);
+      e.point = V(point);
+      e.normal = V(wm.normal);
+      // Measured here, inside the step but before the solver has changed the velocities.
+      e.velocityOfBOnA = PointVelocity(fb->GetBody(), point) - PointVelocity(fa->GetBody(), point);
+    }
+    out_.push_back(e);
+  }
+  std::vector<ContactEvent>& out_;
+};
+
+// Calls the protected collision hooks of components (a friend of Component).
+class PhysicsDispatch {
+ public:
+  static void Collision(GameObject& target, const Collision2D& c, bool enter) {
+    for (auto& comp : target.components()) {
+      if (!comp->IsAlive() || !comp->isActiveAndEnabled()) continue;
+      try {
+        if (enter)
+          comp->OnCollisionEnter2D(c);
+        else
+          comp->OnCollisionExit2D(c);
+      } catch (const std::exception& e) {
+        Log(LogLevel::Error, "[Physics]", target.name() + " collision handler failed: " + e.what());
+      }
+    }
+  }
+  static void Trigger(GameObject& target, Collider2D& other, bool enter) {
+    for (auto& comp : target.components()) {
+      if (!comp->IsAlive() || !comp->isActiveAndEnabled()) continue;
+      try {
+        if (enter)
+          comp->OnTriggerEnter2D(other);
+        else
+          comp->OnTriggerExit2D(other);
+      } catch (const std::exception& e) {
+        Log(LogLevel::Error, "[Physics]", target.name() + " trigger handler failed: " + e.what());
+      }
+    }
+  }
+  static void Particle(GameObject& target, GameObject& emitter) {
+    for (auto& comp : target.components()) {
+      if (!comp->IsAlive() || !comp->isActiveAndEnabled()) continue;
+      try {
+        comp->OnParticleCollision(emitter, emitter);
+      } catch (const std::exception& e) {
+        Log(LogLevel::Error, "[Physics]", target.name() + " particle handler failed: " + e.what());
+      }
+    }
+  }
+};
+
+PhysicsWorld2D::PhysicsWorld2D(World& world, Vec2 gravity)
+    : owner_(world), world_(B(gravity)), listener_(std::make_unique<Listener>(events_)) {
+  world_.SetContactListener(listener_.get());
+}
+
+PhysicsWorld2D::~PhysicsWorld2D() {
+  world_.SetContactListener(nullptr);
+  // Components outlive nothing here: the world destroys the scene before its systems.
+}
+
+Vec2 PhysicsWorld2D::gravity() const { return V(world_.GetGravity()); }
+void PhysicsWorld2D::SetGravity(Vec2 g) { world_.SetGravity(B(g)); }
+
+std::uint32_t PhysicsWorld2D::Register(Collider2D* collider) {
+  std::uint32_t h = nextHandle_++;
+  colliders_[h] = collider;
+  anyDirty_ = true;
+  return h;
+}
+
+void PhysicsWorld2D::Unregister(Collider2D* collider) {
+  colliders_.erase(collider->handle());
+  for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();)
+    it = (it->first == collider->handle() || it->second == collider->handle()) ? triggerPairs_.erase(it) : ++it;
+}
+
+void PhysicsWorld2D::Register(Rigidbody2D* body) {
+  if (std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end()) bodies_.push_back(body);
+}
+
+void PhysicsWorld2D::Unregister(Rigidbody2D* body) {
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), body), bodies_.end());
+  dirtyBodies_.erase(std::remove(dirtyBodies_.begin(), dirtyBodies_.end(), body), dirtyBodies_.end());
+}
+
+void PhysicsWorld2D::Register(AreaEffector2D* effector) {
+  if (std::find(effectors_.begin(), effectors_.end(), effector) == effectors_.end()) effectors_.push_back(effector);
+}
+
+void PhysicsWorld2D::Unregister(AreaEffector2D* effector) {
+  effectors_.erase(std::remove(effectors_.begin(), effectors_.end(), effector), effectors_.end());
+}
+
+Collider2D* PhysicsWorld2D::ColliderOf(std::uint32_t handle) const {
+  auto it = colliders_.find(handle);
+  return it != colliders_.end() && it->second->IsAlive() ? it->second : nullptr;
+}
+
+Collider2D* PhysicsWorld2D::ColliderOf(const b2Fixture* fixture) const {
+  return ColliderOf(static_cast<std::uint32_t>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer));
+}
+
+void PhysicsWorld2D::MarkBodyDirty(Rigidbody2D* body) {
+  anyDirty_ = true;
+  if (body && std::find(dirtyBodies_.begin(), dirtyBodies_.end(), body) == dirtyBodies_.end())
+    dirtyBodies_.push_back(body);
+}
+
+void PhysicsWorld2D::Flush() {
+  if (!anyDirty_) return;
+  anyDirty_ = false;
+  for (auto& [handle, collider] : colliders_)
+    if (collider->IsAlive() && collider->dirty()) collider->Rebuild();
+  std::vector<Rigidbody2D*> bodies = std::move(dirtyBodies_);
+  dirtyBodies_.clear();
+  for (Rigidbody2D* rb : bodies)
+    if (rb->IsAlive()) rb->ApplyMass();
+  anyDirty_ = false;
+}
+
+void PhysicsWorld2D::ApplyEffectors() {
+  for (AreaEffector2D* effector : effectors_) {
+    if (!effector->isActiveAndEnabled()) continue;
+    float angle = effector->forceAngle + (effector->useGlobalAngle ? 0 : effector->transform().rotationZ());
+    Vec2 force = Rotate({effector->forceMagnitude, 0}, angle);
+    for (Collider2D* area : effector->gameObject().GetComponents<Collider2D>()) {
+      if (!area->isTrigger()) continue;
+      for (const Pair& pair : triggerPairs_) {
+        std::uint32_t other = pair.first == area->handle() ? pair.second
+                              : pair.second == area->handle() ? pair.first
+                                                              : 0;
+        if (!other) continue;
+        Collider2D* c = ColliderOf(other);
+        Rigidbody2D* rb = c ? c->attachedRigidbody() : nullptr;
+        if (!rb || !rb->body() || c->isTrigger()) continue;
+        rb->AddForce(force);
+        if (effector->drag > 0) rb->AddForce(rb->velocity() * (-effector->drag * rb->mass()));
+      }
+    }
+  }
+}
+
+void PhysicsWorld2D::OnFixedStep(float dt) {
+  Flush();
+  for (auto& [handle, collider] : colliders_) {
+    collider->SyncOwnBody();
+    collider->RefreshMaterial();
+  }
+  std::vector<std::pair<Rigidbody2D*, Vec2>> bullets;
+  for (Rigidbody2D* rb : bodies_) {
+    rb->BeforeStep();
+    if (rb->continuousCollision() && rb->body() && rb->body()->IsEnabled())
+      bullets.emplace_back(rb, rb->position());
+  }
+  ApplyEffectors();
+  world_.Step(dt, 8, 3);
+  for (Rigidbody2D* rb : bodies_) rb->AfterStep();
+  SweepBullets(bullets);
+  Dispatch();
+  DispatchParticles();
+}
+
+void PhysicsWorld2D::SweepBullets(const std::vector<std::pair<Rigidbody2D*, Vec2>>& starts) {
+  // Sensors take no part in continuous collision: a fast body can jump over a small trigger in one
+  // step. Cast its path (centre and both edges) against the triggers and report what it crossed.
+  for (const auto& [rb, from] : starts) {
+    if (!rb->IsAlive() || !rb->body()) continue;
+    b2Body* body = rb->body();
+    Collider2D* own = nullptr;
+    float radius = 0;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+      if (f->IsSensor()) continue;
+      if (!own) own = ColliderOf(f);
+      b2AABB box = f->GetAABB(0);
+      radius = std::max(radius, 0.5f * std::min(box.upperBound.x - box.lowerBound.x, box.upperBound.y - box.lowerBound.y));
+    }
+    if (!own) continue;
+    Vec2 to = rb->position();
+    Vec2 path = to - from;
+    if (path.SqrLength() < 1e-8f) continue;
+    Vec2 side = Vec2{-path.y, path.x}.Normalized() * radius;
+    std::vector<Collider2D*> crossed;
+    struct Cast : b2RayCastCallback {
+      PhysicsWorld2D* self;
+      std::vector<Collider2D*>* out;
+      float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float) override {
+        if (!f->IsSensor()) return -1;
+        if (Collider2D* c = self->ColliderOf(f))
+          if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+        return 1;  // keep going: every trigger on the path counts
+      }
+    } cast;
+    cast.self = this;
+    cast.out = &crossed;
+    for (Vec2 o : {Vec2{}, side, -side}) world_.RayCast(&cast, B(from + o), B(to + o));
+    for (Collider2D* trigger : crossed) {
+      Pair key = Key(own->handle(), trigger->handle());
+      if (triggerPairs_.count(key)) continue;
+      bool stillInside = false;
+      for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next)
+        if (edge->contact->IsTouching() && (edge->contact->GetFixtureA()->GetUserData().pointer == trigger->handle() ||
+                                            edge->contact->GetFixtureB()->GetUserData().pointer == trigger->handle()))
+          stillInside = true;
+      events_.push_back({own->handle(), trigger->handle(), true, true, {}, {}, {}});
+      if (!stillInside) events_.push_back({own->handle(), trigger->handle(), false, true, {}, {}, {}});
+    }
+  }
+}
+
+void PhysicsWorld2D::Dispatch() {
+  std::vector<ContactEvent> events = std::move(events_);
+  events_.clear();
+  for (const ContactEvent& e : events) {
+    Collider2D* a = ColliderOf(e.a);
+    Collider2D* b = ColliderOf(e.b);
+    if (e.trigger) {
+      Pair key = Key(e.a, e.b);
+      if (e.begin) {
+        if (!triggerPairs_.insert(key).second) continue;  // already inside (found by the sweep)
+      } else if (!triggerPairs_.erase(key)) {
+        continue;
+      }
+    }
+    if (!a || !b) continue;
+    Ref<Collider2D> ra(a), rbRef(b);
+    auto deliver = [&](Collider2D& self, Collider2D& other, Vec2 relative, Vec2 normal) {
+      GameObject& obj = self.gameObject();
+      Rigidbody2D* body = self.attachedRigidbody();
+      GameObject* bodyObj = body ? &body->gameObject() : nullptr;
+      if (e.trigger) {
+        PhysicsDispatch::Trigger(obj, other, e.begin);
+        if (bodyObj && bodyObj != &obj && bodyObj->IsAlive() && other.IsAlive())
+          PhysicsDispatch::Trigger(*bodyObj, other, e.begin);
+        return;
+      }
+      Collision2D c;
+      c.collider = &self;
+      c.otherCollider = &other;
+      c.rigidbody = body;
+      c.otherRigidbody = other.attachedRigidbody();
+      c.gameObject = &other.gameObject();
+      c.relativeVelocity = relative;
+      if (e.begin) c.contacts.push_back({e.point, normal});
+      PhysicsDispatch::Collision(obj, c, e.begin);
+      if (bodyObj && bodyObj != &obj && bodyObj->IsAlive()) PhysicsDispatch::Collision(*bodyObj, c, e.begin);
+    };
+    deliver(*a, *b, e.velocityOfBOnA, e.normal);
+    if (ra && rbRef) deliver(*b, *a, -e.velocityOfBOnA, -e.normal);
+  }
+}
+
+void PhysicsWorld2D::QueueParticleCollision(GameObject& hit, GameObject& emitter) {
+  particleHits_.emplace_back(Ref<GameObject>(&hit), Ref<GameObject>(&emitter));
+}
+
+void PhysicsWorld2D::DispatchParticles() {
+  auto hits = std::move(particleHits_);
+  particleHits_.clear();
+  for (auto& [hit, emitter] : hits)
+    if (hit && emitter) PhysicsDispatch::Particle(*hit, *emitter);
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::OverlapPoint(Vec2 point, bool includeTriggers) {
+  Flush();
+  struct Query : b2QueryCallback {
+    PhysicsWorld2D* self;
+    b2Vec2 p;
+    bool triggers;
+    std::vector<Collider2D*> out;
+    bool ReportFixture(b2Fixture* f) override {
+      if ((triggers || !f->IsSensor()) && f->TestPoint(p))
+        if (Collider2D* c = self->ColliderOf(f))
+          if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+      return true;
+    }
+  } q;
+  q.self = this;
+  q.p = B(point);
+  q.triggers = includeTriggers;
+  b2AABB box;
+  box.lowerBound = q.p - b2Vec2(0.001f, 0.001f);
+  box.upperBound = q.p + b2Vec2(0.001f, 0.001f);
+  world_.QueryAABB(&q, box);
+  return q.out;
+}
+
+std::optional<RaycastHit2D> PhysicsWorld2D::Raycast(Vec2 from, Vec2 to, bool includeTriggers) {
+  Flush();
+  if ((to - from).SqrLength() < 1e-12f) return std::nullopt;
+  struct Cast : b2RayCastCallback {
+    PhysicsWorld2D* self;
+    bool triggers;
+    std::optional<RaycastHit2D> best;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+      if (!triggers && f->IsSensor()) return -1;
+      Collider2D* c = self->ColliderOf(f);
+      if (!c) return -1;
+      best = RaycastHit2D{c, V(p), V(n), fraction};
+      return fraction;  // clip to the nearest
+    }
+  } cast;
+  cast.self = this;
+  cast.triggers = includeTriggers;
+  world_.RayCast(&cast, B(from), B(to));
+  return cast.best;
+}
+
+std::optional<RaycastHit2D> PhysicsWorld2D::ParticleHit(Vec2 from, Vec2 to, float radius) {
+  std::optional<RaycastHit2D> hit = Raycast(from, to, false);
+  if (hit || radius <= 0) return hit;
+  Vec2 d = (to - from).Normalized();
+  Vec2 side{-d.y * radius, d.x * radius};
+  for (Vec2 o : {side, -side})
+    if ((hit = Raycast(from + o, to + o, false))) return hit;
+  return std::nullopt;
+}
+
+std::optional<Pose2D> PhysicsWorld2D::InterpolatedPose(const GameObject& object, float alpha) const {
+  for (const auto& comp : object.components()) {
+    auto* rb = dynamic_cast<Rigidbody2D*>(comp.get());
+    if (!rb || !rb->IsAlive() || !rb->body() || !rb->body()->IsEnabled() ||
+        rb->bodyType() == RigidbodyType2D::Static)
+      continue;
+    Vec2 now = rb->position();
+    float rot = rb->rotation();
+    Pose2D pose;
+    pose.position = Vec2::Lerp(rb->previousPosition(), now, alpha);
+    pose.rotation = rb->previousRotation() + (rot - rb->previousRotation()) * alpha;
+    return pose;
+  }
+  return std::nullopt;
+}
+
+}  // namespace engine

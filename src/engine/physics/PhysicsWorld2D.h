@@ -1,0 +1,109 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class AreaEffector2D;
+class Collider2D;
+class GameObject;
+class Rigidbody2D;
+
+struct RaycastHit2D {
+  Collider2D* collider = nullptr;
+  Vec2 point;
+  Vec2 normal;
+  float fraction = 0;  // along the cast, 0..1
+};
+
+struct Pose2D {
+  Vec2 position;
+  float rotation = 0;  // degrees
+};
+
+// The 2D physics of a world: steps Box2D in the fixed step, then hands contacts and triggers to the
+// components of both objects. Box2D callbacks only copy into a buffer; game code runs after the step,
+// where it may create and destroy anything.
+class PhysicsWorld2D : public ISystem {
+ public:
+  explicit PhysicsWorld2D(World& world, Vec2 gravity = {0, -9.81f});
+  ~PhysicsWorld2D() override;
+
+  void OnFixedStep(float dt) override;
+
+  b2World& box2d() { return world_; }
+  World& world() { return owner_; }
+  Vec2 gravity() const;
+  void SetGravity(Vec2 g);
+
+  // Every collider under a world point (triggers included), topmost object first is the caller's job.
+  std::vector<Collider2D*> OverlapPoint(Vec2 point, bool includeTriggers = true);
+  // The first solid collider along the segment.
+  std::optional<RaycastHit2D> Raycast(Vec2 from, Vec2 to, bool includeTriggers = false);
+  // A particle moving from `from` to `to`: the first solid collider it meets.
+  std::optional<RaycastHit2D> ParticleHit(Vec2 from, Vec2 to, float radius);
+  // Queued, and delivered after the step: OnParticleCollision(emitter, emitter) on the hit object.
+  void QueueParticleCollision(GameObject& hit, GameObject& emitter);
+
+  // Where a body's object is between the last two steps, for drawing; nullopt when it has no
+  // simulated body.
+  std::optional<Pose2D> InterpolatedPose(const GameObject& object, float alpha) const;
+
+  // Engine internals.
+  std::uint32_t Register(Collider2D* collider);
+  void Unregister(Collider2D* collider);
+  void Register(Rigidbody2D* body);
+  void Unregister(Rigidbody2D* body);
+  void Register(AreaEffector2D* effector);
+  void Unregister(AreaEffector2D* effector);
+  Collider2D* ColliderOf(std::uint32_t handle) const;
+  Collider2D* ColliderOf(const b2Fixture* fixture) const;
+  void MarkBodyDirty(Rigidbody2D* body);
+  // Rebuilds changed colliders and their bodies' mass; runs before every step and query.
+  void Flush();
+
+  struct ContactEvent {
+    std::uint32_t a = 0, b = 0;
+    bool begin = true;
+    bool trigger = false;
+    Vec2 point;
+    Vec2 normal;          // from a towards b
+    Vec2 velocityOfBOnA;  // velocity of b's body relative to a's at the point, before solving
+  };
+
+ private:
+  class Listener;
+  using Pair = std::pair<std::uint32_t, std::uint32_t>;
+  static Pair Key(std::uint32_t a, std::uint32_t b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+
+  void ApplyEffectors();
+  void SweepBullets(const std::vector<std::pair<Rigidbody2D*, Vec2>>& starts);
+  void Dispatch();
+  void DispatchParticles();
+
+  World& owner_;
+  b2World world_;
+  std::unique_ptr<Listener> listener_;
+  std::vector<Rigidbody2D*> bodies_;
+  std::unordered_map<std::uint32_t, Collider2D*> colliders_;
+  std::vector<AreaEffector2D*> effectors_;
+  std::vector<Rigidbody2D*> dirtyBodies_;
+  std::uint32_t nextHandle_ = 1;
+  std::vector<ContactEvent> events_;
+  std::set<Pair> triggerPairs_;  // trigger overlaps reported as entered
+  std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> particleHits_;
+  bool anyDirty_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,343 @@
+#include "engine/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
+
+namespace engine {
+
+namespace {
+b2BodyType ToBox2D(RigidbodyType2D t) {
+  switch (t) {
+    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: return b2_staticBody;
+  }
+  return b2_dynamicBody;
+}
+b2Vec2 B(Vec2 v) { return {v.x, v.y}; }
+Vec2 V(b2Vec2 v) { return {v.x, v.y}; }
+}  // namespace
+
+Rigidbody2D::~Rigidbody2D() {
+  if (body_ && owner_) owner_->box2d().DestroyBody(body_);
+}
+
+PhysicsWorld2D* Rigidbody2D::physics() const {
+  if (owner_) return owner_;
+  PhysicsWorld2D* p = world().GetSystem<PhysicsWorld2D>();
+  if (!p) Log(LogLevel::Error, "[Physics]", name() + ": no physics in this world");
+  return p;
+}
+
+void Rigidbody2D::EnsureBody() {
+  if (body_) return;
+  owner_ = physics();
+  if (!owner_) return;
+  b2BodyDef def;
+  def.type = ToBox2D(type_);
+  Vec3 p = transform().position();
+  def.position = {p.x, p.y};
+  def.angle = transform().rotationZ() * kDeg2Rad;
+  def.linearDamping = drag_;
+  def.angularDamping = angularDrag_;
+  def.gravityScale = gravityScale_;
+  def.fixedRotation = (constraints_ & FreezeRotation) != 0;
+  def.bullet = continuous_;
+  def.enabled = false;
+  body_ = owner_->box2d().CreateBody(&def);
+  lastPos_ = prevPos_ = frozenPos_ = {p.x, p.y};
+  lastRot_ = prevRot_ = transform().rotationZ();
+  owner_->Register(this);
+}
+
+void Rigidbody2D::Awake() { EnsureBody(); }
+
+void Rigidbody2D::OnEnable() {
+  EnsureBody();
+  SyncFromTransform();
+  UpdateEnabled();
+  MarkCollidersDirty();
+}
+
+void Rigidbody2D::OnDisable() {
+  if (body_) body_->SetEnabled(false);
+  transform().SetWorldDriven(false);
+  MarkCollidersDirty();
+}
+
+void Rigidbody2D::OnDestroy() {
+  if (!owner_) return;
+  MarkCollidersDirty();
+  owner_->Unregister(this);
+  if (body_) {
+    // Fixtures of the colliders go with the body; they rebuild elsewhere if they live on.
+    for (auto* c : gameObject().GetComponentsInChildren<Collider2D>(true))
+      if (c->attachedRigidbody() == this) c->DestroyFixtures();
+    owner_->box2d().DestroyBody(body_);
+    body_ = nullptr;
+  }
+  transform().SetWorldDriven(false);
+  owner_ = nullptr;
+}
+
+void Rigidbody2D::MarkCollidersDirty() {
+  for (auto* c : gameObject().GetComponentsInChildren<Collider2D>(true)) c->MarkDirty();
+  if (owner_) owner_->MarkBodyDirty(this);
+}
+
+void Rigidbody2D::UpdateEnabled() {
+  if (!body_) return;
+  const bool on = simulated_ && isActiveAndEnabled();
+  if (on && !body_->IsEnabled()) {
+    SyncFromTransform();
+    body_->SetEnabled(true);
+  } else if (!on && body_->IsEnabled()) {
+    body_->SetEnabled(false);
+  }
+  UpdateDriven();
+}
+
+void Rigidbody2D::UpdateDriven() {
+  const bool driven = body_ && body_->IsEnabled() && type_ != RigidbodyType2D::Static;
+  transform().SetWorldDriven(driven);
+  if (driven) transform().SetDrivenPose(V(body_->GetPosition()), body_->GetAngle() * kRad2Deg);
+}
+
+void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
+  type_ = type;
+  if (body_) {
+    body_->SetType(ToBox2D(type));
+    ApplyMass();
+    UpdateDriven();
+  }
+}
+
+void Rigidbody2D::SetMass(float mass) {
+  mass_ = mass > 0 ? mass : 0.0001f;
+  ApplyMass();
+}
+
+void Rigidbody2D::ApplyMass() {
+  if (!body_ || body_->GetType() != b2_dynamicBody) return;
+  // Shape inertia at density 1, scaled to the wanted mass; about the centre of mass.
+  b2MassData shapes{0, {0, 0}, 0};
+  float area = 0;
+  b2Vec2 centroid{0, 0};
+  float inertiaAtOrigin = 0;
+  for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+    if (f->IsSensor()) continue;
+    b2MassData md;
+    f->GetShape()->ComputeMass(&md, 1.0f);
+    area += md.mass;
+    centroid += md.mass * md.center;
+    inertiaAtOrigin += md.I;
+  }
+  float inertiaAboutCentre = 0;
+  if (area > 0) {
+    centroid *= 1.0f / area;
+    inertiaAboutCentre = (inertiaAtOrigin - area * b2Dot(centroid, centroid)) * (mass_ / area);
+  } else {
+    inertiaAboutCentre = mass_ * 0.1f;  // no shape yet: a small disc
+  }
+  b2Vec2 centre = customCenter_ ? B(centerOfMass_) : centroid;
+  if (!customCenter_) centerOfMass_ = V(centroid);
+  shapes.mass = mass_;
+  shapes.center = centre;
+  shapes.I = inertiaAboutCentre + mass_ * b2Dot(centre, centre);
+  body_->SetMassData(&shapes);
+}
+
+float Rigidbody2D::inertia() const {
+  if (!body_) return 0;
+  return body_->GetInertia() - body_->GetMass() * b2Dot(body_->GetLocalCenter(), body_->GetLocalCenter());
+}
+
+void Rigidbody2D::SetDrag(float drag) {
+  drag_ = drag;
+  if (body_) body_->SetLinearDamping(drag);
+}
+
+void Rigidbody2D::SetAngularDrag(float drag) {
+  angularDrag_ = drag;
+  if (body_) body_->SetAngularDamping(drag);
+}
+
+void Rigidbody2D::SetGravityScale(float scale) {
+  gravityScale_ = scale;
+  if (body_) {
+    body_->SetGravityScale(scale);
+    body_->SetAwake(true);
+  }
+}
+
+void Rigidbody2D::SetCenterOfMass(Vec2 local) {
+  centerOfMass_ = local;
+  customCenter_ = true;
+  ApplyMass();
+}
+
+Vec2 Rigidbody2D::velocity() const { return body_ ? V(body_->GetLinearVelocity()) : Vec2{}; }
+
+void Rigidbody2D::SetVelocity(Vec2 v) {
+  if (!body_) return;
+  if (constraints_ & FreezePositionX) v.x = 0;
+  if (constraints_ & FreezePositionY) v.y = 0;
+  body_->SetLinearVelocity(B(v));
+  if (v.SqrLength() > 0) body_->SetAwake(true);
+}
+
+float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0; }
+
+void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  if (!body_ || (constraints_ & FreezeRotation)) return;
+  body_->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+  if (degreesPerSecond != 0) body_->SetAwake(true);
+}
+
+void Rigidbody2D::SetConstraints(int constraints) {
+  constraints_ = constraints;
+  if (!body_) return;
+  body_->SetFixedRotation((constraints & FreezeRotation) != 0);
+  frozenPos_ = V(body_->GetPosition());
+  SetVelocity(velocity());
+}
+
+void Rigidbody2D::SetSimulated(bool on) {
+  simulated_ = on;
+  UpdateEnabled();
+}
+
+void Rigidbody2D::SetContinuousCollision(bool on) {
+  continuous_ = on;
+  if (body_) body_->SetBullet(on);
+}
+
+void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+  if (!body_ || body_->GetType() != b2_dynamicBody) return;
+  if (constraints_ & FreezePositionX) force.x = 0;
+  if (constraints_ & FreezePositionY) force.y = 0;
+  if (mode == ForceMode2D::Force)
+    body_->ApplyForceToCenter(B(force), true);
+  else
+    body_->ApplyLinearImpulseToCenter(B(force), true);
+}
+
+void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+  if (!body_ || (constraints_ & FreezeRotation)) return;
+  if (mode == ForceMode2D::Force)
+    body_->ApplyTorque(torque, true);
+  else
+    body_->ApplyAngularImpulse(torque, true);
+}
+
+void Rigidbody2D::SetPosition(Vec2 p) {
+  Vec3 old = transform().position();
+  transform().SetPosition({p.x, p.y, old.z});
+  SyncFromTransform();
+}
+
+void Rigidbody2D::SetRotation(float degrees) {
+  transform().SetRotationZ(degrees);
+  SyncFromTransform();
+}
+
+void Rigidbody2D::MovePosition(Vec2 p) {
+  hasMoveTarget_ = true;
+  moveTarget_ = p;
+}
+
+void Rigidbody2D::MoveRotation(float degrees) {
+  hasRotateTarget_ = true;
+  rotateTarget_ = degrees;
+}
+
+Vec2 Rigidbody2D::position() const { return body_ ? V(body_->GetPosition()) : transform().position().xy(); }
+float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * kRad2Deg : transform().rotationZ(); }
+bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
+void Rigidbody2D::WakeUp() {
+  if (body_) body_->SetAwake(true);
+}
+void Rigidbody2D::Sleep() {
+  if (body_) body_->SetAwake(false);
+}
+
+void Rigidbody2D::SyncFromTransform() {
+  if (!body_) return;
+  Vec2 p = transform().position().xy();
+  float r = transform().rotationZ();
+  body_->SetTransform(B(p), r * kDeg2Rad);
+  lastPos_ = prevPos_ = frozenPos_ = p;
+  lastRot_ = prevRot_ = r;
+}
+
+void Rigidbody2D::BeforeStep() {
+  if (!body_ || !body_->IsEnabled()) return;
+  // Game code moved the object: the body follows (a teleport keeps its velocity).
+  Vec2 p = transform().position().xy();
+  float r = transform().rotationZ();
+  if (p != lastPos_ || r != lastRot_) {
+    body_->SetTransform(B(p), r * kDeg2Rad);
+    frozenPos_ = p;
+  }
+  const float dt = world().time().fixedDeltaTime;
+  if (hasMoveTarget_ && dt > 0) {
+    body_->SetLinearVelocity(B((moveTarget_ - p) / dt));
+    hasMoveTarget_ = false;
+    movedThisStep_ = true;
+  }
+  if (hasRotateTarget_ && dt > 0) {
+    body_->SetAngularVelocity((rotateTarget_ - r) * kDeg2Rad / dt);
+    hasRotateTarget_ = false;
+    movedThisStep_ = true;
+  }
+  if (constraints_ & (FreezePositionX | FreezePositionY)) {
+    b2Vec2 v = body_->GetLinearVelocity();
+    if (constraints_ & FreezePositionX) v.x = 0;
+    if (constraints_ & FreezePositionY) v.y = 0;
+    body_->SetLinearVelocity(v);
+  }
+  prevPos_ = V(body_->GetPosition());
+  prevRot_ = body_->GetAngle() * kRad2Deg;
+}
+
+void Rigidbody2D::AfterStep() {
+  if (!body_ || !body_->IsEnabled()) return;
+  if (constraints_ & (FreezePositionX | FreezePositionY)) {
+    b2Vec2 pos = body_->GetPosition();
+    b2Vec2 v = body_->GetLinearVelocity();
+    if (constraints_ & FreezePositionX) {
+      pos.x = frozenPos_.x;
+      v.x = 0;
+    }
+    if (constraints_ & FreezePositionY) {
+      pos.y = frozenPos_.y;
+      v.y = 0;
+    }
+    body_->SetTransform(pos, body_->GetAngle());
+    body_->SetLinearVelocity(v);
+  }
+  if (movedThisStep_) {
+    // A kinematic move lasts one step.
+    body_->SetLinearVelocity({0, 0});
+    body_->SetAngularVelocity(0);
+    movedThisStep_ = false;
+  }
+  WriteToTransform();
+}
+
+void Rigidbody2D::WriteToTransform() {
+  if (!body_ || !body_->IsEnabled() || type_ == RigidbodyType2D::Static) return;
+  Vec2 p = V(body_->GetPosition());
+  float r = body_->GetAngle() * kRad2Deg;
+  transform().SetWorldDriven(true);
+  transform().SetDrivenPose(p, r);
+  lastPos_ = transform().position().xy();
+  lastRot_ = transform().rotationZ();
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class b2Body;
+
+namespace engine {
+
+class PhysicsWorld2D;
+
+enum class RigidbodyType2D { Dynamic, Kinematic, Static };
+
+// Bit flags; FreezePosition = X | Y, FreezeAll = X | Y | Rotation.
+enum RigidbodyConstraints2D : int {
+  None = 0,
+  FreezePositionX = 1,
+  FreezePositionY = 2,
+  FreezePosition = 3,
+  FreezeRotation = 4,
+  FreezeAll = 7,
+};
+
+enum class ForceMode2D { Force, Impulse };
+
+// A Box2D body. It owns its object's world pose while simulated (the object may sit under any
+// parent); switched off, it follows its transform.
+class Rigidbody2D : public Component {
+ public:
+  ~Rigidbody2D() override;
+
+  RigidbodyType2D bodyType() const { return type_; }
+  void SetBodyType(RigidbodyType2D type);
+  // Total mass; the rotational inertia is scaled from the colliders' shapes to match it.
+  float mass() const { return mass_; }
+  void SetMass(float mass);
+  float drag() const { return drag_; }
+  void SetDrag(float drag);
+  float angularDrag() const { return angularDrag_; }
+  void SetAngularDrag(float drag);
+  float gravityScale() const { return gravityScale_; }
+  void SetGravityScale(float scale);
+  // Local centre of mass; once set it stays where it was put.
+  Vec2 centerOfMass() const { return centerOfMass_; }
+  void SetCenterOfMass(Vec2 local);
+  float inertia() const;
+
+  Vec2 velocity() const;
+  void SetVelocity(Vec2 v);
+  // Degrees per second.
+  float angularVelocity() const;
+  void SetAngularVelocity(float degreesPerSecond);
+
+  int constraints() const { return constraints_; }
+  void SetConstraints(int constraints);
+  bool simulated() const { return simulated_; }
+  void SetSimulated(bool on);
+  bool continuousCollision() const { return continuous_; }
+  void SetContinuousCollision(bool on);
+
+  // A force for the next physics step only (Box2D clears forces after each step), or an impulse.
+  void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
+  void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
+  // Teleports the body (and its object) to a world pose.
+  void SetPosition(Vec2 worldPosition);
+  void SetRotation(float degrees);
+  // Kinematic moves: the body travels there during the next step.
+  void MovePosition(Vec2 worldPosition);
+  void MoveRotation(float degrees);
+  Vec2 position() const;
+  float rotation() const;
+  bool IsAwake() const;
+  void WakeUp();
+  void Sleep();
+
+  // Engine internals.
+  b2Body* body() const { return body_; }
+  void EnsureBody();
+  void ApplyMass();
+  void SyncFromTransform();
+  void WriteToTransform();
+  void BeforeStep();
+  void AfterStep();
+  Vec2 previousPosition() const { return prevPos_; }
+  float previousRotation() const { return prevRot_; }
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  PhysicsWorld2D* physics() const;
+  void UpdateEnabled();
+  void UpdateDriven();
+  void MarkCollidersDirty();
+
+  b2Body* body_ = nullptr;
+  PhysicsWorld2D* owner_ = nullptr;
+  RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
+  float mass_ = 1.0f;
+  float drag_ = 0.0f;
+  float angularDrag_ = 0.05f;
+  float gravityScale_ = 1.0f;
+  Vec2 centerOfMass_{};
+  bool customCenter_ = false;
+  int constraints_ = 0;
+  bool simulated_ = true;
+  bool continuous_ = false;
+  Vec2 frozenPos_{};
+  Vec2 lastPos_{};
+  float lastRot_ = 0;
+  Vec2 prevPos_{};
+  float prevRot_ = 0;
+  bool hasMoveTarget_ = false;
+  Vec2 moveTarget_{};
+  bool hasRotateTarget_ = false;
+  float rotateTarget_ = 0;
+  bool movedThisStep_ = false;
+};
+
+}  // namespace engine
