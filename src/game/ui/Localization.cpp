@@ -53,11 +53,11 @@ std::string Localization::GetTextWithID(const std::string& textID, std::initiali
   return text;
 }
 
-void Localization::Awake() {
-  if (!languageData) {
-    Logger::Info("No language data authored; using the system's fonts", kTag);
-    languageData = std::make_shared<LanguageData>(LanguageData::CreateDefault());
-  }
+void Localization::EnsureLanguageData() {
+  // Made on first need rather than at creation, so data authored right after AddComponent is kept.
+  if (languageData) return;
+  Logger::Info("No language data authored; using the system's fonts", kTag);
+  languageData = std::make_shared<LanguageData>(LanguageData::CreateDefault());
 }
 
 LanguageInfo* Localization::CurrentLanguageInfo() const {
@@ -85,11 +85,8 @@ void Localization::LoadLanguage(const std::string& language, bool forceLoad, std
   CleanCurrentLanguage();
 
   OfflineData::SetString(SaveString::LANGUAGE, language);
-  LanguageInfo* info = nullptr;
-  if (languageData)
-    info = languageData->GetLanguageInfo(language);
-  else
-    Logger::Error("No language data: labels keep their own fonts", kTag);
+  EnsureLanguageData();
+  LanguageInfo* info = languageData->GetLanguageInfo(language);
   curLanguage = language;
   if (info) {
     // Fonts released when a CJK language was left come back from the system when it is chosen again.

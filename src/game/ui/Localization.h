@@ -29,7 +29,7 @@ class Localization : public engine::SingletonPersistent<Localization> {
   static constexpr const char* kTag = "[Localization]";
   static constexpr const char* kFileFormat = "Localizations/{0}.txt";
 
-  // Authored font settings; a default set from the system's fonts is made when none is given.
+  // Authored font settings; when none is given, the first load makes a default set from the system's fonts.
   std::shared_ptr<LanguageData> languageData;
   // Where the system language comes from; the desktop's locale variables when not set.
   std::function<SystemLanguage()> systemLanguageSource;
@@ -62,10 +62,8 @@ class Localization : public engine::SingletonPersistent<Localization> {
   // previous table and logs "Cannot find language " + code. Returns whether the table was replaced.
   static bool FillTable(const std::string& text, const std::string& language);
 
- protected:
-  void Awake() override;
-
  private:
+  void EnsureLanguageData();
   engine::Task LoadTask(std::string language, std::string path, unsigned generation,
                         std::function<void()> callbackDone);
 
