@@ -45,10 +45,12 @@ constexpr std::array<Authored, 10> kAuthored{{
 
 std::vector<const LocalizationFonts::Family*> FamiliesFor(bool cjk) {
   if (cjk) return {&LocalizationFonts::WenQuanYiMicroHei(), &LocalizationFonts::DejaVuSans()};
-  return {&LocalizationFonts::Comfortaa(), &LocalizationFonts::DejaVuSans(), &LocalizationFonts::WenQuanYiMicroHei()};
+  return {&LocalizationFonts::Comfortaa(), &LocalizationFonts::DejaVuSans(),
+          &LocalizationFonts::WenQuanYiMicroHei()};
 }
 
-std::string FamilyNameOf(const std::string& path, const std::vector<const LocalizationFonts::Family*>& families) {
+std::string FamilyNameOf(const std::string& path,
+                         const std::vector<const LocalizationFonts::Family*>& families) {
   for (const auto* family : families)
     for (const std::string& file : family->files)
       if (path.size() >= file.size() && path.compare(path.size() - file.size(), file.size(), file) == 0)
@@ -114,8 +116,10 @@ LanguageData LanguageData::CreateDefault(const LocalizationFonts& fonts) {
       if (entry.RegularFont.empty()) entry.RegularFont = fonts.FindFirst(families);
       if (entry.RegularFont.empty()) return;
       const std::string family = FamilyNameOf(entry.RegularFont, families);
-      if (!entry.RegularMaterial) entry.RegularMaterial = TextMaterial{family + " Regular", 0, engine::Color::Black()};
-      if (!entry.OutlineMaterial) entry.OutlineMaterial = TextMaterial{family + " Outline", outline, kOutlineInk};
+      if (!entry.RegularMaterial)
+        entry.RegularMaterial = TextMaterial{family + " Regular", 0, engine::Color::Black()};
+      if (!entry.OutlineMaterial)
+        entry.OutlineMaterial = TextMaterial{family + " Outline", outline, kOutlineInk};
     };
     info.fontLoader(info);
     data.infos.push_back(std::move(info));

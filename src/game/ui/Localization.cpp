@@ -1,8 +1,10 @@
 #include "game/ui/Localization.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/store/DataFolders.h"
 #include "game/core/Logger.h"
@@ -47,10 +49,29 @@ std::string Localization::GetTextWithID(const std::string& textID) {
 }
 
 std::string Localization::GetTextWithID(const std::string& textID, std::initializer_list<std::string> args) {
-  std::string text = GetTextWithID(textID);
-  size_t index = 0;
-  for (const std::string& arg : args) text = ReplaceAll(std::move(text), "{" + std::to_string(index++) + "}", arg);
-  return text;
+  const std::string text = GetTextWithID(textID);
+  const std::vector<std::string> values(args);
+  // One pass, so an argument that itself holds "{1}" is never expanded again.
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '{') {
+      size_t close = text.find('}', i + 1);
+      if (close != std::string::npos && close > i + 1 && close - i <= 4 &&
+          std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                      text.begin() + static_cast<std::ptrdiff_t>(close),
+                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        size_t index = std::stoul(text.substr(i + 1, close - i - 1));
+        if (index < values.size()) {
+          out += values[index];
+          i = close;
+          continue;
+        }
+      }
+    }
+    out += text[i];
+  }
+  return out;
 }
 
 void Localization::EnsureLanguageData() {
@@ -71,13 +92,15 @@ LanguageInfo* Localization::CurrentLanguageInfo() const {
 void Localization::Initialize() { LoadLanguage(GetSystemLanguage(), true); }
 
 std::string Localization::GetSystemLanguage() const {
-  SystemLanguage language = systemLanguageSource ? systemLanguageSource() : LocalizationLocale::FromEnvironment();
+  SystemLanguage language =
+      systemLanguageSource ? systemLanguageSource() : LocalizationLocale::FromEnvironment();
   std::string code = LocalizationLocale::CodeFor(language);
   Logger::Info("System language " + std::string(LocalizationLocale::NameOf(language)) + " -> " + code, kTag);
   return code;
 }
 
-void Localization::LoadLanguage(const std::string& language, bool forceLoad, std::function<void()> callbackDone) {
+void Localization::LoadLanguage(const std::string& language, bool forceLoad,
+                                std::function<void()> callbackDone) {
   if (language == curLanguage && !forceLoad) {
     if (callbackDone) callbackDone();
     return;
@@ -139,7 +162,8 @@ bool Localization::FillTable(const std::string& fileText, const std::string& lan
   size_t start = 0;
   while (true) {
     size_t end = text.find('\n', start);
-    std::string_view piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view piece =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (!IsBlank(piece)) {
       size_t bar = piece.find('|');
       if (bar == std::string_view::npos) {

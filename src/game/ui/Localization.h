@@ -54,7 +54,8 @@ class Localization : public engine::SingletonPersistent<Localization> {
   std::string GetSystemLanguage() const;
   // Loads a language's file in a frame task; `callbackDone` runs once the table is filled (or kept
   // after a failure), at the end of that frame.
-  void LoadLanguage(const std::string& language, bool forceLoad = false, std::function<void()> callbackDone = {});
+  void LoadLanguage(const std::string& language, bool forceLoad = false,
+                    std::function<void()> callbackDone = {});
   // Releases the current language's fonts when it is Chinese, Japanese or Korean.
   void CleanCurrentLanguage();
 

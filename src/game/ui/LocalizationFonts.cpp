@@ -77,7 +77,8 @@ const LocalizationFonts::Index& LocalizationFonts::IndexOf(size_t folder) const 
       // A name found twice in one folder keeps the path seen first.
       index->emplace(Lower(it->path().filename().string()), it->path().string());
     }
-    if (ec) Logger::Warning("Cannot read every font folder under " + root.string() + ": " + ec.message(), kTag);
+    if (ec)
+      Logger::Warning("Cannot read every font folder under " + root.string() + ": " + ec.message(), kTag);
   }
   indexes_[folder] = index;
   return *index;

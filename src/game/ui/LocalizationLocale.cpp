@@ -17,23 +17,31 @@ std::string Lower(std::string_view s) {
 
 // ISO 639 codes (two-letter, plus the old and three-letter forms desktops still report).
 constexpr std::pair<std::string_view, SystemLanguage> kLanguages[] = {
-    {"af", SystemLanguage::Afrikaans},   {"ar", SystemLanguage::Arabic},      {"eu", SystemLanguage::Basque},
-    {"be", SystemLanguage::Belarusian},  {"bg", SystemLanguage::Bulgarian},   {"ca", SystemLanguage::Catalan},
-    {"zh", SystemLanguage::Chinese},     {"cs", SystemLanguage::Czech},       {"da", SystemLanguage::Danish},
-    {"nl", SystemLanguage::Dutch},       {"en", SystemLanguage::English},     {"et", SystemLanguage::Estonian},
-    {"fo", SystemLanguage::Faroese},     {"fi", SystemLanguage::Finnish},     {"fr", SystemLanguage::French},
-    {"de", SystemLanguage::German},      {"el", SystemLanguage::Greek},       {"he", SystemLanguage::Hebrew},
-    {"iw", SystemLanguage::Hebrew},      {"hi", SystemLanguage::Hindi},       {"hu", SystemLanguage::Hungarian},
-    {"is", SystemLanguage::Icelandic},   {"id", SystemLanguage::Indonesian},  {"in", SystemLanguage::Indonesian},
-    {"it", SystemLanguage::Italian},     {"ja", SystemLanguage::Japanese},    {"ko", SystemLanguage::Korean},
-    {"lv", SystemLanguage::Latvian},     {"lt", SystemLanguage::Lithuanian},  {"nb", SystemLanguage::Norwegian},
-    {"nn", SystemLanguage::Norwegian},   {"no", SystemLanguage::Norwegian},   {"pl", SystemLanguage::Polish},
-    {"pt", SystemLanguage::Portuguese},  {"ro", SystemLanguage::Romanian},    {"mo", SystemLanguage::Romanian},
-    {"ru", SystemLanguage::Russian},     {"sr", SystemLanguage::SerboCroatian}, {"hr", SystemLanguage::SerboCroatian},
-    {"bs", SystemLanguage::SerboCroatian}, {"sh", SystemLanguage::SerboCroatian}, {"sk", SystemLanguage::Slovak},
-    {"sl", SystemLanguage::Slovenian},   {"es", SystemLanguage::Spanish},     {"sv", SystemLanguage::Swedish},
-    {"th", SystemLanguage::Thai},        {"tr", SystemLanguage::Turkish},     {"uk", SystemLanguage::Ukrainian},
-    {"vi", SystemLanguage::Vietnamese},  {"zho", SystemLanguage::Chinese},
+    {"af", SystemLanguage::Afrikaans},     {"ar", SystemLanguage::Arabic},
+    {"eu", SystemLanguage::Basque},        {"be", SystemLanguage::Belarusian},
+    {"bg", SystemLanguage::Bulgarian},     {"ca", SystemLanguage::Catalan},
+    {"zh", SystemLanguage::Chinese},       {"cs", SystemLanguage::Czech},
+    {"da", SystemLanguage::Danish},        {"nl", SystemLanguage::Dutch},
+    {"en", SystemLanguage::English},       {"et", SystemLanguage::Estonian},
+    {"fo", SystemLanguage::Faroese},       {"fi", SystemLanguage::Finnish},
+    {"fr", SystemLanguage::French},        {"de", SystemLanguage::German},
+    {"el", SystemLanguage::Greek},         {"he", SystemLanguage::Hebrew},
+    {"iw", SystemLanguage::Hebrew},        {"hi", SystemLanguage::Hindi},
+    {"hu", SystemLanguage::Hungarian},     {"is", SystemLanguage::Icelandic},
+    {"id", SystemLanguage::Indonesian},    {"in", SystemLanguage::Indonesian},
+    {"it", SystemLanguage::Italian},       {"ja", SystemLanguage::Japanese},
+    {"ko", SystemLanguage::Korean},        {"lv", SystemLanguage::Latvian},
+    {"lt", SystemLanguage::Lithuanian},    {"nb", SystemLanguage::Norwegian},
+    {"nn", SystemLanguage::Norwegian},     {"no", SystemLanguage::Norwegian},
+    {"pl", SystemLanguage::Polish},        {"pt", SystemLanguage::Portuguese},
+    {"ro", SystemLanguage::Romanian},      {"mo", SystemLanguage::Romanian},
+    {"ru", SystemLanguage::Russian},       {"sr", SystemLanguage::SerboCroatian},
+    {"hr", SystemLanguage::SerboCroatian}, {"bs", SystemLanguage::SerboCroatian},
+    {"sh", SystemLanguage::SerboCroatian}, {"sk", SystemLanguage::Slovak},
+    {"sl", SystemLanguage::Slovenian},     {"es", SystemLanguage::Spanish},
+    {"sv", SystemLanguage::Swedish},       {"th", SystemLanguage::Thai},
+    {"tr", SystemLanguage::Turkish},       {"uk", SystemLanguage::Ukrainian},
+    {"vi", SystemLanguage::Vietnamese},    {"zho", SystemLanguage::Chinese},
     {"eng", SystemLanguage::English},
 };
 
@@ -111,50 +119,94 @@ std::string LocalizationLocale::CodeFor(SystemLanguage language) {
 
 std::string_view LocalizationLocale::NameOf(SystemLanguage language) {
   switch (language) {
-    case SystemLanguage::Unknown: return "Unknown";
-    case SystemLanguage::Afrikaans: return "Afrikaans";
-    case SystemLanguage::Arabic: return "Arabic";
-    case SystemLanguage::Basque: return "Basque";
-    case SystemLanguage::Belarusian: return "Belarusian";
-    case SystemLanguage::Bulgarian: return "Bulgarian";
-    case SystemLanguage::Catalan: return "Catalan";
-    case SystemLanguage::Chinese: return "Chinese";
-    case SystemLanguage::ChineseSimplified: return "ChineseSimplified";
-    case SystemLanguage::ChineseTraditional: return "ChineseTraditional";
-    case SystemLanguage::Czech: return "Czech";
-    case SystemLanguage::Danish: return "Danish";
-    case SystemLanguage::Dutch: return "Dutch";
-    case SystemLanguage::English: return "English";
-    case SystemLanguage::Estonian: return "Estonian";
-    case SystemLanguage::Faroese: return "Faroese";
-    case SystemLanguage::Finnish: return "Finnish";
-    case SystemLanguage::French: return "French";
-    case SystemLanguage::German: return "German";
-    case SystemLanguage::Greek: return "Greek";
-    case SystemLanguage::Hebrew: return "Hebrew";
-    case SystemLanguage::Hindi: return "Hindi";
-    case SystemLanguage::Hungarian: return "Hungarian";
-    case SystemLanguage::Icelandic: return "Icelandic";
-    case SystemLanguage::Indonesian: return "Indonesian";
-    case SystemLanguage::Italian: return "Italian";
-    case SystemLanguage::Japanese: return "Japanese";
-    case SystemLanguage::Korean: return "Korean";
-    case SystemLanguage::Latvian: return "Latvian";
-    case SystemLanguage::Lithuanian: return "Lithuanian";
-    case SystemLanguage::Norwegian: return "Norwegian";
-    case SystemLanguage::Polish: return "Polish";
-    case SystemLanguage::Portuguese: return "Portuguese";
-    case SystemLanguage::Romanian: return "Romanian";
-    case SystemLanguage::Russian: return "Russian";
-    case SystemLanguage::SerboCroatian: return "SerboCroatian";
-    case SystemLanguage::Slovak: return "Slovak";
-    case SystemLanguage::Slovenian: return "Slovenian";
-    case SystemLanguage::Spanish: return "Spanish";
-    case SystemLanguage::Swedish: return "Swedish";
-    case SystemLanguage::Thai: return "Thai";
-    case SystemLanguage::Turkish: return "Turkish";
-    case SystemLanguage::Ukrainian: return "Ukrainian";
-    case SystemLanguage::Vietnamese: return "Vietnamese";
+    case SystemLanguage::Unknown:
+      return "Unknown";
+    case SystemLanguage::Afrikaans:
+      return "Afrikaans";
+    case SystemLanguage::Arabic:
+      return "Arabic";
+    case SystemLanguage::Basque:
+      return "Basque";
+    case SystemLanguage::Belarusian:
+      return "Belarusian";
+    case SystemLanguage::Bulgarian:
+      return "Bulgarian";
+    case SystemLanguage::Catalan:
+      return "Catalan";
+    case SystemLanguage::Chinese:
+      return "Chinese";
+    case SystemLanguage::ChineseSimplified:
+      return "ChineseSimplified";
+    case SystemLanguage::ChineseTraditional:
+      return "ChineseTraditional";
+    case SystemLanguage::Czech:
+      return "Czech";
+    case SystemLanguage::Danish:
+      return "Danish";
+    case SystemLanguage::Dutch:
+      return "Dutch";
+    case SystemLanguage::English:
+      return "English";
+    case SystemLanguage::Estonian:
+      return "Estonian";
+    case SystemLanguage::Faroese:
+      return "Faroese";
+    case SystemLanguage::Finnish:
+      return "Finnish";
+    case SystemLanguage::French:
+      return "French";
+    case SystemLanguage::German:
+      return "German";
+    case SystemLanguage::Greek:
+      return "Greek";
+    case SystemLanguage::Hebrew:
+      return "Hebrew";
+    case SystemLanguage::Hindi:
+      return "Hindi";
+    case SystemLanguage::Hungarian:
+      return "Hungarian";
+    case SystemLanguage::Icelandic:
+      return "Icelandic";
+    case SystemLanguage::Indonesian:
+      return "Indonesian";
+    case SystemLanguage::Italian:
+      return "Italian";
+    case SystemLanguage::Japanese:
+      return "Japanese";
+    case SystemLanguage::Korean:
+      return "Korean";
+    case SystemLanguage::Latvian:
+      return "Latvian";
+    case SystemLanguage::Lithuanian:
+      return "Lithuanian";
+    case SystemLanguage::Norwegian:
+      return "Norwegian";
+    case SystemLanguage::Polish:
+      return "Polish";
+    case SystemLanguage::Portuguese:
+      return "Portuguese";
+    case SystemLanguage::Romanian:
+      return "Romanian";
+    case SystemLanguage::Russian:
+      return "Russian";
+    case SystemLanguage::SerboCroatian:
+      return "SerboCroatian";
+    case SystemLanguage::Slovak:
+      return "Slovak";
+    case SystemLanguage::Slovenian:
+      return "Slovenian";
+    case SystemLanguage::Spanish:
+      return "Spanish";
+    case SystemLanguage::Swedish:
+      return "Swedish";
+    case SystemLanguage::Thai:
+      return "Thai";
+    case SystemLanguage::Turkish:
+      return "Turkish";
+    case SystemLanguage::Ukrainian:
+      return "Ukrainian";
+    case SystemLanguage::Vietnamese:
+      return "Vietnamese";
   }
   return "Unknown";
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -31,6 +32,18 @@ using namespace capshot;
 
 const std::string kFixtures = std::string(CAPSHOT_FIXTURES_DIR) + "/i18n";
 
+// Runs frames until pred() holds, giving file and loopback reads real time to arrive; the bound only
+// keeps a broken load from hanging the suite.
+bool RunUntilArrived(engine::World& world, const std::function<bool()>& pred) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    world.RunFrame(1.0 / 60.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 // A font folder of our own with one fake file per name, so font choices do not depend on the machine.
 struct FakeFonts {
   test::TempDir dir;
@@ -49,15 +62,15 @@ class LocalizationTest : public ::testing::Test {
   // A Localization whose language data uses our fake font folder unless other data is given.
   Localization* MakeLocalization(std::shared_ptr<LanguageData> data = nullptr) {
     auto* l = game->scene().CreateObject("Localization")->AddComponent<Localization>();
-    l->languageData = data ? std::move(data)
-                           : std::make_shared<LanguageData>(LanguageData::CreateDefault(fonts.Locator()));
+    l->languageData =
+        data ? std::move(data) : std::make_shared<LanguageData>(LanguageData::CreateDefault(fonts.Locator()));
     return l;
   }
   // Loads a language and runs frames until its callback came.
   void Load(Localization& l, const std::string& code, bool force = false) {
     bool done = false;
     l.LoadLanguage(code, force, [&done] { done = true; });
-    ASSERT_TRUE(game->RunUntil([&] { return done; }, 5.0)) << "no callback for " << code;
+    ASSERT_TRUE(RunUntilArrived(game.world(), [&] { return done; })) << "no callback for " << code;
   }
 
   FakeFonts fonts{"Comfortaa-Regular.ttf", "DejaVuSans.ttf", "wqy-microhei.ttc"};
@@ -73,14 +86,38 @@ TEST(LocalizationLocaleTest, LocaleNamesGiveTheGameLanguageCode) {
     const char* code;
   };
   const Case cases[] = {
-      {"de_DE.UTF-8", "EN"},  {"da_DK.UTF-8", "DK"}, {"da", "DK"},          {"zh_TW.UTF-8", "ZH"},
-      {"zh_HK.Big5", "ZH"},   {"zh-Hant-TW", "ZH"},  {"zh_CN.GB18030", "ZH"}, {"zh", "ZH"},
-      {"fr_FR.UTF-8", "FR"},  {"fr_CA", "FR"},       {"ja_JP.UTF-8", "JP"},  {"ko_KR.eucKR", "KO"},
-      {"pt_BR.UTF-8", "PT"},  {"pt_PT", "PT"},       {"ru_RU.UTF-8", "RU"},  {"es_ES.UTF-8", "SP"},
-      {"es_MX", "SP"},        {"vi_VN", "VN"},       {"en_US.UTF-8", "EN"},  {"en_GB", "EN"},
-      {"sv_SE.UTF-8", "EN"},  {"nb_NO", "EN"},       {"uk_UA", "EN"},        {"sr_RS@latin", "EN"},
-      {"de_DE@euro", "EN"},   {"C", "EN"},           {"C.UTF-8", "EN"},      {"POSIX", "EN"},
-      {"", "EN"},             {"xx_YY", "EN"},       {"_", "EN"},            {"DA_dk", "DK"},
+      {"de_DE.UTF-8", "EN"},
+      {"da_DK.UTF-8", "DK"},
+      {"da", "DK"},
+      {"zh_TW.UTF-8", "ZH"},
+      {"zh_HK.Big5", "ZH"},
+      {"zh-Hant-TW", "ZH"},
+      {"zh_CN.GB18030", "ZH"},
+      {"zh", "ZH"},
+      {"fr_FR.UTF-8", "FR"},
+      {"fr_CA", "FR"},
+      {"ja_JP.UTF-8", "JP"},
+      {"ko_KR.eucKR", "KO"},
+      {"pt_BR.UTF-8", "PT"},
+      {"pt_PT", "PT"},
+      {"ru_RU.UTF-8", "RU"},
+      {"es_ES.UTF-8", "SP"},
+      {"es_MX", "SP"},
+      {"vi_VN", "VN"},
+      {"en_US.UTF-8", "EN"},
+      {"en_GB", "EN"},
+      {"sv_SE.UTF-8", "EN"},
+      {"nb_NO", "EN"},
+      {"uk_UA", "EN"},
+      {"sr_RS@latin", "EN"},
+      {"de_DE@euro", "EN"},
+      {"C", "EN"},
+      {"C.UTF-8", "EN"},
+      {"POSIX", "EN"},
+      {"", "EN"},
+      {"xx_YY", "EN"},
+      {"_", "EN"},
+      {"DA_dk", "DK"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(LocalizationLocale::CodeFor(LocalizationLocale::FromLocaleName(c.locale)), c.code) << c.locale;
@@ -134,7 +171,8 @@ TEST_F(LocalizationTest, InitializeLoadsTheSystemLanguageAndRecordsIt) {
   Localization* l = MakeLocalization();
   l->systemLanguageSource = [] { return SystemLanguage::Danish; };
   l->Initialize();
-  ASSERT_TRUE(game->RunUntil([] { return Localization::GetTextWithID("UI_LANGUAGE_NAME") == "Dansk"; }, 5.0));
+  ASSERT_TRUE(RunUntilArrived(game.world(),
+                              [] { return Localization::GetTextWithID("UI_LANGUAGE_NAME") == "Dansk"; }));
   EXPECT_EQ(l->CurrentLanguage(), "DK");
   EXPECT_EQ(OfflineData::GetString("LANGUAGE"), "DK");
   ASSERT_NE(l->CurrentLanguageInfo(), nullptr);
@@ -146,9 +184,9 @@ TEST_F(LocalizationTest, InitializeLoadsTheSystemLanguageAndRecordsIt) {
 TEST_F(LocalizationTest, FileLinesFollowTheBarAndLineBreakRules) {
   Localization* l = MakeLocalization();
   Load(*l, "EN");
-  EXPECT_EQ(Localization::GetTextWithID("UI_ANSWER"), "Yes");                // text ends at the next bar
+  EXPECT_EQ(Localization::GetTextWithID("UI_ANSWER"), "Yes");               // text ends at the next bar
   EXPECT_EQ(Localization::GetTextWithID("UI_TWO_LINES"), "first\nsecond");  // backslash-n is a line break
-  EXPECT_EQ(Localization::GetTextWithID("UI_TWICE"), "first");               // the first line of an ID wins
+  EXPECT_EQ(Localization::GetTextWithID("UI_TWICE"), "first");              // the first line of an ID wins
   EXPECT_EQ(Localization::GetTextWithID("UI_EMPTY"), "");
   EXPECT_EQ(Localization::GetTextWithID("UI_AFTER_BAD_LINE"), "still read");
   EXPECT_EQ(Localization::GetTextWithID("UI_NOT_DEFINED"), "UI_NOT_DEFINED");
@@ -182,6 +220,8 @@ TEST(LocalizationTableTest, LookupsBeforeAnyLanguageGiveTheId) {
   EXPECT_EQ(Localization::GetTextWithID(TextIds::UI_LEVEL_NUMBER, {"7"}), "UI_LEVEL_NUMBER");
   ASSERT_TRUE(Localization::FillTable("UI_LEVEL_NUMBER|Level {0} of {1}, {0}!", "EN"));
   EXPECT_EQ(Localization::GetTextWithID(TextIds::UI_LEVEL_NUMBER, {"7", "80"}), "Level 7 of 80, 7!");
+  // Arguments are not expanded again, and a placeholder without an argument stays.
+  EXPECT_EQ(Localization::GetTextWithID(TextIds::UI_LEVEL_NUMBER, {"{1}"}), "Level {1} of {1}, {1}!");
 }
 
 TEST_F(LocalizationTest, MissingOrEmptyFileKeepsThePreviousTable) {
@@ -228,7 +268,7 @@ TEST_F(LocalizationTest, CallbackRunsAfterTheTableIsFilled) {
     done = true;
   });
   EXPECT_FALSE(done);
-  ASSERT_TRUE(game->RunUntil([&] { return done; }, 5.0));
+  ASSERT_TRUE(RunUntilArrived(game.world(), [&] { return done; }));
   EXPECT_EQ(seen, "Ja");
 }
 
@@ -246,7 +286,8 @@ class HeldBackAssets {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~HeldBackAssets() {
     Release();
@@ -274,15 +315,16 @@ TEST(LocalizationLoadOrderTest, AnEarlierSlowerLoadDoesNotOverwriteALaterChoice)
   test::GameWorld game(assets.Url());
   test::LogCapture log;
   auto* l = game->scene().CreateObject("Localization")->AddComponent<Localization>();
-  l->languageData = std::make_shared<LanguageData>(LanguageData::CreateDefault(LocalizationFonts(std::vector<std::string>{})));
+  l->languageData = std::make_shared<LanguageData>(
+      LanguageData::CreateDefault(LocalizationFonts(std::vector<std::string>{})));
   bool englishDone = false, danishDone = false;
   l->LoadLanguage("EN", false, [&] { englishDone = true; });
   l->LoadLanguage("DK", false, [&] { danishDone = true; });
-  ASSERT_TRUE(game->RunUntil([&] { return danishDone; }, 10.0));
+  ASSERT_TRUE(RunUntilArrived(game.world(), [&] { return danishDone; }));
   EXPECT_EQ(Localization::GetTextWithID("UI_LANGUAGE_NAME"), "Dansk");
   EXPECT_FALSE(englishDone);
   assets.Release();
-  ASSERT_TRUE(game->RunUntil([&] { return englishDone; }, 10.0));  // its callback still comes
+  ASSERT_TRUE(RunUntilArrived(game.world(), [&] { return englishDone; }));  // its callback still comes
   EXPECT_EQ(l->CurrentLanguage(), "DK");
   EXPECT_EQ(Localization::GetTextWithID("UI_LANGUAGE_NAME"), "Dansk");
 }
@@ -367,7 +409,8 @@ TEST(LocalizationFontsTest, ConfiguredFolderWinsAndNamesMatchWithoutCase) {
   fonts.AddFolderFirst(game.dir.path().string());
   EXPECT_EQ(fonts.Find(LocalizationFonts::DejaVuSans()), game.Path("DejaVuSans.ttf"));
   EXPECT_TRUE(fonts.Find(LocalizationFonts::WenQuanYiMicroHei()).empty());
-  const LocalizationFonts::Family* order[] = {&LocalizationFonts::WenQuanYiMicroHei(), &LocalizationFonts::Comfortaa()};
+  const LocalizationFonts::Family* order[] = {&LocalizationFonts::WenQuanYiMicroHei(),
+                                              &LocalizationFonts::Comfortaa()};
   EXPECT_EQ(fonts.FindFirst(order), system.Path("comfortaa-regular.TTF"));
   EXPECT_TRUE(LocalizationFonts({"/no/such/folder"}).Find(LocalizationFonts::DejaVuSans()).empty());
 }
@@ -493,7 +536,8 @@ TEST_F(LocalizationTest, FontLabelsKeepTheirOwnFontWithoutALanguageOrAFont) {
   EXPECT_TRUE(sink.fonts.empty());
 
   FakeFonts none{};
-  Localization* l = MakeLocalization(std::make_shared<LanguageData>(LanguageData::CreateDefault(none.Locator())));
+  Localization* l =
+      MakeLocalization(std::make_shared<LanguageData>(LanguageData::CreateDefault(none.Locator())));
   Load(*l, "FR");  // an entry without a font
   object->SetActive(false);
   object->SetActive(true);
