@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -47,14 +46,33 @@ std::map<std::string, std::string> Table(const std::string& code) {
   return {texts.begin(), texts.end()};
 }
 
-// Placeholders ({0}) and inline tags (<sprite name="gem">) of a text, sorted.
-std::multiset<std::string> Markers(const std::string& text) {
-  static const std::regex marker(R"(\{\d+\}|<[^>]*>)");
-  std::multiset<std::string> found;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), marker); it != std::sregex_iterator(); ++it)
-    found.insert(it->str());
-  return found;
+// Splits a text into its markers, placeholders ({0}) and inline tags (<sprite name="gem">), and the
+// words around them.
+struct Split {
+  std::multiset<std::string> markers;
+  std::string words;
+};
+Split SplitMarkers(const std::string& text) {
+  Split split;
+  for (size_t i = 0; i < text.size(); ++i) {
+    size_t end = std::string::npos;
+    if (text[i] == '<') {
+      end = text.find('>', i);
+    } else if (text[i] == '{') {
+      size_t j = i + 1;
+      while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+      if (j > i + 1 && j < text.size() && text[j] == '}') end = j;
+    }
+    if (end == std::string::npos) {
+      split.words += text[i];
+    } else {
+      split.markers.insert(text.substr(i, end - i + 1));
+      i = end;
+    }
+  }
+  return split;
 }
+std::multiset<std::string> Markers(const std::string& text) { return SplitMarkers(text).markers; }
 
 // Decodes UTF-8; false on a malformed sequence.
 bool DecodeUtf8(const std::string& text, std::vector<char32_t>& out) {
@@ -137,7 +155,6 @@ TEST(LocalizationFilesTest, TranslationsAreNotLeftInEnglish) {
   const std::set<std::pair<std::string, std::string>> sameWord{
       {"DK", "UI_OK"},        {"FR", "UI_OK"},        {"JP", "UI_OK"}, {"PT", "UI_OK"},  {"VN", "UI_OK"},
       {"DK", "UI_GIFT_SEND"}, {"FR", "UI_TIER_RARE"}, {"SP", "UI_NO"}, {"JP", "UI_NEW"}, {"KO", "UI_NEW"}};
-  static const std::regex markers(R"(\{\d+\}|<[^>]*>)");
   const auto english = Table("EN");
   for (std::string_view view : LanguageData::Codes()) {
     const std::string code(view);
@@ -145,7 +162,7 @@ TEST(LocalizationFilesTest, TranslationsAreNotLeftInEnglish) {
     const auto table = Table(code);
     for (const auto& [id, text] : english) {
       if (table.at(id) != text) continue;
-      std::string words = std::regex_replace(text, markers, "");
+      std::string words = SplitMarkers(text).words;
       bool hasLetters = std::any_of(words.begin(), words.end(),
                                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
       EXPECT_TRUE(!hasLetters || sameWord.contains({code, id}))
@@ -190,14 +207,13 @@ class SystemFontsTest : public ::testing::Test {
   // Characters of a language's texts that the font cannot draw (markers aside: they are not drawn as
   // text).
   static std::set<char32_t> MissingGlyphs(const std::string& fontFile, const std::string& code) {
-    static const std::regex markers(R"(\{\d+\}|<[^>]*>)");
     std::set<char32_t> missing;
     TTF_Font* font = TTF_OpenFont(fontFile.c_str(), 24);
     EXPECT_NE(font, nullptr) << fontFile << ": " << TTF_GetError();
     if (!font) return missing;
     for (const auto& [id, text] : Table(code)) {
       std::vector<char32_t> chars;
-      DecodeUtf8(std::regex_replace(text, markers, ""), chars);
+      DecodeUtf8(SplitMarkers(text).words, chars);
       for (char32_t c : chars)
         if (c != U'\n' && !TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) missing.insert(c);
     }
