@@ -109,12 +109,14 @@ void PhysicsWorld2D::SetGravity(Vec2 g) { world_.SetGravity(B(g)); }
 std::uint32_t PhysicsWorld2D::Register(Collider2D* collider) {
   std::uint32_t h = nextHandle_++;
   colliders_[h] = collider;
+  colliderList_.push_back(collider);
   anyDirty_ = true;
   return h;
 }
 
 void PhysicsWorld2D::Unregister(Collider2D* collider) {
   colliders_.erase(collider->handle());
+  colliderList_.erase(std::remove(colliderList_.begin(), colliderList_.end(), collider), colliderList_.end());
   for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();)
     it = (it->first == collider->handle() || it->second == collider->handle()) ? triggerPairs_.erase(it) : ++it;
 }
@@ -154,8 +156,8 @@ void PhysicsWorld2D::MarkBodyDirty(Rigidbody2D* body) {
 void PhysicsWorld2D::Flush() {
   if (!anyDirty_) return;
   anyDirty_ = false;
-  for (auto& [handle, collider] : colliders_)
-    if (collider->IsAlive() && collider->dirty()) collider->Rebuild();
+  for (size_t i = 0; i < colliderList_.size(); ++i)
+    if (colliderList_[i]->IsAlive() && colliderList_[i]->dirty()) colliderList_[i]->Rebuild();
   std::vector<Rigidbody2D*> bodies = std::move(dirtyBodies_);
   dirtyBodies_.clear();
   for (Rigidbody2D* rb : bodies)
@@ -187,22 +189,23 @@ void PhysicsWorld2D::ApplyEffectors() {
 
 void PhysicsWorld2D::OnFixedStep(float dt) {
   Flush();
-  for (auto& [handle, collider] : colliders_) {
-    collider->SyncOwnBody();
-    collider->RefreshMaterial();
+  for (Collider2D* collider : colliderList_) {
+    if (collider->ownBody()) collider->SyncOwnBody();
+    if (collider->sharedMaterial()) collider->RefreshMaterial();
   }
-  std::vector<std::pair<Rigidbody2D*, Vec2>> bullets;
+  bullets_.clear();
+  std::vector<std::pair<Rigidbody2D*, Vec2>>& bullets = bullets_;
   for (Rigidbody2D* rb : bodies_) {
     rb->BeforeStep();
     if (rb->continuousCollision() && rb->body() && rb->body()->IsEnabled())
       bullets.emplace_back(rb, rb->position());
   }
-  ApplyEffectors();
+  if (!effectors_.empty()) ApplyEffectors();
   world_.Step(dt, 8, 3);
   for (Rigidbody2D* rb : bodies_) rb->AfterStep();
-  SweepBullets(bullets);
-  Dispatch();
-  DispatchParticles();
+  if (!bullets.empty()) SweepBullets(bullets);
+  if (!events_.empty()) Dispatch();
+  if (!particleHits_.empty()) DispatchParticles();
 }
 
 void PhysicsWorld2D::SweepBullets(const std::vector<std::pair<Rigidbody2D*, Vec2>>& starts) {

@@ -97,10 +97,12 @@ class PhysicsWorld2D : public ISystem {
   std::unique_ptr<Listener> listener_;
   std::vector<Rigidbody2D*> bodies_;
   std::unordered_map<std::uint32_t, Collider2D*> colliders_;
+  std::vector<Collider2D*> colliderList_;  // the same, for walking without chasing map nodes
   std::vector<AreaEffector2D*> effectors_;
   std::vector<Rigidbody2D*> dirtyBodies_;
   std::uint32_t nextHandle_ = 1;
   std::vector<ContactEvent> events_;
+  std::vector<std::pair<Rigidbody2D*, Vec2>> bullets_;  // reused every step
   std::set<Pair> triggerPairs_;  // trigger overlaps reported as entered
   std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> particleHits_;
   bool anyDirty_ = true;

@@ -307,6 +307,11 @@ void Rigidbody2D::BeforeStep() {
 
 void Rigidbody2D::AfterStep() {
   if (!body_ || !body_->IsEnabled()) return;
+  if (!body_->IsAwake() && !movedThisStep_) {
+    prevPos_ = lastPos_;  // a resting body draws where it lies
+    prevRot_ = lastRot_;
+    return;
+  }
   if (constraints_ & (FreezePositionX | FreezePositionY)) {
     b2Vec2 pos = body_->GetPosition();
     b2Vec2 v = body_->GetLinearVelocity();
