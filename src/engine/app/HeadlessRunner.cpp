@@ -1,0 +1,94 @@
+#include "engine/app/HeadlessRunner.h"
+
+#include <SDL.h>
+
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+// A headless run with no frame count and no script stops here even if the game never quits.
+constexpr double kScriptTailSeconds = 1.0;
+}  // namespace
+
+bool LoadReplayScript(const CommandLine& commandLine, std::optional<ScriptReplay>& out) {
+  out.reset();
+  if (commandLine.scriptFile.empty()) return true;
+  ScriptParseResult parsed = ScriptReplay::LoadFile(commandLine.scriptFile);
+  if (!parsed.ok) {
+    Log(LogLevel::Error, "[Script]", parsed.error);
+    return false;
+  }
+  out.emplace(std::move(parsed.actions));
+  return true;
+}
+
+bool TakeRequestedScreenshot(const CommandLine& commandLine, const AppContext& context) {
+  if (commandLine.screenshot.empty()) return true;
+  if (!context.capture) {
+    Log(LogLevel::Error, "[App]", "cannot save screenshot \"" + commandLine.screenshot + "\": nothing draws the game");
+    return false;
+  }
+  bool ok = false;
+  try {
+    ok = context.capture(commandLine.screenshot);
+  } catch (const std::exception& e) {
+    Log(LogLevel::Error, "[App]", std::string("screenshot failed: ") + e.what());
+  }
+  if (!ok) Log(LogLevel::Error, "[App]", "cannot save screenshot \"" + commandLine.screenshot + "\"");
+  return ok;
+}
+
+HeadlessRunner::HeadlessRunner(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
+
+int HeadlessRunner::Run(const AppSetup& setup) {
+  World world;
+  return Run(world, setup);
+}
+
+int HeadlessRunner::Run(World& world, const AppSetup& setup) {
+  framesRun_ = 0;
+  // Nothing is heard or shown headless; the environment may still choose other drivers.
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+
+  std::optional<ScriptReplay> script;
+  if (!LoadReplayScript(commandLine_, script)) return kExitUsage;
+
+  world.screen() = Screen{commandLine_.width, commandLine_.height};
+  AppContext context;
+  context.commandLine = commandLine_;
+  context.headless = true;
+  context.gameArea = PixelRect{0, 0, commandLine_.width, commandLine_.height};
+  if (setup) {
+    try {
+      setup(world, context);
+    } catch (const std::exception& e) {
+      Log(LogLevel::Error, "[App]", std::string("set-up failed: ") + e.what());
+      return kExitFailure;
+    }
+  }
+
+  std::optional<double> stopAt;
+  if (!commandLine_.frames && script) stopAt = script->endTime() + kScriptTailSeconds;
+  while (!world.IsQuitting()) {
+    if (commandLine_.frames && framesRun_ >= *commandLine_.frames) break;
+    const double now = world.time().unscaledTime;
+    if (stopAt && now >= *stopAt) break;
+    if (script) script->Pump(now + frameSeconds_, world.input(), world.screen(), context.worldToScreen);
+    world.RunFrame(frameSeconds_);
+    ++framesRun_;
+  }
+
+  const bool shot = TakeRequestedScreenshot(commandLine_, context);
+  if (!world.IsQuitting()) {
+    world.SendPause(true);
+    world.SendQuit();
+  }
+  return shot ? kExitOk : kExitFailure;
+}
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+#pragma once
+
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "backend/BackendServer.h"
+
+namespace capshot::test {
+
+inline constexpr const char* kBackendToken = "test-token-51d2";
+inline constexpr const char* kBundle = "com.capshot.test";
+
+inline std::filesystem::path FixturePath(const std::string& relative) {
+  return std::filesystem::path(CAPSHOT_FIXTURES_DIR) / "backend" / relative;
+}
+
+// A temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() / ("capshot-backend-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Reads the server's SQLite file directly, as an operator would.
+inline long long QueryInt(const std::filesystem::path& db, const std::string& sql) {
+  sqlite3* handle = nullptr;
+  long long value = -1;
+  if (sqlite3_open_v2(db.string().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+      value = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(handle);
+  return value;
+}
+
+inline std::string QueryText(const std::filesystem::path& db, const std::string& sql) {
+  sqlite3* handle = nullptr;
+  std::string value;
+  if (sqlite3_open_v2(db.string().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+      if (const unsigned char* text = sqlite3_column_text(stmt, 0)) value = reinterpret_cast<const char*>(text);
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(handle);
+  return value;
+}
+
+// The request records exactly as the game writes them (members in the game's order).
+inline nlohmann::ordered_json AuthBody(const std::string& tkuid = "", const std::string& deviceId = "device-1",
+                                       const std::string& bundle = kBundle) {
+  return {{"advertisingId", "ad-1"}, {"developerDeviceId", deviceId}, {"bundleId", bundle},
+          {"platform", "Android"},   {"country", "DE"},               {"device", "Pixel 7"},
+          {"osVersion", "Android 14"}, {"tkUid", tkuid},              {"facebookId", ""}};
+}
+
+inline nlohmann::ordered_json ConfigBody(const std::string& tkuid = "", const std::string& bundle = kBundle) {
+  return {{"bundleId", bundle}, {"tkUid", tkuid}, {"platform", "Android"}, {"buildNumber", 12}};
+}
+
+inline nlohmann::ordered_json TrackingEvent(const std::string& name, const std::string& value = "") {
+  return {{"eventName", name},
+          {"value", value},
+          {"timeInMs", 1700000000123LL},
+          {"id", "8d3f4e2a-1b2c-4d5e-8f90-123456789abc"},
+          {"cfgId", "backend-fixture-1"},
+          {"appVersion", "1.0-12"}};
+}
+
+inline nlohmann::ordered_json TrackingBody(const std::string& tkuid, nlohmann::ordered_json events) {
+  return {{"bundleId", kBundle}, {"country", "DE"},           {"device", "Pixel 7"},
+          {"platform", "Android"}, {"tkUid", tkuid},          {"osVersion", "Android 14"},
+          {"tkSdkVersion", "0.1.2"}, {"subMessages", std::move(events)}};
+}
+
+inline nlohmann::ordered_json PromoBody(const std::string& tkuid = "", const std::string& bundle = kBundle) {
+  return {{"tkUid", tkuid}, {"platform", "Android"}, {"bundleId", bundle}};
+}
+
+inline nlohmann::ordered_json MessagesBody(const std::string& facebookId, const std::string& type = "gift") {
+  return {{"bundleId", kBundle}, {"facebookId", facebookId}, {"messageType", type}};
+}
+
+inline nlohmann::ordered_json SendBody(const std::string& from, const std::string& to, const std::string& message = "5") {
+  return {{"bundleId", kBundle}, {"fromFacebookId", from}, {"toFacebookId", to},
+          {"message", message},  {"messageType", "gift"},  {"text", "A gift for you"}};
+}
+
+inline nlohmann::ordered_json MarkBody(const std::string& messageId) {
+  return {{"bundleId", kBundle}, {"messageId", messageId}};
+}
+
+inline nlohmann::ordered_json FetchBody(const std::string& tkuid, const std::string& facebookId,
+                                        const std::string& bundle = kBundle) {
+  return {{"tkUid", tkuid}, {"facebookId", facebookId}, {"bundleId", bundle}};
+}
+
+inline nlohmann::ordered_json SyncBody(const std::string& tkuid, const std::string& facebookId,
+                                       const std::string& data, const std::string& bundle = kBundle) {
+  return {{"tkUid", tkuid}, {"facebookId", facebookId}, {"bundleId", bundle}, {"data", data}};
+}
+
+// The game's own reading of the authentication answer: strip braces and quotes, split at ':'.
+inline std::string GameReadsTkuid(const std::string& body) {
+  std::string stripped;
+  for (char c : body) {
+    if (c != '{' && c != '}' && c != '"') stripped.push_back(c);
+  }
+  const std::size_t colon = stripped.find(':');
+  if (colon == std::string::npos) return {};
+  std::string key = stripped.substr(0, colon);
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (key != "tkuid") return {};
+  std::string rest = stripped.substr(colon + 1);
+  const std::size_t next = rest.find(':');
+  return next == std::string::npos ? rest : rest.substr(0, next);
+}
+
+// A backend on a free loopback port with its database in a temporary folder.
+class BackendTest : public ::testing::Test {
+ protected:
+  BackendTest() {
+    options_.dbPath = (dir_.Path() / "backend.db").string();
+    options_.token = kBackendToken;
+    options_.configDir = FixturePath("config").string();
+    options_.enableAdmin = true;
+  }
+
+  void StartServer() {
+    server_ = std::make_unique<backend::BackendServer>(options_);
+    port_ = server_->Start();
+    ASSERT_GT(port_, 0) << server_->LastError();
+  }
+
+  void TearDown() override {
+    if (server_) server_->Stop();
+  }
+
+  std::unique_ptr<httplib::Client> Client() const {
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    client->set_connection_timeout(5, 0);
+    client->set_read_timeout(10, 0);
+    return client;
+  }
+
+  httplib::Result PostRaw(const std::string& path, const std::string& body, const char* token = kBackendToken) const {
+    httplib::Headers headers;
+    if (token) headers.emplace("Tarvock-Token", token);
+    return Client()->Post(("/" + path).c_str(), headers, body, "application/json");
+  }
+
+  httplib::Result Post(const std::string& path, const nlohmann::ordered_json& body,
+                       const char* token = kBackendToken) const {
+    return PostRaw(path, body.dump(), token);
+  }
+
+  httplib::Result Get(const std::string& pathAndQuery) const { return Client()->Get(pathAndQuery.c_str()); }
+
+  // Path and query of one of our own absolute addresses.
+  static std::string TargetOf(const std::string& address) {
+    const std::size_t scheme = address.find("://");
+    const std::size_t slash = address.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    return slash == std::string::npos ? "/" : address.substr(slash);
+  }
+
+  std::string Authenticate(const std::string& deviceId = "device-1", const std::string& bundle = kBundle) {
+    auto res = Post("player/auth", AuthBody("", deviceId, bundle));
+    EXPECT_TRUE(res && res->status == 200);
+    return res ? GameReadsTkuid(res->body) : std::string{};
+  }
+
+  long long Count(const std::string& table, const std::string& where = "") const {
+    return QueryInt(options_.dbPath, "SELECT COUNT(*) FROM " + table + (where.empty() ? "" : " WHERE " + where));
+  }
+
+  TempDir dir_;
+  backend::BackendOptions options_;
+  std::unique_ptr<backend::BackendServer> server_;
+  int port_ = -1;
+};
+
+}  // namespace capshot::test
