@@ -242,6 +242,8 @@ class BackendFixture : public ::testing::Test {
     ASSERT_GT(port_, 0) << server_->LastError();
   }
 
+  // Where the game reaches the backend (its own links may name another public address).
+  std::string LoopbackBase() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
   std::filesystem::path configDir() const { return backendDir_.path() / "config"; }
   void WriteDocument(const std::string& text, const std::string& name = kDocument) {
     std::ofstream(configDir() / name) << text;
@@ -250,8 +252,8 @@ class BackendFixture : public ::testing::Test {
   // The development settings pointed at this backend, as the environment would override them.
   GameInfo Info() const {
     GameInfo info = devInfo_;
-    info.apiURL = Utils::EncodeBase64(server_->BaseUrl());
-    info.proxyURL = server_->BaseUrl() + "game/proxy?link=";
+    info.apiURL = Utils::EncodeBase64(LoopbackBase());
+    info.proxyURL = LoopbackBase() + "game/proxy?link=";
     return info;
   }
 
