@@ -52,12 +52,14 @@ void BM_SendEventFullQueue(benchmark::State& state) {
   }
   if (state.range(0) == 1) platform::SocialAnalytics::Get().Initialize({});
   capshot::TrackingManager& tracking = *capshot::TrackingManager::Instance();
-  for (size_t i = 0; i < capshot::TrackingManager::MAX_QUEUE; ++i) tracking.SendEvent("level_attempts_" + std::to_string(i));
+  for (size_t i = 0; i < capshot::TrackingManager::MAX_QUEUE; ++i)
+    tracking.SendEvent("level_attempts_" + std::to_string(i));
   const std::string name = "completed_level_12";
   for (auto _ : state) {
     tracking.SendEvent(name, "3");
   }
-  if (tracking.Queue().size() != capshot::TrackingManager::MAX_QUEUE) state.SkipWithError("queue not bounded");
+  if (tracking.Queue().size() != capshot::TrackingManager::MAX_QUEUE)
+    state.SkipWithError("queue not bounded");
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SendEventFullQueue)->Arg(0)->Arg(1)->ArgName("socialReady");

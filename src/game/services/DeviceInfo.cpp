@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/net/HttpSystem.h"
@@ -152,7 +151,8 @@ bool DeviceInfo::ParseIdentity(std::string_view body, std::string& identity, std
   return true;
 }
 
-engine::Task DeviceInfo::RequestingTKUID(GameInfo gameInfo, std::function<void(const std::string&)> callback) {
+engine::Task DeviceInfo::RequestingTKUID(GameInfo gameInfo,
+                                         std::function<void(const std::string&)> callback) {
   if (isRequestingTKUID_) co_return;
   InFlight inFlight(isRequestingTKUID_);
   EnsureFacts();

@@ -143,7 +143,8 @@ GameInfoLoadResult GameInfo::Load(const std::string& path, const EnvLookup& env)
   EnvLookup lookup = env ? env : EnvLookup([](const char* name) -> const char* { return std::getenv(name); });
   EnvApplier applier{lookup, {}, {}};
   result.info.Fields(applier);
-  if (!applier.applied.empty()) Logger::Important("overridden from the environment: " + Join(applier.applied), kTag);
+  if (!applier.applied.empty())
+    Logger::Important("overridden from the environment: " + Join(applier.applied), kTag);
   if (!applier.refused.empty()) Logger::Error("ignored, not true or false: " + Join(applier.refused), kTag);
 
   result.ok = true;

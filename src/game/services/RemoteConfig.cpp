@@ -114,7 +114,8 @@ engine::Task RemoteConfig::StartCheckingNewConfig(GameInfo gameInfo, ConfigCallb
   co_await StartLoadingConfig(std::move(gameInfo), std::move(callbackRes));
 }
 
-engine::Task RemoteConfig::LoadOnlineConfig(std::string url, ConfigCallback callbackRes, bool forceLoadDefault) {
+engine::Task RemoteConfig::LoadOnlineConfig(std::string url, ConfigCallback callbackRes,
+                                            bool forceLoadDefault) {
   engine::HttpRequest request;
   request.url = url;
   request.method = "GET";
@@ -149,7 +150,8 @@ engine::Task RemoteConfig::LoadOnlineConfig(std::string url, ConfigCallback call
   isOnlineConfigLoaded_ = true;
 }
 
-engine::Task RemoteConfig::RetryingWithProxyURL(std::string URL, std::function<void(const std::string&)> callbackDone) {
+engine::Task RemoteConfig::RetryingWithProxyURL(std::string URL,
+                                                std::function<void(const std::string&)> callbackDone) {
   if (proxyURL_.empty()) {
     Logger::Error("no proxy address in the settings", "[ProxyRetry-RemoteConfig]");
     if (callbackDone) callbackDone("");
@@ -187,7 +189,8 @@ engine::Task RemoteConfig::LoadOfflineConfig(ConfigCallback callbackRes, bool fo
 engine::Task RemoteConfig::LoadStreamingAssetConfig(ConfigCallback callbackRes) {
   const std::string path = engine::Storage::Instance().folders.StreamingAssetUrl(DEFAULT_CONFIG_FILE);
   std::optional<GameConfig> record;
-  co_await Utils::GetStreamingAssetData<GameConfig>(path, [&record](const GameConfig& config) { record = config; });
+  co_await Utils::GetStreamingAssetData<GameConfig>(path,
+                                                    [&record](const GameConfig& config) { record = config; });
   if (!record) {
     Logger::Error("the default configuration could not be read: " + path);
     co_return;

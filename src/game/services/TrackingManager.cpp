@@ -170,7 +170,8 @@ engine::Task TrackingManager::SendBatch(std::vector<TrackingEvent> batch) {
       Utils::GetRequest(gameInfo_.EndpointUrl(gameInfo_.trackingEventAPI), "POST", gameInfo_.tarvockToken,
                         Utils::GetBodyRawFromSerializeClass(message), 2));
   if (!response.Succeeded()) {
-    Logger::Error(std::to_string(response.statusCode) + " - Send event Error: " + response.error, "[TrackingEvent]");
+    Logger::Error(std::to_string(response.statusCode) + " - Send event Error: " + response.error,
+                  "[TrackingEvent]");
     for (TrackingEvent& event : batch) queue_.push_back(std::move(event));
   } else if (response.statusCode != 200) {
     Logger::Important("Send Event fail code : " + std::to_string(response.statusCode), "[TrackingEvent]");
@@ -204,7 +205,8 @@ void TrackingManager::SaveTrackingEvents() {
   }
   TrackingEventList list;
   list.events.assign(queue_.begin(), queue_.end());
-  if (!Utils::SaveFile(list, TRACKING_SAVE)) Logger::Error("[TrackingEvents]: could not write tracking.bin", kTag);
+  if (!Utils::SaveFile(list, TRACKING_SAVE))
+    Logger::Error("[TrackingEvents]: could not write tracking.bin", kTag);
 }
 
 void TrackingManager::OnApplicationPause(bool paused) {

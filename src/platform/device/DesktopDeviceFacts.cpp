@@ -56,8 +56,8 @@ std::string DesktopDeviceFacts::CountryFromLocale(const std::string& locale) {
   auto underscore = locale.find('_');
   if (underscore == std::string::npos) return "";
   auto end = locale.find_first_of(".@", underscore + 1);
-  std::string territory = locale.substr(underscore + 1, end == std::string::npos ? std::string::npos
-                                                                                 : end - underscore - 1);
+  std::string territory =
+      locale.substr(underscore + 1, end == std::string::npos ? std::string::npos : end - underscore - 1);
   for (char c : territory)
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return "";
   return territory;
@@ -101,7 +101,8 @@ std::string DesktopDeviceFacts::DeviceUniqueIdentifier() {
   if (!deviceId_.empty()) return deviceId_;
   std::string path = IdFilePath();
   if (path.empty()) {
-    engine::Log(engine::LogLevel::Warning, kTag, "no data folder: the device identifier lasts for this run only");
+    engine::Log(engine::LogLevel::Warning, kTag,
+                "no data folder: the device identifier lasts for this run only");
     deviceId_ = NewUuid();
     return deviceId_;
   }
@@ -111,7 +112,8 @@ std::string DesktopDeviceFacts::DeviceUniqueIdentifier() {
   }
   deviceId_ = NewUuid();
   if (!engine::PrivateFile::Write(path, std::string_view(deviceId_)))
-    engine::Log(engine::LogLevel::Error, kTag, "could not keep the device identifier; it lasts for this run only");
+    engine::Log(engine::LogLevel::Error, kTag,
+                "could not keep the device identifier; it lasts for this run only");
   return deviceId_;
 }
 

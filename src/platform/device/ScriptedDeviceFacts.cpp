@@ -8,7 +8,8 @@ std::string ScriptedDeviceFacts::GetCountryCode() {
   return country;
 }
 
-bool ScriptedDeviceFacts::RequestAdvertisingIdentifier(std::function<void(const AdvertisingIdResult&)> callback) {
+bool ScriptedDeviceFacts::RequestAdvertisingIdentifier(
+    std::function<void(const AdvertisingIdResult&)> callback) {
   ++advertisingRequests;
   switch (advertising) {
     case Advertising::None:

@@ -24,7 +24,9 @@ ISocialAnalytics& SocialAnalytics::Get() {
   return *slot.analytics;
 }
 
-void SocialAnalytics::Set(std::unique_ptr<ISocialAnalytics> analytics) { Slot().analytics = std::move(analytics); }
+void SocialAnalytics::Set(std::unique_ptr<ISocialAnalytics> analytics) {
+  Slot().analytics = std::move(analytics);
+}
 
 bool SocialAnalytics::IsInitStarted() { return Slot().initStarted; }
 void SocialAnalytics::MarkInitStarted() { Slot().initStarted = true; }

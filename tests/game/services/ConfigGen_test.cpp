@@ -1,6 +1,5 @@
 // The shipped default configuration is generated from its readable source; the two must not drift.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>

@@ -30,7 +30,7 @@ TEST(DesktopDeviceFactsTest, CountryComesFromTheLocale) {
   const std::vector<Case> cases = {
       {{{"LANG", "de_AT.UTF-8"}}, "AT"},
       {{{"LANG", "en_US"}, {"LC_ALL", "fr_CA.UTF-8"}}, "CA"},  // LC_ALL wins
-      {{{"LC_ALL", ""}, {"LANG", "pt_br.utf8"}}, "br"},        // empty LC_ALL is unset; case is the caller's job
+      {{{"LC_ALL", ""}, {"LANG", "pt_br.utf8"}}, "br"},  // empty LC_ALL is unset; case is the caller's job
       {{{"LANG", "sr_RS@latin"}}, "RS"},
       {{{"LANG", "C.UTF-8"}}, ""},
       {{{"LANG", "POSIX"}}, ""},
@@ -48,7 +48,8 @@ TEST(DesktopDeviceFactsTest, ModelAndSystemComeFromTheMachineAndThereIsNoAdverti
   EXPECT_EQ(facts.DeviceModel().rfind("Desktop ", 0), 0u);
   EXPECT_EQ(facts.OperatingSystem().rfind("Linux ", 0), 0u);
   bool called = false;
-  EXPECT_FALSE(facts.RequestAdvertisingIdentifier([&](const platform::AdvertisingIdResult&) { called = true; }));
+  EXPECT_FALSE(
+      facts.RequestAdvertisingIdentifier([&](const platform::AdvertisingIdResult&) { called = true; }));
   EXPECT_FALSE(called);
 }
 

@@ -114,7 +114,8 @@ TEST_F(DeviceInfoBackendTest, ASlowServerTimesOutWhileFramesKeepRunning) {
   bool ended = false;
   world().tasks().Start(RunAndMark(Info(), result, ended));
   int frames = 0;
-  ASSERT_TRUE(PacedUntil(world(), [&] { return ended; }, 10, frames));
+  ASSERT_TRUE(PacedUntil(
+      world(), [&] { return ended; }, 10, frames));
   EXPECT_EQ(result, std::optional<std::string>("kept-id"));
   // Status 0: no answer came, the time-out ended the request (the server would have said 200).
   EXPECT_TRUE(log_.ContainsError("0 - Authen Error with message: "));

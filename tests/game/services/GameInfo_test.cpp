@@ -56,17 +56,18 @@ TEST_F(GameInfoTest, AMissingOrBrokenSettingsFileIsFatalAndSaysSo) {
 }
 
 TEST_F(GameInfoTest, EnvironmentVariablesOverrideSingleMembers) {
-  GameInfoLoadResult result = GameInfo::Load(kDevSettings, Env({{"CAPSHOT_TARVOCK_TOKEN", "from-env"},
-                                                                {"CAPSHOT_API_URL", "aHR0cDovL2Rldi5leGFtcGxlLw=="},
-                                                                {"CAPSHOT_BUILD_NUMBER", "42"},
-                                                                {"CAPSHOT_NETWORK_REACHABLE", "false"},
-                                                                {"CAPSHOT_FACEBOOK_APP_ID", ""}}));
+  GameInfoLoadResult result =
+      GameInfo::Load(kDevSettings, Env({{"CAPSHOT_TARVOCK_TOKEN", "from-env"},
+                                        {"CAPSHOT_API_URL", "aHR0cDovL2Rldi5leGFtcGxlLw=="},
+                                        {"CAPSHOT_BUILD_NUMBER", "42"},
+                                        {"CAPSHOT_NETWORK_REACHABLE", "false"},
+                                        {"CAPSHOT_FACEBOOK_APP_ID", ""}}));
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(result.info.tarvockToken, "from-env");
   EXPECT_EQ(result.info.BaseUrl(), "http://dev.example/");
   EXPECT_EQ(result.info.buildNumber, "42");
   EXPECT_FALSE(result.info.networkReachable);
-  EXPECT_EQ(result.info.facebookAppId, "");  // set to empty still wins
+  EXPECT_EQ(result.info.facebookAppId, "");               // set to empty still wins
   EXPECT_EQ(result.info.bundleId, "co.tarvock.capshot");  // untouched members keep the file's value
   EXPECT_TRUE(log.Contains("CAPSHOT_TARVOCK_TOKEN"));
   EXPECT_FALSE(log.Contains("from-env"));
@@ -74,10 +75,14 @@ TEST_F(GameInfoTest, EnvironmentVariablesOverrideSingleMembers) {
 
 TEST_F(GameInfoTest, EnvironmentNamesFollowTheMemberNames) {
   const std::map<std::string, std::string> expected = {
-      {"bundleId", "CAPSHOT_BUNDLE_ID"},           {"apiURL", "CAPSHOT_API_URL"},
-      {"remoteConfigAPI", "CAPSHOT_REMOTE_CONFIG_API"}, {"tarvockToken", "CAPSHOT_TARVOCK_TOKEN"},
-      {"mediationAndroidKey", "CAPSHOT_MEDIATION_ANDROID_KEY"}, {"proxyURL", "CAPSHOT_PROXY_URL"},
-      {"facebookAppId", "CAPSHOT_FACEBOOK_APP_ID"}, {"buildNumber", "CAPSHOT_BUILD_NUMBER"}};
+      {"bundleId", "CAPSHOT_BUNDLE_ID"},
+      {"apiURL", "CAPSHOT_API_URL"},
+      {"remoteConfigAPI", "CAPSHOT_REMOTE_CONFIG_API"},
+      {"tarvockToken", "CAPSHOT_TARVOCK_TOKEN"},
+      {"mediationAndroidKey", "CAPSHOT_MEDIATION_ANDROID_KEY"},
+      {"proxyURL", "CAPSHOT_PROXY_URL"},
+      {"facebookAppId", "CAPSHOT_FACEBOOK_APP_ID"},
+      {"buildNumber", "CAPSHOT_BUILD_NUMBER"}};
   for (const auto& [member, variable] : expected) EXPECT_EQ(GameInfo::EnvironmentName(member), variable);
   EXPECT_EQ(GameInfo::MemberNames().size(), 15u);
 }
@@ -87,19 +92,21 @@ TEST_F(GameInfoTest, SecretsNeverReachTheLog) {
   ASSERT_TRUE(result.ok);
   const std::string described = result.info.DescribeForLog();
   for (const std::string& secret : {result.info.tarvockToken, result.info.mediationAndroidKey,
-                                   result.info.attributionKey, result.info.currencyPrivateKey}) {
+                                    result.info.attributionKey, result.info.currencyPrivateKey}) {
     ASSERT_FALSE(secret.empty());
     EXPECT_EQ(described.find(secret), std::string::npos) << secret;
   }
   EXPECT_NE(described.find("co.tarvock.capshot"), std::string::npos);
   EXPECT_NE(described.find("\"tarvockToken\":\"***\""), std::string::npos);
-  for (const auto& line : log.Lines()) EXPECT_EQ(line.message.find(result.info.tarvockToken), std::string::npos);
+  for (const auto& line : log.Lines())
+    EXPECT_EQ(line.message.find(result.info.tarvockToken), std::string::npos);
 }
 
 TEST_F(GameInfoTest, BadValuesGiveDefinedResults) {
   std::ofstream(dir.File("odd.json")) << R"({"apiURL": "not base64!", "buildNumber": "12a", "bundleId": 5,
                                              "networkReachable": "maybe"})";
-  GameInfoLoadResult result = GameInfo::Load(dir.File("odd.json"), Env({{"CAPSHOT_NETWORK_REACHABLE", "perhaps"}}));
+  GameInfoLoadResult result =
+      GameInfo::Load(dir.File("odd.json"), Env({{"CAPSHOT_NETWORK_REACHABLE", "perhaps"}}));
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(result.info.BaseUrl(), "");
   EXPECT_EQ(result.info.BuildNumberValue(), 0);

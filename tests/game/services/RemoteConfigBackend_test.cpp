@@ -52,8 +52,10 @@ class RemoteConfigBackendTest : public BackendFixture {
   // Lines the backend logs once it has answered; they can trail the answer a little, so frames go on
   // a while longer to give any further request the time to show.
   size_t Served(const std::string& what, size_t atLeast) {
-    PumpUntil(world(), [&] { return log_.Count(what) >= atLeast; }, 2);
-    PumpUntil(world(), [] { return false; }, 0.3);
+    PumpUntil(
+        world(), [&] { return log_.Count(what) >= atLeast; }, 2);
+    PumpUntil(
+        world(), [] { return false; }, 0.3);
     return log_.Count(what);
   }
 };

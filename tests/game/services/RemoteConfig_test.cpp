@@ -36,7 +36,8 @@ class RemoteConfigTest : public ::testing::Test {
     return got;
   }
   engine::Task OfflineRun(std::vector<GameConfig>& got, bool& ended, bool force) {
-    co_await RemoteConfig::Instance().LoadOfflineConfig([&got](const GameConfig& c) { got.push_back(c); }, force);
+    co_await RemoteConfig::Instance().LoadOfflineConfig([&got](const GameConfig& c) { got.push_back(c); },
+                                                        force);
     ended = true;
   }
 
@@ -121,7 +122,8 @@ TEST_F(RemoteConfigTest, TheProxyGetsTheAddressEncoded) {
 TEST_F(RemoteConfigTest, OnlyWebAddressesAreDocuments) {
   for (const char* yes : {"http://h/a.json", "https://h/a.json", "HTTPS://h/a.json"})
     EXPECT_TRUE(RemoteConfig::IsDocumentAddress(yes)) << yes;
-  for (const char* no : {"file:///etc/passwd?http", "ftp://http.example/", "none", "", " http://h/", "httpx://h"})
+  for (const char* no :
+       {"file:///etc/passwd?http", "ftp://http.example/", "none", "", " http://h/", "httpx://h"})
     EXPECT_FALSE(RemoteConfig::IsDocumentAddress(no)) << no;
 }
 

@@ -4,6 +4,7 @@
 // free loopback port, a log tap that backend threads may write to, and a tiny stub server for answers
 // the backend never gives.
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sqlite3.h>
@@ -20,8 +21,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "backend/BackendServer.h"
 #include "engine/core/Log.h"
@@ -115,7 +114,8 @@ inline bool PumpUntil(engine::World& world, const std::function<bool()>& pred, d
 }
 
 // Frames paced near real time (a short sleep each), for counting frames while a request waits.
-inline bool PacedUntil(engine::World& world, const std::function<bool()>& pred, double realSeconds, int& frames) {
+inline bool PacedUntil(engine::World& world, const std::function<bool()>& pred, double realSeconds,
+                       int& frames) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
   while (!pred()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -132,7 +132,8 @@ inline long long QueryInt(const std::string& db, const std::string& sql) {
   if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(handle, 1000);
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
       value = sqlite3_column_int64(stmt, 0);
     sqlite3_finalize(stmt);
   }
@@ -258,7 +259,8 @@ class BackendFixture : public ::testing::Test {
   }
 
   long long Count(const std::string& table, const std::string& where = "") const {
-    return QueryInt(options_.dbPath, "SELECT COUNT(*) FROM " + table + (where.empty() ? "" : " WHERE " + where));
+    return QueryInt(options_.dbPath,
+                    "SELECT COUNT(*) FROM " + table + (where.empty() ? "" : " WHERE " + where));
   }
   std::vector<std::string> Texts(const std::string& sql) const { return QueryTexts(options_.dbPath, sql); }
 

@@ -1,6 +1,5 @@
 // Event tracking against the development backend over loopback.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,7 +74,8 @@ TEST_F(TrackingBackendTest, FourEventsGoTogetherWhenTheTenSecondWaitEnds) {
   // What the backend stored is what the event carried.
   EXPECT_EQ(Texts("SELECT value FROM events WHERE event_name = 'e3'"), std::vector<std::string>{"3"});
   EXPECT_EQ(Texts("SELECT DISTINCT app_version FROM events"), std::vector<std::string>{Info().AppVersion()});
-  EXPECT_EQ(Texts("SELECT DISTINCT session_id FROM events"), std::vector<std::string>{Tracking().SessionId()});
+  EXPECT_EQ(Texts("SELECT DISTINCT session_id FROM events"),
+            std::vector<std::string>{Tracking().SessionId()});
   EXPECT_EQ(Texts("SELECT DISTINCT platform FROM events"), std::vector<std::string>{"Android"});
   EXPECT_EQ(Texts("SELECT DISTINCT sdk_version FROM events"), std::vector<std::string>{"0.1.2"});
 }
@@ -115,10 +115,10 @@ TEST_F(TrackingBackendTest, TwelveEventsGoAsFiveFiveAndTwoOneSecondApart) {
     return queued == 0 && !Tracking().IsSendingEvent();
   });
   ASSERT_EQ(steps.size(), 3u);
-  EXPECT_EQ(steps[1].queued, 2u);   // the second batch of five taken...
-  EXPECT_EQ(steps[1].stored, 5);    // ...once the first was stored
-  EXPECT_EQ(steps[2].queued, 0u);   // the last two taken...
-  EXPECT_EQ(steps[2].stored, 10);   // ...once the second was stored
+  EXPECT_EQ(steps[1].queued, 2u);  // the second batch of five taken...
+  EXPECT_EQ(steps[1].stored, 5);   // ...once the first was stored
+  EXPECT_EQ(steps[2].queued, 0u);  // the last two taken...
+  EXPECT_EQ(steps[2].stored, 10);  // ...once the second was stored
   EXPECT_GE(steps[1].time - steps[0].time, 1.0);
   EXPECT_GE(steps[2].time - steps[1].time, 1.0);
   EXPECT_EQ(PumpUntilStored(12), 12);
@@ -130,7 +130,8 @@ TEST_F(TrackingBackendTest, NothingIsSentBeforeTheIdentityThenEverythingAtOnce) 
   const std::string id = Identity();
   Send(1, 6);
   world().RunSeconds(15);  // past the wait, a full batch: still no identity
-  PumpUntil(world(), [] { return false; }, 0.3);
+  PumpUntil(
+      world(), [] { return false; }, 0.3);
   EXPECT_EQ(Stored(), 0);
   EXPECT_EQ(Tracking().Queue().size(), 6u);
   EXPECT_FALSE(Tracking().IsSendingEvent());

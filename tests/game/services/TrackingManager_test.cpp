@@ -32,7 +32,8 @@ class TrackingManagerTest : public ::testing::Test {
 
   GameWorld game;
   LogCapture log;
-  RecordingSocialAnalytics& social = platform::SocialAnalytics::Install(std::make_unique<RecordingSocialAnalytics>());
+  RecordingSocialAnalytics& social =
+      platform::SocialAnalytics::Install(std::make_unique<RecordingSocialAnalytics>());
 };
 
 TEST_F(TrackingManagerTest, EventsAreStampedWithTimeSessionConfigurationAndVersion) {
@@ -116,8 +117,9 @@ TEST_F(TrackingManagerTest, TheSocialSdkGetsNumbersOnlyWhenTheValueIsOne) {
   EXPECT_EQ(Tracking().Queue()[2].value, "abc");
 
   const std::vector<std::pair<std::string, std::optional<double>>> values = {
-      {"-2", -2.0}, {"1e3", 1000.0}, {"0", 0.0}, {"3.5x", std::nullopt}, {" 3", std::nullopt},
-      {"True", std::nullopt}, {"nan", std::nullopt}, {"", std::nullopt}};
+      {"-2", -2.0},           {"1e3", 1000.0},      {"0", 0.0},
+      {"3.5x", std::nullopt}, {" 3", std::nullopt}, {"True", std::nullopt},
+      {"nan", std::nullopt},  {"", std::nullopt}};
   for (const auto& [text, number] : values) EXPECT_EQ(TrackingManager::ValueToSum(text), number) << text;
 }
 
