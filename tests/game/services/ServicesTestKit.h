@@ -4,6 +4,7 @@
 // free loopback port, a log tap that backend threads may write to, and a tiny stub server for answers
 // the backend never gives.
 
+#include "support/Pump.h"
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -102,29 +103,6 @@ class ServicesWorld {
   std::unique_ptr<engine::World> world_;
 };
 
-// Runs frames of 1/60 s as fast as the machine allows until pred() holds or `realSeconds` of wall
-// time passed; HTTP answers arrive in real time while the virtual clock races ahead.
-inline bool PumpUntil(engine::World& world, const std::function<bool()>& pred, double realSeconds = 10) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    world.RunFrame(1.0 / 60.0);
-  }
-  return true;
-}
-
-// Frames paced near real time (a short sleep each), for counting frames while a request waits.
-inline bool PacedUntil(engine::World& world, const std::function<bool()>& pred, double realSeconds,
-                       int& frames) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    world.RunFrame(1.0 / 60.0);
-    ++frames;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 inline long long QueryInt(const std::string& db, const std::string& sql) {
   sqlite3* handle = nullptr;

@@ -1,0 +1,91 @@
+#include "game/levels/LoadLevelManager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/net/HttpSystem.h"
+#include "engine/store/Storage.h"
+#include "game/core/Logger.h"
+#include "game/levels/LevelFile.h"
+#include "game/services/TrackingManager.h"
+
+namespace capshot {
+
+namespace {
+constexpr const char* kMissingFile = "File not exists --------";
+
+std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+}  // namespace
+
+std::string LoadLevelManager::PathOf(const std::string& fileName) {
+  return engine::DataFolders::Join(engine::Storage::Instance().folders.StreamingAssetsPath(), fileName);
+}
+
+void LoadLevelManager::Awake() {
+  levelData.levels = kDefaultLevelCount;
+  LoadLevelData();
+}
+
+void LoadLevelManager::LoadLevelData() { StartTask(LoadIndex()); }
+
+engine::Task LoadLevelManager::ReadText(std::string path, std::string* out) {
+  if (path.find("://") != std::string::npos) {
+    engine::HttpRequest request;
+    request.url = path;
+    engine::HttpResponse response = co_await engine::Http::Send(std::move(request));
+    *out = std::string(response.Text());
+    co_return;
+  }
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) {
+    *out = ReadFileText(path);
+  } else {
+    Logger::Error(kMissingFile);
+    out->clear();
+  }
+}
+
+engine::Task LoadLevelManager::LoadIndex() {
+  std::string text;
+  co_await ReadText(PathOf(std::string(kLevelIndexFileName)), &text);
+  LevelData index;
+  if (ReadLevelData(text, index).Parsed()) {
+    levelData = index;
+    indexLoaded_ = true;
+  } else {
+    // Every caller still needs a count; the one set at creation stands.
+    Logger::Error("the level index could not be read; keeping " + std::to_string(levelData.levels) + " levels");
+  }
+  if (TrackingManager* tracking = TrackingManager::Instance()) tracking->SendEvent("loading_levels_done");
+}
+
+engine::Task LoadLevelManager::LoadLevelNumber(int number) {
+  level = Level{};
+  std::string text;
+  co_await ReadText(PathOf(LevelFileName(number)), &text);
+  Level parsed;
+  engine::json::ReadResult result = ReadLevel(text, parsed);
+  if (result.outcome == engine::json::ParseOutcome::kEmpty)
+    level.reset();
+  else if (result.Parsed())
+    level = std::move(parsed);
+  // A malformed text keeps the empty record set at the start.
+}
+
+std::optional<Level> LoadLevelManager::GetLevelData(int lid) const {
+  std::string path = PathOf(LevelFileName(lid));
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    Logger::Error(std::string(kMissingFile) + std::to_string(lid));
+    return std::nullopt;
+  }
+  return ReadLevel(ReadFileText(path));
+}
+
+}  // namespace capshot

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "engine/store/Storage.h"
+#include "game/levels/LevelFile.h"
+#include "game/levels/LoadLevelManager.h"
+#include "support/GameWorld.h"
+#include "support/LogCapture.h"
+#include "support/Pump.h"
+
+namespace {
+
+using namespace capshot;
+
+class LoaderTest : public ::testing::Test {
+ protected:
+  void UseFolder(const std::string& pathOrUrl) { engine::Storage::Instance().folders.SetStreamingAssetsPath(pathOrUrl); }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(game.dir().path() / name) << text; }
+  test::GameWorld game;
+  test::LogCapture log;
+};
+
+TEST_F(LoaderTest, ThePlainIndexReplacesTheCount) {
+  Write("leveldata.txt", "{\"levels\":20}");
+  UseFolder(game.dir().path().string());
+  LoadLevelManager* loader = LoadLevelManager::Instance();
+  game->RunFrames(3);
+  EXPECT_EQ(loader->GetCountLevel(), 20);
+  EXPECT_TRUE(loader->IsIndexLoaded());
+}
+
+TEST_F(LoaderTest, AnUnreadableIndexKeepsEighty) {
+  Write("leveldata.txt", "{\"levels\":");
+  UseFolder(game.dir().path().string());
+  LoadLevelManager* loader = LoadLevelManager::Instance();
+  game->RunFrames(3);
+  EXPECT_EQ(loader->GetCountLevel(), 80);
+  EXPECT_FALSE(loader->IsIndexLoaded());
+}
+
+TEST_F(LoaderTest, AMissingLevelFileGivesNoRecordAndTheLogLine) {
+  UseFolder(game.dir().path().string());
+  LoadLevelManager* loader = LoadLevelManager::Instance();
+  bool done = false;
+  auto run = [](LoadLevelManager* l, bool* d) -> engine::Task {
+    co_await l->LoadLevelNumber(7);
+    *d = true;
+  };
+  game->tasks().Start(run(loader, &done));
+  ASSERT_TRUE(game->RunUntil([&] { return done; }, 2));
+  EXPECT_FALSE(loader->level.has_value());
+  EXPECT_TRUE(log.ContainsError("File not exists --------"));
+  EXPECT_FALSE(loader->GetLevelData(7).has_value());
+  EXPECT_TRUE(log.ContainsError("File not exists --------7"));
+}
+
+TEST_F(LoaderTest, AMalformedLevelKeepsTheEmptyRecord) {
+  Write("level3.txt", "{\"levelName\":\"level3\",");
+  UseFolder(game.dir().path().string());
+  LoadLevelManager* loader = LoadLevelManager::Instance();
+  bool done = false;
+  auto run = [](LoadLevelManager* l, bool* d) -> engine::Task {
+    co_await l->LoadLevelNumber(3);
+    *d = true;
+  };
+  game->tasks().Start(run(loader, &done));
+  ASSERT_TRUE(game->RunUntil([&] { return done; }, 2));
+  ASSERT_TRUE(loader->level.has_value());
+  EXPECT_TRUE(loader->level->star.empty());
+}
+
+TEST_F(LoaderTest, AUrlFolderGoesThroughTheHttpClient) {
+  httplib::Server server;
+  std::atomic<int> hits{0};
+  server.Get(R"(/assets/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
+    ++hits;
+    if (req.matches[1] == "leveldata.txt")
+      res.set_content("{\"levels\":4}", "text/plain");
+    else if (req.matches[1] == "level2.txt")
+      res.set_content("{\"levelName\":\"level2\",\"star\":[{}]}", "text/plain");
+    else
+      res.status = 404;
+  });
+  server.set_keep_alive_max_count(1);
+  server.set_tcp_nodelay(true);
+  int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+  struct Stop {
+    httplib::Server& s;
+    std::thread& t;
+    ~Stop() {
+      s.stop();
+      t.join();
+    }
+  } stop{server, thread};
+  UseFolder("http://127.0.0.1:" + std::to_string(port) + "/assets");
+  LoadLevelManager* loader = LoadLevelManager::Instance();
+  EXPECT_EQ(loader->GetCountLevel(), 80);  // before the index arrives
+  ASSERT_TRUE(test::PumpUntil(game.world(), [&] { return loader->IsIndexLoaded(); }));
+  EXPECT_EQ(loader->GetCountLevel(), 4);
+  bool done = false;
+  auto run = [](LoadLevelManager* l, bool* d) -> engine::Task {
+    co_await l->LoadLevelNumber(2);
+    *d = true;
+  };
+  game->tasks().Start(run(loader, &done));
+  ASSERT_TRUE(test::PumpUntil(game.world(), [&] { return done; }));
+  ASSERT_TRUE(loader->level.has_value());
+  EXPECT_EQ(loader->level->star.size(), 1u);
+  EXPECT_EQ(hits.load(), 2);
+}
+
+TEST_F(LoaderTest, TheTuningTableFillsItselfOnceAndStays) {
+  LoadLevelManager* loader = LoadLevelManager::Instance();
+  DataPhysicPtr first = loader->DataPhysic();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->data.size(), 8u);
+  EXPECT_EQ(loader->DataPhysic(), first);
+}
+
+}  // namespace
