@@ -24,7 +24,8 @@ class CallbackList {
 
   Id AddListener(Fn fn, LifeToken owner = nullptr) {
     const Id id = ++nextId_;
-    entries_.push_back({id, std::move(fn), std::move(owner), owner != nullptr});
+    const bool owned = owner != nullptr;
+    entries_.push_back({id, std::move(fn), std::move(owner), owned});
     return id;
   }
   void RemoveListener(Id id) {
