@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 
 #include "engine/core/Math.h"
 #include "engine/render/Pose2D.h"
@@ -14,6 +15,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
+
+class GameObject;
 
 // Where and how an object is drawn this frame: its interpolated pose (with drawing adjustments)
 // and the alpha inherited from its parents.
@@ -49,6 +52,14 @@ class RenderContext {
            screenBox.y + screenBox.height >= 0;
   }
 
+  // The pose an object was drawn at this frame, when the renderer noted it (sprite masks), else null.
+  const Pose2D* PoseOf(const GameObject& object) const {
+    if (!poses_) return nullptr;
+    auto it = poses_->find(&object);
+    return it == poses_->end() ? nullptr : &it->second;
+  }
+  void SetPoses(const std::unordered_map<const GameObject*, Pose2D>* poses) { poses_ = poses; }
+
   // The magenta box drawn where art is missing.
   void DrawPlaceholder(const Affine2& toScreen, Rect local, float alpha);
   // A soft round dot (particles without a sprite).
@@ -65,6 +76,7 @@ class RenderContext {
   int64_t frame_;
   ViewTransform view_;
   SpriteMesh mesh_;
+  const std::unordered_map<const GameObject*, Pose2D>* poses_ = nullptr;
 };
 
 // A screen-space pass drawn after the world (the UI).

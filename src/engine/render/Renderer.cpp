@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/ScreenSpaceRoot.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/VisualPose.h"
 
 namespace engine {
@@ -152,6 +153,8 @@ void Renderer::Collect(GameObject& o, const Pose2D& parent, float parentZ, float
       items_.push_back({r, {pose, alpha}, z, layerBit, seq_++});
     } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
       cameras_.push_back({cam, pose.position, seq_++});
+    } else if (dynamic_cast<SpriteMask*>(c.get())) {
+      notedPoses_[&o] = pose;
     }
   }
   for (GameObject* child : o.children()) Collect(*child, pose, z, alpha, interpolation);
@@ -173,6 +176,7 @@ void Renderer::Draw(float interpolation) {
 
   items_.clear();
   cameras_.clear();
+  notedPoses_.clear();
   seq_ = 0;
   for (GameObject* root : world_.scene().Roots()) Collect(*root, Pose2D{}, 0, 1, interpolation);
   std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -187,6 +191,7 @@ void Renderer::Draw(float interpolation) {
                    [](const CameraItem& a, const CameraItem& b) { return a.camera->depth() < b.camera->depth(); });
 
   RenderContext ctx(sdl_, *sprites_, *textures_, screen, frames_);
+  ctx.SetPoses(&notedPoses_);
   bool first = true;
   for (const CameraItem& cam : cameras_) {
     if (!cam.camera->IsAlive()) continue;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -114,6 +115,7 @@ class Renderer : public ISystem {
   RenderStats stats_;
   std::vector<Item> items_;
   std::vector<CameraItem> cameras_;
+  std::unordered_map<const GameObject*, Pose2D> notedPoses_;
   size_t seq_ = 0;
 };
 

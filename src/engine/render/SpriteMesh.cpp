@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <limits>
 
 namespace engine {
@@ -97,8 +98,36 @@ Rect SpriteMesh::ScreenBounds(const Affine2& m) const {
   return {minX, minY, maxX - minX, maxY - minY};
 }
 
+bool SpriteMesh::DrawAsCopy(SDL_Renderer* renderer, SDL_Texture* texture, const Affine2& m,
+                            const VertexColors& colors) {
+  if (!texture || positions_.size() != 4 || indices_.size() != 6 || colors.gradient) return false;
+  if (m.b != 0 || m.c != 0) return false;  // rotated
+  // AddQuad order: bottom-left, bottom-right, top-right, top-left.
+  const Vec2 p0 = m.Map(positions_[0]), p2 = m.Map(positions_[2]);
+  const Vec2 uv0 = uvs_[3], uv1 = uvs_[1];  // top-left and bottom-right texture corners
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  const float u0 = std::min(uv0.x, uv1.x), u1 = std::max(uv0.x, uv1.x);
+  const float v0 = std::min(uv0.y, uv1.y), v1 = std::max(uv0.y, uv1.y);
+  const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                     std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
+                     std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
+  const SDL_FRect dst{std::min(p0.x, p2.x), std::min(p0.y, p2.y), std::fabs(p2.x - p0.x), std::fabs(p2.y - p0.y)};
+  int flip = SDL_FLIP_NONE;
+  if ((p2.x < p0.x) != (uv1.x < uv0.x)) flip |= SDL_FLIP_HORIZONTAL;
+  if ((p2.y > p0.y) != (uv0.y > uv1.y)) flip |= SDL_FLIP_VERTICAL;
+  const Rgba8 c = ToRgba8(colors.tint);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_RenderCopyExF(renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
+}
+
 void SpriteMesh::Draw(SDL_Renderer* renderer, SDL_Texture* texture, const Affine2& m, const VertexColors& colors) {
   if (indices_.empty() || !renderer) return;
+  if (DrawAsCopy(renderer, texture, m, colors)) return;
   scratch_.resize(positions_.size() * sizeof(SDL_Vertex));
   auto* verts = reinterpret_cast<SDL_Vertex*>(scratch_.data());
   for (size_t i = 0; i < positions_.size(); ++i) {
@@ -110,6 +139,69 @@ void SpriteMesh::Draw(SDL_Renderer* renderer, SDL_Texture* texture, const Affine
   }
   SDL_RenderGeometry(renderer, texture, verts, static_cast<int>(positions_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
+}
+
+namespace {
+
+struct ClipVertex {
+  Vec2 pos;
+  Vec2 uv;
+  Color color;
+};
+
+ClipVertex LerpVertex(const ClipVertex& a, const ClipVertex& b, float t) {
+  return {Vec2::Lerp(a.pos, b.pos, t), Vec2::Lerp(a.uv, b.uv, t), Color::Lerp(a.color, b.color, t)};
+}
+
+}  // namespace
+
+void SpriteMesh::DrawClipped(SDL_Renderer* renderer, SDL_Texture* texture, const Affine2& m,
+                             const VertexColors& colors, const std::vector<Vec2>& clip) {
+  if (indices_.empty() || !renderer || clip.size() < 3) return;
+  // Winding of the clip polygon, so "inside" is the same side for either orientation.
+  float area = 0;
+  for (size_t i = 0; i < clip.size(); ++i) area += Vec2::Cross(clip[i], clip[(i + 1) % clip.size()]);
+  const float side = area >= 0 ? 1.0f : -1.0f;
+
+  std::vector<SDL_Vertex> out;
+  std::vector<ClipVertex> poly, next;
+  for (size_t t = 0; t + 2 < indices_.size(); t += 3) {
+    poly.clear();
+    for (size_t k = 0; k < 3; ++k) {
+      const int i = indices_[t + k];
+      poly.push_back({m.Map(positions_[static_cast<size_t>(i)]), uvs_[static_cast<size_t>(i)],
+                      colors.At(positions_[static_cast<size_t>(i)].y)});
+    }
+    // Sutherland-Hodgman against each edge of the clip polygon.
+    for (size_t e = 0; e < clip.size() && !poly.empty(); ++e) {
+      const Vec2 a = clip[e], b = clip[(e + 1) % clip.size()];
+      auto inside = [&](Vec2 p) { return Vec2::Cross(b - a, p - a) * side >= 0; };
+      auto cut = [&](const ClipVertex& p, const ClipVertex& q) {
+        const float dp = Vec2::Cross(b - a, p.pos - a), dq = Vec2::Cross(b - a, q.pos - a);
+        return LerpVertex(p, q, dp / (dp - dq));
+      };
+      next.clear();
+      for (size_t i = 0; i < poly.size(); ++i) {
+        const ClipVertex& cur = poly[i];
+        const ClipVertex& prev = poly[(i + poly.size() - 1) % poly.size()];
+        const bool ci = inside(cur.pos), pi = inside(prev.pos);
+        if (ci) {
+          if (!pi) next.push_back(cut(prev, cur));
+          next.push_back(cur);
+        } else if (pi) {
+          next.push_back(cut(prev, cur));
+        }
+      }
+      poly.swap(next);
+    }
+    for (size_t i = 1; i + 1 < poly.size(); ++i) {
+      for (const ClipVertex* v : {&poly[0], &poly[i], &poly[i + 1]}) {
+        const Rgba8 c = ToRgba8(v->color);
+        out.push_back({{v->pos.x, v->pos.y}, {c.r, c.g, c.b, c.a}, {v->uv.x, v->uv.y}});
+      }
+    }
+  }
+  if (!out.empty()) SDL_RenderGeometry(renderer, texture, out.data(), static_cast<int>(out.size()), nullptr, 0);
 }
 
 }  // namespace engine

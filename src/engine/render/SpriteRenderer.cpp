@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteMask.h"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ VertexColors MaterialColors(Color tint, const Material* material, float minY, fl
   }
   return c;
 }
+
+void SpriteRenderer::SetMask(SpriteMask* mask) { mask_ = mask; }
 
 Vec2 SpriteRenderer::size() const {
   if (sizeSet_) return size_;
@@ -93,7 +96,28 @@ void SpriteRenderer::Render(RenderContext& ctx, const DrawState& state) {
     return;
   }
   const float minY = flipY_ ? -(local.y + local.height) : local.y;
-  mesh.Draw(ctx.sdl(), tex.texture, toScreen, MaterialColors(tint, material_.get(), minY, minY + local.height));
+  const VertexColors colors = MaterialColors(tint, material_.get(), minY, minY + local.height);
+  if (maskInteraction_ == SpriteMaskInteraction::VisibleInsideMask) {
+    SpriteMask* mask = mask_.get();
+    if (!mask) mask = SpriteMask::FindFor(*this);
+    if (!mask || !mask->isActiveAndEnabled()) return;
+    Pose2D maskPose;
+    if (const Pose2D* noted = ctx.PoseOf(mask->gameObject())) {
+      maskPose = *noted;
+    } else {
+      const Transform& mt = mask->transform();
+      const Vec3 s = mt.lossyScale();
+      maskPose = {mt.position().xy(), mt.rotationZ(), {s.x, s.y}};
+    }
+    const Affine2 maskToScreen = ctx.view().LocalToScreen(maskPose);
+    const Rect r = mask->LocalRect();
+    const std::vector<Vec2> clip{maskToScreen.Map({r.x, r.y}), maskToScreen.Map({r.x + r.width, r.y}),
+                                 maskToScreen.Map({r.x + r.width, r.y + r.height}),
+                                 maskToScreen.Map({r.x, r.y + r.height})};
+    mesh.DrawClipped(ctx.sdl(), tex.texture, toScreen, colors, clip);
+    return;
+  }
+  mesh.Draw(ctx.sdl(), tex.texture, toScreen, colors);
 }
 
 }  // namespace engine

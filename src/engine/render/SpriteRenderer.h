@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Life.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Sprite.h"
@@ -12,6 +13,11 @@ namespace engine {
 // own size (in scene units: border pixels / pixels per unit) and stretches the middle. Tiled is
 // drawn as Sliced.
 enum class SpriteDrawMode { Simple, Sliced, Tiled };
+// VisibleInsideMask shows only what lies inside a sprite mask (the set one, else the nearest one
+// found from this object up); without any mask nothing shows.
+enum class SpriteMaskInteraction { None, VisibleInsideMask };
+
+class SpriteMask;
 
 // Draws a sprite at its object's pose. The drawn size is the sprite's native size until SetSize
 // gives another one (lids and bodies are sized this way, so size changes the shape, not the scale).
@@ -34,6 +40,10 @@ class SpriteRenderer : public Renderable {
   void SetFlipX(bool f) { flipX_ = f; }
   bool flipY() const { return flipY_; }
   void SetFlipY(bool f) { flipY_ = f; }
+
+  SpriteMaskInteraction maskInteraction() const { return maskInteraction_; }
+  void SetMaskInteraction(SpriteMaskInteraction m) { maskInteraction_ = m; }
+  void SetMask(SpriteMask* mask);
 
   // The material shared with other renderers (may be null: plain sprite drawing).
   const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
@@ -60,6 +70,8 @@ class SpriteRenderer : public Renderable {
   bool flipX_ = false, flipY_ = false;
   std::shared_ptr<Material> material_;
   bool ownsMaterial_ = false;
+  SpriteMaskInteraction maskInteraction_ = SpriteMaskInteraction::None;
+  Ref<SpriteMask> mask_;
 };
 
 // Colours a mesh with a renderer's tint and its material's gradient over a local y span.

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/VisualPose.h"
 #include "support/LogCapture.h"
@@ -284,6 +285,32 @@ TEST_F(RendererTest, ScreenSizeChangesResizeTheOffscreenTarget) {
   EXPECT_EQ(f.width(), 100);
   EXPECT_EQ(f.height(), 300);
   EXPECT_TRUE(Near(f.At(50, 150), 255, 0, 0));
+}
+
+TEST_F(RendererTest, SpriteMaskKeepsOnlyWhatIsInsideIt) {
+  // Liquid 2 x 2 units (100 x 100 px) around the origin; a mask over its lower half.
+  GameObject* bottle = world.scene().CreateObject("bottle");
+  SpriteRenderer* liquid = AddSprite("shapes/white_square", {0, 0}, {2, 2}, bottle);
+  liquid->SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
+  GameObject* maskObject = world.scene().CreateObject("mask", bottle);
+  maskObject->transform().SetLocalPosition({0, -1, 0});
+  auto* mask = maskObject->AddComponent<SpriteMask>();
+  mask->SetSprite(Sprite::Art("shapes/white_square").SetPivot({0.5f, 0}));
+  mask->SetSize({2, 1});
+  RgbaImage f = Frame();
+  EXPECT_TRUE(Near(f.At(100, 240), 255, 255, 255));  // lower half shows
+  EXPECT_TRUE(Near(f.At(100, 160), 0, 0, 0));        // upper half is cut
+  maskObject->transform().SetLocalScale({1, 0.5f, 1});  // the level drops
+  f = Frame();
+  EXPECT_TRUE(Near(f.At(100, 240), 255, 255, 255));
+  EXPECT_TRUE(Near(f.At(100, 215), 0, 0, 0));
+  bottle->transform().SetRotationZ(90);  // the mask turns with the bottle
+  f = Frame();
+  EXPECT_TRUE(Near(f.At(140, 200), 255, 255, 255));
+  EXPECT_TRUE(Near(f.At(60, 200), 0, 0, 0));
+  maskObject->SetActive(false);  // no mask: nothing inside one to show
+  f = Frame();
+  EXPECT_TRUE(Near(f.At(140, 200), 0, 0, 0));
 }
 
 TEST_F(RendererTest, RenderingCanBeSwitchedOff) {

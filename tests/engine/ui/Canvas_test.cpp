@@ -170,5 +170,23 @@ TEST(CanvasTest, UiDrawsAfterTheWorldAndFilledImagesShowTheirShare) {
   EXPECT_TRUE(Near(f.At(static_cast<int>(r.x), static_cast<int>(r.y)), 0, 0, 0));
 }
 
+TEST(CanvasTest, SlicedImagesKeepTheirCorners) {
+  UiWorld ui;
+  // 2 px corners at 8 px per unit: 25 canvas units, 12.5 screen pixels at this scale.
+  ArtLibrary::Instance().SetSpriteDefaults("shapes/sliced_corners", {{2, 2, 2, 2}, 8, {0.5f, 0.5f}});
+  Image* img = ui.Box("panel", nullptr, {200, 200}, {0, 0}, {1, 1, 1, 1});
+  img->SetSprite(Sprite::Art("shapes/sliced_corners"));
+  img->SetType(ImageType::Sliced);
+  for (Vec2 size : {Vec2{200, 200}, Vec2{600, 120}}) {
+    img->rectTransform()->SetSizeDelta(size);
+    RgbaImage f = ui.Capture();
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    const Vec2 tl = ui.Screen({-size.x / 2, size.y / 2}), br = ui.Screen({size.x / 2, -size.y / 2});
+    EXPECT_TRUE(Near(f.At(static_cast<int>(tl.x) + 4, static_cast<int>(tl.y) + 4), 255, 0, 0, 40));
+    EXPECT_TRUE(Near(f.At(static_cast<int>(br.x) - 5, static_cast<int>(br.y) - 5), 255, 255, 0, 40));
+    EXPECT_TRUE(Near(f.At(static_cast<int>(tl.x) + 18, static_cast<int>(tl.y) + 4), 128, 128, 128, 40));
+  }
+}
+
 }  // namespace
 }  // namespace engine
