@@ -11,7 +11,7 @@ Camera* Camera::Main() {
   Camera* marked = nullptr;
   Camera* first = nullptr;
   for (Camera* c : w->scene().FindObjectsOfType<Camera>()) {
-    if (!c->enabled()) continue;
+    if (!c->enabled() || c->target_) continue;
     if (c->gameObject().CompareTag("MainCamera")) return c;
     if (c->main_ && !marked) marked = c;
     if (!first) first = c;
@@ -20,11 +20,13 @@ Camera* Camera::Main() {
 }
 
 float Camera::aspect() const {
+  if (target_) return static_cast<float>(target_->width()) / static_cast<float>(target_->height());
   const Screen& s = world().screen();
   return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
 }
 
 float Camera::pixelsPerUnit() const {
+  if (target_) return static_cast<float>(target_->height()) / (2.0f * orthographicSize_);
   const Screen& s = world().screen();
   return static_cast<float>(std::max(1, s.height)) / (2.0f * orthographicSize_);
 }
@@ -32,6 +34,8 @@ float Camera::pixelsPerUnit() const {
 ViewTransform Camera::View() const { return ViewAt(transform().position().xy()); }
 
 ViewTransform Camera::ViewAt(Vec2 center) const {
+  if (target_)
+    return {center, pixelsPerUnit(), {static_cast<float>(target_->width()), static_cast<float>(target_->height())}};
   const Screen& s = world().screen();
   return {center, pixelsPerUnit(),
           {static_cast<float>(std::max(1, s.width)), static_cast<float>(std::max(1, s.height))}};

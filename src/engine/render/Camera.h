@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Pose2D.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -29,6 +31,10 @@ class Camera : public Component {
   // Objects whose layer bit is clear here are not drawn by this camera.
   uint32_t cullingMask() const { return cullingMask_; }
   void SetCullingMask(uint32_t mask) { cullingMask_ = mask; }
+  // With a target the camera draws into that texture (before the screen cameras), its aspect
+  // being the texture's; the background colour's alpha is kept there.
+  const std::shared_ptr<const RenderTexture>& targetTexture() const { return target_; }
+  void SetTargetTexture(std::shared_ptr<const RenderTexture> t) { target_ = std::move(t); }
   bool isMain() const { return main_; }
   void SetMain(bool main) { main_ = main; }
 
@@ -56,6 +62,7 @@ class Camera : public Component {
   int depth_ = 0;
   uint32_t cullingMask_ = 0xffffffffu;
   bool main_ = false;
+  std::shared_ptr<const RenderTexture> target_;
 };
 
 }  // namespace engine

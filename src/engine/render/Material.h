@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/ColorGradient.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 
@@ -17,6 +18,8 @@ class Material {
  public:
   static constexpr const char* kGradientBottom = "_Color1";
   static constexpr const char* kGradientTop = "_Color2";
+  // A texture here replaces the renderer's own sprite (a billboard showing a render texture).
+  static constexpr const char* kMainTexture = "_MainTex";
 
   explicit Material(std::string name = "Sprites-Default") : name_(std::move(name)) {}
   // A gradient material, white to white until its colours are set.
@@ -33,6 +36,13 @@ class Material {
   float GetFloat(const std::string& property, float fallback = 0) const;
   bool HasFloat(const std::string& property) const { return floats_.count(property) != 0; }
 
+  void SetTexture(const std::string& property, Sprite sprite) { textures_[property] = std::move(sprite); }
+  // nullptr when the property was never set.
+  const Sprite* GetTexture(const std::string& property) const {
+    auto it = textures_.find(property);
+    return it == textures_.end() ? nullptr : &it->second;
+  }
+
   bool HasGradient() const { return HasColor(kGradientBottom) && HasColor(kGradientTop); }
 
   // A copy for one renderer ("material" as opposed to "sharedMaterial").
@@ -42,6 +52,7 @@ class Material {
   std::string name_;
   std::map<std::string, Color> colors_;
   std::map<std::string, float> floats_;
+  std::map<std::string, Sprite> textures_;
 };
 
 }  // namespace engine

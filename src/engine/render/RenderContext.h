@@ -37,6 +37,8 @@ class RenderContext {
   TextureCache& textures() { return textures_; }
   SpriteMesh& mesh() { return mesh_; }
   Vec2 screenSize() const { return screenSize_; }
+  // The size of what is being drawn into (the screen, or a render texture).
+  void SetScreenSize(Vec2 s) { screenSize_ = s; }
   int64_t frame() const { return frame_; }
 
   const ViewTransform& view() const { return view_; }

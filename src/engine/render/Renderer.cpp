@@ -171,8 +171,6 @@ void Renderer::Draw(float interpolation) {
                     static_cast<float>(std::max(1, world_.screen().height))};
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-  SDL_RenderClear(sdl_);
 
   items_.clear();
   cameras_.clear();
@@ -192,9 +190,35 @@ void Renderer::Draw(float interpolation) {
 
   RenderContext ctx(sdl_, *sprites_, *textures_, screen, frames_);
   ctx.SetPoses(&notedPoses_);
+  auto drawItems = [&](const Camera& camera) {
+    const uint32_t mask = camera.cullingMask();
+    for (const Item& item : items_) {
+      if (!(mask & item.layerBit) || !item.renderable->IsAlive()) continue;
+      item.renderable->Render(ctx, item.state);
+    }
+  };
+
+  // Cameras that draw into render textures go first, so the screen can show what they drew.
+  for (const CameraItem& cam : cameras_) {
+    const auto& target = cam.camera->targetTexture();
+    if (!cam.camera->IsAlive() || !target) continue;
+    SDL_Texture* texture = sprites_->Target(*target);
+    if (!texture || SDL_SetRenderTarget(sdl_, texture) != 0) continue;
+    const Rgba8 bg = ToRgba8(cam.camera->backgroundColor());
+    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderClear(sdl_);
+    ctx.SetScreenSize({static_cast<float>(target->width()), static_cast<float>(target->height())});
+    ctx.SetView(cam.camera->ViewAt(cam.position));
+    drawItems(*cam.camera);
+  }
+  SDL_SetRenderTarget(sdl_, nullptr);
+  ctx.SetScreenSize(screen);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_);
+
   bool first = true;
   for (const CameraItem& cam : cameras_) {
-    if (!cam.camera->IsAlive()) continue;
+    if (!cam.camera->IsAlive() || cam.camera->targetTexture()) continue;
     if (first || cam.camera->clearFlags() == CameraClearFlags::SolidColor) {
       const SDL_Color bg = ToSdl(cam.camera->backgroundColor());
       SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
@@ -202,11 +226,7 @@ void Renderer::Draw(float interpolation) {
     }
     first = false;
     ctx.SetView(cam.camera->ViewAt(cam.position));
-    const uint32_t mask = cam.camera->cullingMask();
-    for (const Item& item : items_) {
-      if (!(mask & item.layerBit) || !item.renderable->IsAlive()) continue;
-      item.renderable->Render(ctx, item.state);
-    }
+    drawItems(*cam.camera);
   }
 
   for (const auto& layer : layers_) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/RgbaImage.h"
 
 namespace engine {
@@ -16,7 +17,8 @@ struct SpriteBorder {
 };
 
 // What a renderer or image shows: a piece of art named "folder/name" (assets/art/folder/name.svg or
-// .png), or a picture made at run time (a capture, a download). Cheap to copy.
+// .png), a picture made at run time (a capture, a download) or what a camera drew into a render
+// texture. Cheap to copy.
 //
 // Pixel sizes are the art's own units (an SVG's width and height); pixelsPerUnit turns them into
 // scene units (100 by default) and the border gives the nine-slice insets.
@@ -26,11 +28,13 @@ class Sprite {
   // Picks up the border, pixels per unit and pivot registered for this name in the ArtLibrary.
   static Sprite Art(const std::string& name);
   static Sprite FromImage(std::shared_ptr<const RgbaImage> image, std::string name = "image");
+  static Sprite FromRenderTexture(std::shared_ptr<const RenderTexture> texture, std::string name = "render texture");
 
-  bool valid() const { return !name_.empty() || image_ != nullptr; }
-  bool isArt() const { return image_ == nullptr && !name_.empty(); }
+  bool valid() const { return !name_.empty() || image_ != nullptr || renderTexture_ != nullptr; }
+  bool isArt() const { return image_ == nullptr && renderTexture_ == nullptr && !name_.empty(); }
   const std::string& name() const { return name_; }
   const std::shared_ptr<const RgbaImage>& image() const { return image_; }
+  const std::shared_ptr<const RenderTexture>& renderTexture() const { return renderTexture_; }
 
   const SpriteBorder& border() const { return border_; }
   Sprite& SetBorder(SpriteBorder b) { border_ = b; return *this; }
@@ -46,13 +50,14 @@ class Sprite {
   Vec2 NativeSize() const { return PixelSize() / pixelsPerUnit_; }
 
   bool operator==(const Sprite& o) const {
-    return name_ == o.name_ && image_ == o.image_ && border_ == o.border_ && pixelsPerUnit_ == o.pixelsPerUnit_ &&
+    return name_ == o.name_ && image_ == o.image_ && renderTexture_ == o.renderTexture_ && border_ == o.border_ && pixelsPerUnit_ == o.pixelsPerUnit_ &&
            pivot_ == o.pivot_;
   }
 
  private:
   std::string name_;
   std::shared_ptr<const RgbaImage> image_;
+  std::shared_ptr<const RenderTexture> renderTexture_;
   SpriteBorder border_;
   float pixelsPerUnit_ = 100.0f;
   Vec2 pivot_{0.5f, 0.5f};

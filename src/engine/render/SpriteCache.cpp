@@ -51,7 +51,36 @@ float SpriteCache::BucketScale(int bucket) { return std::exp2(static_cast<float>
 
 SpriteTexture SpriteCache::Get(const Sprite& sprite, float texelsPerPixel) {
   if (!sprite.valid() || !renderer_) return {};
+  if (sprite.renderTexture()) return FromTarget(sprite);
   return sprite.image() ? FromImage(sprite) : FromArt(sprite, texelsPerPixel);
+}
+
+SDL_Texture* SpriteCache::Target(const RenderTexture& rt) {
+  const std::string key = "rt:" + std::to_string(rt.id());
+  Entry& e = entries_[key];
+  if (!e.texture) {
+    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rt.width(), rt.height());
+    if (e.texture) {
+      SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+      // Clear until a camera draws into it.
+      SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+      SDL_SetRenderTarget(renderer_, e.texture);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+      SDL_RenderClear(renderer_);
+      SDL_SetRenderTarget(renderer_, previous);
+    }
+    e.width = rt.width();
+    e.height = rt.height();
+  }
+  e.lastUsed = frame_;
+  return e.texture;
+}
+
+SpriteTexture SpriteCache::FromTarget(const Sprite& sprite) {
+  SDL_Texture* t = Target(*sprite.renderTexture());
+  if (!t) return {};
+  return {t, sprite.renderTexture()->width(), sprite.renderTexture()->height(), false};
 }
 
 SpriteTexture SpriteCache::FromImage(const Sprite& sprite) {

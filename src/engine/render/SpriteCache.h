@@ -36,6 +36,9 @@ class SpriteCache {
   // `texelsPerPixel`: texture pixels wanted per sprite pixel (only SVG art honours it).
   SpriteTexture Get(const Sprite& sprite, float texelsPerPixel);
 
+  // The texture a camera draws into for a render texture (made on first use).
+  SDL_Texture* Target(const RenderTexture& texture);
+
   // The bucket a wanted scale falls in, and that bucket's scale (>= wanted).
   static int BucketOf(float texelsPerPixel);
   static float BucketScale(int bucket);
@@ -58,6 +61,7 @@ class SpriteCache {
   };
   SpriteTexture FromImage(const Sprite& sprite);
   SpriteTexture FromArt(const Sprite& sprite, float texelsPerPixel);
+  SpriteTexture FromTarget(const Sprite& sprite);
 
   SDL_Renderer* renderer_;
   std::unordered_map<std::string, Entry> entries_;

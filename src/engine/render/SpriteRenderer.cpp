@@ -59,18 +59,20 @@ Rect SpriteRenderer::bounds() const {
 }
 
 void SpriteRenderer::Render(RenderContext& ctx, const DrawState& state) {
-  if (!sprite_.valid()) return;
-  const Vec2 px = sprite_.PixelSize();
-  const float ppu = sprite_.pixelsPerUnit();
+  const Sprite* main = material_ ? material_->GetTexture(Material::kMainTexture) : nullptr;
+  const Sprite& sprite = main && main->valid() ? *main : sprite_;
+  if (!sprite.valid()) return;
+  const Vec2 px = sprite.PixelSize();
+  const float ppu = sprite.pixelsPerUnit();
   const Rect local = LocalRect();
   const Affine2 toScreen = ctx.view().LocalToScreen(state.pose);
   const float screenPpu = ctx.PixelsPerUnit(state.pose);
-  const bool sliced = drawMode_ != SpriteDrawMode::Simple && !sprite_.border().IsZero();
+  const bool sliced = drawMode_ != SpriteDrawMode::Simple && !sprite.border().IsZero();
 
   SpriteMesh& mesh = ctx.mesh();
   mesh.Clear();
   if (sliced && px.x > 0 && px.y > 0) {
-    const SpriteBorder b = sprite_.border();
+    const SpriteBorder b = sprite.border();
     mesh.AddSliced(local, {b.left / ppu, b.bottom / ppu, b.right / ppu, b.top / ppu}, {0, 0, 1, 1},
                    {b.left / px.x, b.bottom / px.y, b.right / px.x, b.top / px.y});
   } else {
@@ -88,7 +90,7 @@ void SpriteRenderer::Render(RenderContext& ctx, const DrawState& state) {
                             : std::max(std::fabs(local.width) * screenPpu / px.x,
                                        std::fabs(local.height) * screenPpu / px.y);
   }
-  const SpriteTexture tex = ctx.sprites().Get(sprite_, texelsPerPixel);
+  const SpriteTexture tex = ctx.sprites().Get(sprite, texelsPerPixel);
   const Color tint = WithAlpha(color_, color_.a * state.alpha);
   ++ctx.drawn;
   if (tex.placeholder) {

@@ -44,9 +44,11 @@ Vec2 Image::PreferredLayoutSize() {
 }
 
 void Image::DrawUi(RenderContext& ctx, const UiNode& node) {
+  const Sprite* main = sharedMaterial() ? sharedMaterial()->GetTexture(Material::kMainTexture) : nullptr;
+  const Sprite& sprite = main && main->valid() ? *main : sprite_;
   Rect rect = node.rect;
   if (rect.width == 0 || rect.height == 0) return;
-  const Vec2 px = sprite_.valid() ? sprite_.PixelSize() : Vec2{};
+  const Vec2 px = sprite.valid() ? sprite.PixelSize() : Vec2{};
   const bool hasArt = px.x > 0 && px.y > 0;
 
   if (preserveAspect_ && hasArt && (type_ == ImageType::Simple || type_ == ImageType::Filled)) {
@@ -64,14 +66,14 @@ void Image::DrawUi(RenderContext& ctx, const UiNode& node) {
 
   const Affine2 toScreen = ctx.view().LocalToScreen(node.pose);
   const float screenPpu = ctx.PixelsPerUnit(node.pose);
-  const float unitsPerPixel = 100.0f / (sprite_.valid() ? sprite_.pixelsPerUnit() : 100.0f) * ppuMultiplier_;
+  const float unitsPerPixel = 100.0f / (sprite.valid() ? sprite.pixelsPerUnit() : 100.0f) * ppuMultiplier_;
   const bool sliced =
-      (type_ == ImageType::Sliced || type_ == ImageType::Tiled) && hasArt && !sprite_.border().IsZero();
+      (type_ == ImageType::Sliced || type_ == ImageType::Tiled) && hasArt && !sprite.border().IsZero();
 
   SpriteMesh& mesh = ctx.mesh();
   mesh.Clear();
   if (sliced) {
-    const SpriteBorder b = sprite_.border();
+    const SpriteBorder b = sprite.border();
     mesh.AddSliced(rect, {b.left * unitsPerPixel, b.bottom * unitsPerPixel, b.right * unitsPerPixel, b.top * unitsPerPixel},
                    {0, 0, 1, 1}, {b.left / px.x, b.bottom / px.y, b.right / px.x, b.top / px.y});
   } else if (type_ == ImageType::Filled && fillAmount_ < 1) {
@@ -118,12 +120,12 @@ void Image::DrawUi(RenderContext& ctx, const UiNode& node) {
   const Color c = DrawColor(node);
   if (c.a <= 0) return;
   SDL_Texture* texture = nullptr;
-  if (sprite_.valid()) {
+  if (sprite.valid()) {
     float texels = 1;
     if (hasArt)
       texels = sliced ? screenPpu * unitsPerPixel
                       : std::max(std::fabs(rect.width) * screenPpu / px.x, std::fabs(rect.height) * screenPpu / px.y);
-    const SpriteTexture tex = ctx.sprites().Get(sprite_, texels);
+    const SpriteTexture tex = ctx.sprites().Get(sprite, texels);
     if (tex.placeholder) {
       ctx.DrawPlaceholder(toScreen, rect, c.a);
       ++ctx.drawn;

@@ -33,6 +33,7 @@ bool Selectable::IsInteractable() const {
 }
 
 void Selectable::ApplyTint() {
+  if (!target_ && !targetSet_) target_ = GetComponent<Graphic>();  // added after this component
   if (Graphic* g = target_.get())
     g->SetTint(!IsInteractable() ? colors_.disabled : pressed_ ? colors_.pressed : colors_.normal);
 }

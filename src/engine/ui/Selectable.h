@@ -29,7 +29,11 @@ class Selectable : public Component, public PointerReceiver {
   bool IsPressed() const { return pressed_; }
 
   Graphic* targetGraphic() const { return target_.get(); }
-  void SetTargetGraphic(Graphic* g) { target_ = g; }
+  // The graphic on the same object unless set.
+  void SetTargetGraphic(Graphic* g) {
+    target_ = g;
+    targetSet_ = true;
+  }
   const ColorBlock& colors() const { return colors_; }
   void SetColors(ColorBlock c) { colors_ = c; }
   // Scale while held (1: none).
@@ -52,6 +56,7 @@ class Selectable : public Component, public PointerReceiver {
   bool interactable_ = true;
   bool pressed_ = false;
   Ref<Graphic> target_;
+  bool targetSet_ = false;
   ColorBlock colors_;
   float pressedScale_ = 0.94f;
   float feedback_ = 1;

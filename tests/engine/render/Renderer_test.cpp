@@ -313,6 +313,30 @@ TEST_F(RendererTest, SpriteMaskKeepsOnlyWhatIsInsideIt) {
   EXPECT_TRUE(Near(f.At(140, 200), 0, 0, 0));
 }
 
+TEST_F(RendererTest, ACameraDrawsIntoARenderTextureShownOnABillboard) {
+  constexpr int kEffects = 8;
+  camera->SetCullingMask(~(1u << kEffects));
+  // The effect, far away on its own layer, seen only by the effects camera.
+  SpriteRenderer* effect = AddSprite("shapes/red_square", {100, 100}, {2, 2});
+  effect->gameObject().SetLayer(kEffects);
+  GameObject* fxCam = world.scene().CreateObject("effects camera");
+  fxCam->transform().SetPosition({100, 100, -10});
+  auto* fx = fxCam->AddComponent<Camera>();
+  fx->SetOrthographicSize(1);
+  fx->SetCullingMask(1u << kEffects);
+  fx->SetBackgroundColor({0, 0, 0, 0});
+  auto texture = std::make_shared<RenderTexture>(64, 64);
+  fx->SetTargetTexture(texture);
+  EXPECT_EQ(Camera::Main(), camera);
+
+  SpriteRenderer* billboard = AddSprite("shapes/white_square", {-1, 0}, {1, 1});
+  billboard->material().SetTexture(Material::kMainTexture, Sprite::FromRenderTexture(texture));
+  RgbaImage f = Frame();
+  EXPECT_TRUE(Near(f.At(50, 200), 255, 0, 0));    // the billboard shows the effect
+  EXPECT_TRUE(Near(f.At(100, 200), 0, 0, 0));     // the main camera does not see the effect layer
+  EXPECT_EQ(f.width(), 200);                      // and the screen is still the screen
+}
+
 TEST_F(RendererTest, RenderingCanBeSwitchedOff) {
   AddSprite("shapes/red_square", {0, 0});
   Frame();
