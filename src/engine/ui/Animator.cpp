@@ -69,7 +69,8 @@ bool Animator::HasState(const std::string& state) const {
 }
 
 float Animator::normalizedTime() const {
-  const float len = current_ && current_->clip ? current_->clip->length() : 0;
+  const AnimatorState* s = current();
+  const float len = s && s->clip ? s->clip->length() : 0;
   return len > 0 ? time_ / len : 1.0f;
 }
 
@@ -80,7 +81,6 @@ CallbackList<>::Id Animator::AddEventListener(const std::string& name, std::func
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
   targets_.clear();
-  current_ = nullptr;
   currentName_.clear();
   if (!controller_) return;
   for (const AnimatorState& s : controller_->states()) {
@@ -116,7 +116,6 @@ void Animator::Play(const std::string& state, float normalizedTime) {
 }
 
 void Animator::Enter(const AnimatorState* state, float normalizedTime) {
-  current_ = state;
   currentName_ = state ? state->name : std::string();
   const float len = state && state->clip ? state->clip->length() : 0;
   time_ = Clamp01(normalizedTime) * len;
@@ -194,7 +193,7 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 }
 
 bool Animator::TryTransitions(bool afterAdvance) {
-  if (!controller_ || !current_) return false;
+  if (!controller_ || !current()) return false;
   auto attempt = [&](const AnimatorTransition& t) {
     if (t.from == AnimatorTransition::kAnyState) {
       if (t.to == currentName_ && !t.canTransitionToSelf) return false;
@@ -222,7 +221,8 @@ bool Animator::TryTransitions(bool afterAdvance) {
 }
 
 void Animator::FireEvents(float from, float to, bool inclusive) {
-  const AnimationClip* clip = current_ && current_->clip ? current_->clip.get() : nullptr;
+  const AnimatorState* state = current();
+  const AnimationClip* clip = state && state->clip ? state->clip.get() : nullptr;
   if (!clip || clip->events().empty()) return;
   const float len = clip->length();
   const uint64_t entered = enterCount_;
@@ -265,7 +265,8 @@ void Animator::FireEvents(float from, float to, bool inclusive) {
 }
 
 void Animator::Apply(float time) {
-  const AnimationClip* clip = current_ && current_->clip ? current_->clip.get() : nullptr;
+  const AnimatorState* state = current();
+  const AnimationClip* clip = state && state->clip ? state->clip.get() : nullptr;
   // The animated channel starts from rest every frame.
   for (Target& t : targets_) {
     if (!t.visualUsed) continue;
@@ -315,8 +316,8 @@ void Animator::Apply(float time) {
 
 void Animator::Advance(float dt) {
   if (!controller_) return;
-  if (!current_) Enter(controller_->defaultState(), 0);
-  if (!current_) return;
+  if (!current()) Enter(controller_->defaultState(), 0);
+  if (!current()) return;
   const LifeToken self = life();
   // Conditions first, so a trigger set this frame shows this frame.
   TryTransitions(false);
@@ -325,9 +326,11 @@ void Animator::Advance(float dt) {
     const bool inclusive = fresh_;
     fresh_ = false;
     const uint64_t entered = enterCount_;
-    if (chain == 0) time_ += std::max(0.0f, dt) * speed_ * (current_ ? current_->speed : 1.0f);
-    const float len = current_ && current_->clip ? current_->clip->length() : 0;
-    if (current_ && current_->clip && !current_->clip->loop()) time_ = std::min(time_, len);
+    const AnimatorState* state = current();
+    if (!state) return;
+    if (chain == 0) time_ += std::max(0.0f, dt) * speed_ * state->speed;
+    const float len = state->clip ? state->clip->length() : 0;
+    if (state->clip && !state->clip->loop()) time_ = std::min(time_, len);
     FireEvents(before, time_, inclusive);
     if (!self->alive) return;
     if (entered != enterCount_) continue;  // an event switched state: play the new one from its start

@@ -69,7 +69,7 @@ struct AnimatorState {
 };
 
 // Named states and the transitions between them, shared by every animator that plays them.
-// The first state added is the default one.
+// The first state added is the default one. Finish building it before handing it to animators.
 class AnimatorController {
  public:
   AnimatorController& AddState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed = 1);
@@ -159,7 +159,8 @@ class Animator : public Component {
   Target* Resolve(const std::string& path);
 
   std::shared_ptr<const AnimatorController> controller_;
-  const AnimatorState* current_ = nullptr;
+  // Looked up by name each time, so a controller that grows later never leaves a dangling state.
+  const AnimatorState* current() const { return controller_ ? controller_->FindState(currentName_) : nullptr; }
   std::string currentName_;
   float time_ = 0;
   bool fresh_ = false;  // events at the very start still to fire
