@@ -1,0 +1,172 @@
+#include "engine/render/ArtLibrary.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+bool EndsWith(const std::string& s, const char* suffix) {
+  const size_t n = std::strlen(suffix);
+  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// Art names come from code and data files; a name never reaches outside the art folder.
+bool IsSafeName(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    const std::string part = name.substr(start, end - start);
+    if (part.empty() || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+SDL_Surface* ToRgba(SDL_Surface* s) {
+  if (!s) return nullptr;
+  if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  return c;
+}
+
+}  // namespace
+
+Sprite Sprite::Art(const std::string& name) {
+  Sprite s;
+  s.name_ = name;
+  if (World::CurrentOrNull()) {
+    if (const SpriteDefaults* d = ArtLibrary::Instance().FindSpriteDefaults(name)) {
+      s.border_ = d->border;
+      s.pixelsPerUnit_ = d->pixelsPerUnit;
+      s.pivot_ = d->pivot;
+    }
+  }
+  return s;
+}
+
+Sprite Sprite::FromImage(std::shared_ptr<const RgbaImage> image, std::string name) {
+  Sprite s;
+  s.name_ = std::move(name);
+  s.image_ = std::move(image);
+  return s;
+}
+
+Sprite Sprite::FromRenderTexture(std::shared_ptr<const RenderTexture> texture, std::string name) {
+  Sprite s;
+  s.name_ = std::move(name);
+  s.renderTexture_ = std::move(texture);
+  return s;
+}
+
+Vec2 Sprite::PixelSize() const {
+  if (image_) return {static_cast<float>(image_->width()), static_cast<float>(image_->height())};
+  if (renderTexture_) return {static_cast<float>(renderTexture_->width()), static_cast<float>(renderTexture_->height())};
+  if (name_.empty() || !World::CurrentOrNull()) return {};
+  const ArtInfo* info = ArtLibrary::Instance().Find(name_);
+  return info ? Vec2{static_cast<float>(info->width), static_cast<float>(info->height)} : Vec2{};
+}
+
+ArtLibrary::ArtLibrary() : root_("assets/art") {}
+
+void ArtLibrary::SetRoot(std::string folder) {
+  root_ = std::move(folder);
+  infos_.clear();
+}
+
+std::optional<ArtInfo> ArtLibrary::Probe(const std::string& name) const {
+  namespace fs = std::filesystem;
+  if (!IsSafeName(name)) return std::nullopt;
+  std::vector<std::string> candidates;
+  if (EndsWith(name, ".svg") || EndsWith(name, ".png")) {
+    candidates.push_back(name);
+  } else {
+    candidates.push_back(name + ".svg");
+    candidates.push_back(name + ".png");
+  }
+  for (const std::string& c : candidates) {
+    const fs::path p = fs::path(root_) / c;
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) continue;
+    ArtInfo info;
+    info.path = p.string();
+    info.vector = EndsWith(c, ".svg");
+    SDL_Surface* s = IMG_Load(info.path.c_str());
+    if (!s) continue;
+    info.width = s->w;
+    info.height = s->h;
+    SDL_FreeSurface(s);
+    return info;
+  }
+  return std::nullopt;
+}
+
+const ArtInfo* ArtLibrary::Find(const std::string& name) {
+  auto it = infos_.find(name);
+  if (it == infos_.end()) it = infos_.emplace(name, Probe(name)).first;
+  if (!it->second) {
+    ReportOnce("art:" + name, IsSafeName(name) ? "missing art \"" + name + "\" under " + root_
+                                               : "refused art name \"" + name + "\" (must stay inside the art folder)");
+    return nullptr;
+  }
+  return &*it->second;
+}
+
+bool ArtLibrary::Exists(const std::string& name) {
+  auto it = infos_.find(name);
+  if (it == infos_.end()) it = infos_.emplace(name, Probe(name)).first;
+  return it->second.has_value();
+}
+
+SDL_Surface* ArtLibrary::Rasterize(const std::string& name, int width, int height) {
+  const ArtInfo* info = Find(name);
+  if (!info) return nullptr;
+  SDL_Surface* surface = nullptr;
+  if (info->vector) {
+    SDL_RWops* rw = SDL_RWFromFile(info->path.c_str(), "rb");
+    if (rw) {
+      surface = IMG_LoadSizedSVG_RW(rw, std::max(1, width), std::max(1, height));
+      SDL_RWclose(rw);
+    }
+  } else {
+    surface = IMG_Load(info->path.c_str());
+  }
+  if (!surface) {
+    ReportOnce("decode:" + name, "cannot decode art \"" + name + "\": " + IMG_GetError());
+    return nullptr;
+  }
+  return ToRgba(surface);
+}
+
+void ArtLibrary::SetSpriteDefaults(const std::string& name, SpriteDefaults defaults) { defaults_[name] = defaults; }
+
+const SpriteDefaults* ArtLibrary::FindSpriteDefaults(const std::string& name) const {
+  auto it = defaults_.find(name);
+  return it == defaults_.end() ? nullptr : &it->second;
+}
+
+void ArtLibrary::RegisterInlineSprite(const std::string& tag, Sprite sprite) { inline_[tag] = std::move(sprite); }
+
+Sprite ArtLibrary::ResolveInlineSprite(const std::string& tag) {
+  auto it = inline_.find(tag);
+  if (it != inline_.end()) return it->second;
+  const std::string fallback = "icons/" + tag;
+  if (Exists(fallback)) return Sprite::Art(fallback);
+  ReportOnce("icon:" + tag, "no inline sprite named \"" + tag + "\"");
+  return {};
+}
+
+void ArtLibrary::ReportOnce(const std::string& key, const std::string& message) {
+  if (reported_.insert(key).second) Log(LogLevel::Error, "[Art]", message);
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/render/RgbaImage.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+}  // namespace
+
+RgbaImage::RgbaImage(int width, int height, Color fill) {
+  Resize(width, height);
+  const uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+  for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], px, 4);
+}
+
+void RgbaImage::Resize(int width, int height) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+  ++version_;
+}
+
+RgbaImage::Pixel RgbaImage::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+  return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+}
+
+void RgbaImage::Set(int x, int y, Pixel p) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+  pixels_[i] = p.r;
+  pixels_[i + 1] = p.g;
+  pixels_[i + 2] = p.b;
+  pixels_[i + 3] = p.a;
+}
+
+bool RgbaImage::SavePng(const std::string& path) const {
+  if (empty()) {
+    Log(LogLevel::Error, "[Render]", "cannot save an empty image to " + path);
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
+                                                            32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log(LogLevel::Error, "[Render]", std::string("cannot wrap image: ") + SDL_GetError());
+    return false;
+  }
+  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) Log(LogLevel::Error, "[Render]", "cannot write " + path + ": " + IMG_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+std::optional<RgbaImage> RgbaImage::LoadFile(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) {
+    Log(LogLevel::Error, "[Render]", "cannot read picture " + path + ": " + IMG_GetError());
+    return std::nullopt;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    Log(LogLevel::Error, "[Render]", std::string("cannot convert picture ") + path + ": " + SDL_GetError());
+    return std::nullopt;
+  }
+  RgbaImage image;
+  image.Resize(rgba->w, rgba->h);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(&image.pixels_[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4],
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/render/RenderContext.h"
+#include "engine/ui/CanvasTree.h"
+
+namespace engine {
+
+// The renderer's UI pass: lays out and draws every top-level canvas after the world.
+class CanvasLayer : public RenderLayer {
+ public:
+  void Draw(RenderContext& context) override;
+
+ private:
+  CanvasTree tree_;
+};
+
+}  // namespace engine
