@@ -193,12 +193,12 @@ class Mutator : public Component {
 
 TEST_F(LifecycleTest, StructuralChangesDuringUpdateAreSafe) {
   GameObject* victim = scene().CreateObject("victim");
-  auto* vr = victim->AddComponent<Recorder>("v");
+  engine::Ref<Recorder> vr(victim->AddComponent<Recorder>("v"));
   auto* m = scene().CreateObject("m")->AddComponent<Mutator>();
   m->victim = victim;
   world.RunFrame(1.0 / 60);
-  // The victim sat after the mutator in update order only if created later; either way it is gone.
-  EXPECT_FALSE(vr->IsAlive());
+  // Destroyed during the mutator's update and released at the end of the frame.
+  EXPECT_FALSE(vr);
   world.RunFrames(5);
   EXPECT_EQ(scene().FindObjectsOfType<Recorder>().size(), 3u);
 }
