@@ -78,6 +78,7 @@ void Rigidbody2D::OnDestroy() {
     // Fixtures of the colliders go with the body; they rebuild elsewhere if they live on.
     for (auto* c : gameObject().GetComponentsInChildren<Collider2D>(true))
       if (c->attachedRigidbody() == this) c->DestroyFixtures();
+    for (b2ContactEdge* edge = body_->GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
     owner_->box2d().DestroyBody(body_);
     body_ = nullptr;
   }
@@ -97,6 +98,7 @@ void Rigidbody2D::UpdateEnabled() {
     SyncFromTransform();
     body_->SetEnabled(true);
   } else if (!on && body_->IsEnabled()) {
+    for (b2ContactEdge* edge = body_->GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
     body_->SetEnabled(false);
   }
   UpdateDriven();

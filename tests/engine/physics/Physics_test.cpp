@@ -263,3 +263,17 @@ TEST(ConvexPiecesTest, SplitsAConcaveOutlineIntoConvexPieces) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, ABodyRestingOnARemovedShapeWakesAndFalls) {
+  GameObject* shelf = Box("shelf", {0, 0}, {4, 1}, false);
+  GameObject* box = Box("box", {0, 1}, {1, 1}, true);
+  world.RunSeconds(3);  // long enough to fall asleep
+  ASSERT_FALSE(Body(box)->IsAwake());
+  world.scene().Destroy(shelf);
+  world.RunSeconds(0.5);
+  EXPECT_LT(box->transform().position().y, 0);
+}
+
+}  // namespace
