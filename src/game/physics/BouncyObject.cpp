@@ -3,13 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"
 #include "game/scene/LevelObjectPlacement.h"
+#include "game/ui/SoundManager.h"
 
 namespace capshot {
-
-namespace {
-// PENDING-SOUND: the sound manager is not merged yet.
-void PlayBouncySound() {}
-}  // namespace
 
 void BouncyObject::SetData(const BouncyWallData& data) {
   if (platformObj) LevelObjectPlacement::Apply(*platformObj, data.transform);
@@ -23,7 +19,7 @@ BouncyWallData BouncyObject::GetData() const {
 
 void BouncyObject::OnActive() {
   if (ani && ani->IsAlive()) ani->SetTrigger(kTriggerActive);
-  PlayBouncySound();
+  if (SoundManager* sound = SoundManager::Instance()) sound->OnBouncy();
 }
 
 }  // namespace capshot

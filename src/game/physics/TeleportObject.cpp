@@ -3,13 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/physics/TeleportInOutObject.h"
+#include "game/ui/SoundManager.h"
 
 namespace capshot {
-
-namespace {
-// PENDING-SOUND: the sound manager is not merged yet.
-void PlayTeleportSound() {}
-}  // namespace
 
 void TeleportObject::SetData(const TeleportObjectData& data) {
   _teleportData = data;
@@ -27,7 +23,7 @@ TeleportObjectData TeleportObject::GetData() const {
 void TeleportObject::OnTransportObject(engine::GameObject* obj) {
   if (isTransport || !obj || !obj->IsAlive()) return;
   isTransport = true;
-  PlayTeleportSound();
+  if (SoundManager* sound = SoundManager::Instance()) sound->OnTeleport();
   StartTask([](TeleportObject* self, engine::Ref<engine::GameObject> carried) -> engine::Task {
     // The contact callbacks of this step are still running; move the lid once they are done.
     co_await engine::EndOfFrame();

@@ -4,12 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/play/LevelReport.h"
 #include "game/scene/LevelObjectTemplates.h"
+#include "game/ui/SoundManager.h"
+#include "support/GameWorld.h"
 
 namespace capshot::test {
 
@@ -25,13 +30,14 @@ class LevelRecorder : public LevelReport {
   void BreakBottle(engine::GameObject*) override {}
 };
 
-// A headless world with real Box2D, the level object templates and a live level, stepped one
-// physics step per frame so times are exact.
+// A headless game world (real preferences in a temporary folder) with real Box2D, the level
+// object templates and a live level, stepped one physics step per frame so times are exact.
 class LevelObjectTestWorld {
  public:
   static constexpr double kFrame = 0.02;
 
-  engine::World world;
+  GameWorld game;
+  engine::World& world = game.world();
   engine::PhysicsWorld2D& physics = world.AddSystem(std::make_unique<engine::PhysicsWorld2D>(world));
   LevelRecorder level;
   engine::GameObject* environments = nullptr;
@@ -41,6 +47,24 @@ class LevelObjectTestWorld {
     LevelReport::Install(&level, nullptr);
     environments = world.scene().CreateObject("parentEnviroments");
   }
+
+  // The sound manager with the level objects' two players, on the dummy audio driver.
+  engine::AudioSystem* audio = nullptr;
+  SoundManager* sound = nullptr;
+  void InstallSound() {
+    audio = &world.AddSystem(
+        std::make_unique<engine::AudioSystem>(world, engine::AudioSystemOptions{.driver = "dummy"}));
+    sound = world.scene().CreateObject("SoundManager")->AddComponent<SoundManager>();
+    sound->teleport = Player("teleport");
+    sound->bouncy = Player("bouncy");
+  }
+  engine::AudioSource* Player(const std::string& name) {
+    engine::GameObject* o = world.scene().CreateObject(name, &sound->gameObject());
+    auto* source = o->AddComponent<engine::AudioSource>();
+    source->SetClip(engine::AudioClip::Load(std::string(CAPSHOT_SOURCE_DIR) + "/assets/sounds/" + name + ".ogg"));
+    return source;
+  }
+  int Plays(const std::string& clip) const { return audio ? audio->PlayCount(clip) : 0; }
 
   // Builds a template the way the level manager does: at the origin under the container.
   engine::GameObject* Build(const std::string& name) { return world.Instantiate(name, environments); }
@@ -57,6 +81,7 @@ class LevelObjectTestWorld {
     rb->SetGravityScale(0);
     rb->SetMass(1.2f);
     rb->SetContinuousCollision(true);
+    rb->SetAngularDrag(0);
     lid->AddComponent<engine::CircleCollider2D>()->SetRadius(radius);
     rb->SetVelocity(velocity);
     return lid;
