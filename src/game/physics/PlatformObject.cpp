@@ -177,15 +177,22 @@ void PlatformObject::ApplyMotion() {
   for (const Motion& m : motions_) {
     const float value = m.from + m.delta * PingPong(motionTime_ / m.duration);
     switch (m.axis) {
-      case Axis::X: local.x = value; break;
-      case Axis::Y: local.y = value; break;
-      case Axis::RotationZ: rotation = value; break;
+      case Axis::X:
+        local.x = value;
+        break;
+      case Axis::Y:
+        local.y = value;
+        break;
+      case Axis::RotationZ:
+        rotation = value;
+        break;
     }
   }
   dMove = local.xy() - startPosition;
 
   engine::Rigidbody2D* rb = MotionBody();
-  if (rb && rb->isActiveAndEnabled() && rb->simulated() && rb->bodyType() == engine::RigidbodyType2D::Kinematic) {
+  if (rb && rb->isActiveAndEnabled() && rb->simulated() &&
+      rb->bodyType() == engine::RigidbodyType2D::Kinematic) {
     const engine::Transform* parent = t.parent();
     const engine::Vec2 worldPos = parent ? parent->TransformPoint(local.xy()) : local.xy();
     const float worldRot = rotation + (parent ? parent->rotationZ() : 0);

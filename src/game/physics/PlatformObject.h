@@ -26,13 +26,13 @@ namespace capshot {
 class PlatformObject : public engine::Component {
  public:
   // Authored.
-  engine::Transform* platformObj = nullptr;          // the platform body (the template root)
-  Platform platform;                                  // the record it was built from
-  std::vector<engine::SpriteRenderer*> listResize;    // further sprites sized with the platform
-  float speedRotate = 0;                              // seconds of one swing leg
-  float maxRotate = 0;                                // swing end angle about z, degrees
-  engine::Vec2 speed;                                 // travel per axis of one slide leg
-  float timeMoving = 2;                               // seconds of one slide leg
+  engine::Transform* platformObj = nullptr;         // the platform body (the template root)
+  Platform platform;                                // the record it was built from
+  std::vector<engine::SpriteRenderer*> listResize;  // further sprites sized with the platform
+  float speedRotate = 0;                            // seconds of one swing leg
+  float maxRotate = 0;                              // swing end angle about z, degrees
+  engine::Vec2 speed;                               // travel per axis of one slide leg
+  float timeMoving = 2;                             // seconds of one slide leg
   bool isMoving = true;
   bool isMovingResetData = true;
   bool _isMoving = true;

@@ -32,7 +32,8 @@ engine::GameObject* TeleportInOutObject::MovingLidOf(engine::Collider2D& collide
   engine::GameObject& obj = collider.gameObject();
   if (!obj.IsAlive() || !obj.CompareTag("lid")) return nullptr;
   const auto* rb = obj.GetComponent<engine::Rigidbody2D>();
-  if (!rb || !rb->isActiveAndEnabled() || !rb->simulated() || rb->bodyType() != engine::RigidbodyType2D::Dynamic)
+  if (!rb || !rb->isActiveAndEnabled() || !rb->simulated() ||
+      rb->bodyType() != engine::RigidbodyType2D::Dynamic)
     return nullptr;
   const engine::Vec2 v = rb->velocity();
   if (std::fabs(v.x) <= kMovingSpeed && std::fabs(v.y) <= kMovingSpeed) return nullptr;

@@ -20,7 +20,7 @@ class TeleportInOutObject : public engine::Component {
 
   // Authored.
   TeleportData _data;
-  bool isIn = false;                     // this end is the entry
+  bool isIn = false;  // this end is the entry
   TeleportObject* parentObject = nullptr;
 
   void SetData(const TeleportData& data);

@@ -7,10 +7,22 @@ namespace capshot {
 
 void WindsObject::SetData(const WindData& data) {
   windData = data;
-  StartTask([](WindsObject* self) -> engine::Task {
+  placePending_ = true;
+  WaitAndPlace();
+}
+
+void WindsObject::OnEnable() {
+  // Built inside a hidden container: the wait could not run then, so it runs now.
+  if (placePending_) WaitAndPlace();
+}
+
+void WindsObject::WaitAndPlace() {
+  if (!gameObject().activeInHierarchy() || IsTaskRunning(placeTask_)) return;
+  placeTask_ = StartTask([](WindsObject* self) -> engine::Task {
     while (!self->platformObj) co_await engine::NextFrame();
     const WindData& d = self->windData;
     LevelObjectPlacement::Apply(*self->platformObj, d.position, d.scale, d.rotate);
+    self->placePending_ = false;
   }(this));
 }
 

@@ -23,6 +23,15 @@ class WindsObject : public engine::Component {
 
   void SetData(const WindData& data);
   WindData GetData() const;
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  void WaitAndPlace();
+
+  bool placePending_ = false;
+  engine::TaskId placeTask_ = 0;
 };
 
 }  // namespace capshot

@@ -26,8 +26,8 @@ namespace {
 
 using engine::AnimationClip;
 using engine::AnimatorController;
-using engine::AnimProperty;
 using engine::AnimatorTransition;
+using engine::AnimProperty;
 using engine::CurveInterpolation;
 using engine::GameObject;
 using engine::Scene;
@@ -67,14 +67,15 @@ SpriteRenderer* AddSliced(GameObject* o, const std::string& art, SpriteBorder bo
 GameObject* BuildPlatform(Scene& scene, GameObject* parent) {
   GameObject* root = scene.CreateObject("Platform", parent);
   // Insets in art pixels: left 16, top 18, right 16, bottom 22.
-  AddSliced(root, "objects/platform", {16, 22, 16, 18}, {1, 0.4f + Platform::kSpriteExtraHeight}, kOrderPiece);
+  AddSliced(root, "objects/platform", {16, 22, 16, 18}, {1, 0.4f + Platform::kSpriteExtraHeight},
+            kOrderPiece);
   auto* collider = root->AddComponent<engine::BoxCollider2D>();
   collider->SetSize({1, 0.4f});
 
   GameObject* shadow = scene.CreateObject("Outline", root);
   shadow->transform().SetLocalPosition({0, -0.05f, 0});
-  SpriteRenderer* outline =
-      AddSliced(shadow, "objects/platform_shadow", {16, 16, 16, 16}, {1, 0.4f + Platform::kSpriteExtraHeight}, kOrderShadow);
+  SpriteRenderer* outline = AddSliced(shadow, "objects/platform_shadow", {16, 16, 16, 16},
+                                      {1, 0.4f + Platform::kSpriteExtraHeight}, kOrderShadow);
 
   auto* platform = root->AddComponent<PlatformObject>();
   platform->platformObj = &root->transform();
@@ -144,13 +145,13 @@ GameObject* BuildGate(Scene& scene, GameObject* parent, std::shared_ptr<const An
   GameObject* door = scene.CreateObject("Door", root);
   GameObject* bottom = scene.CreateObject("EmitterBottom", door);
   bottom->transform().SetLocalPosition({0, -half, 0});
-  AddSprite(bottom, "objects/laser_emitter", {LevelObjectTemplates::kDoorWidth, LevelObjectTemplates::kDoorWidth},
-            kOrderLaser + 1);
+  AddSprite(bottom, "objects/laser_emitter",
+            {LevelObjectTemplates::kDoorWidth, LevelObjectTemplates::kDoorWidth}, kOrderLaser + 1);
   GameObject* top = scene.CreateObject("EmitterTop", door);
   top->transform().SetLocalPosition({0, half, 0});
   top->transform().SetLocalRotationZ(180);
-  AddSprite(top, "objects/laser_emitter", {LevelObjectTemplates::kDoorWidth, LevelObjectTemplates::kDoorWidth},
-            kOrderLaser + 1);
+  AddSprite(top, "objects/laser_emitter",
+            {LevelObjectTemplates::kDoorWidth, LevelObjectTemplates::kDoorWidth}, kOrderLaser + 1);
 
   GameObject* laser = scene.CreateObject("Laser", door);
   AddSprite(laser, "objects/laser_beam", {0.24f, LevelObjectTemplates::kDoorLength}, kOrderLaser);
@@ -215,7 +216,8 @@ GameObject* BuildBouncy(Scene& scene, GameObject* parent, std::shared_ptr<const 
   const Vec2 size{LevelObjectTemplates::kBouncyWidth, LevelObjectTemplates::kBouncyHeight};
   auto* collider = wall->AddComponent<engine::BoxCollider2D>();
   collider->SetSize(size);
-  collider->SetSharedMaterial(std::make_shared<engine::PhysicsMaterial2D>(LevelObjectTemplates::kBouncyBounciness, 0.0f));
+  collider->SetSharedMaterial(
+      std::make_shared<engine::PhysicsMaterial2D>(LevelObjectTemplates::kBouncyBounciness, 0.0f));
   GameObject* rest = scene.CreateObject("Pad", wall);
   AddSprite(rest, "objects/bouncy_wall", size, kOrderPiece);
   GameObject* squash = scene.CreateObject("Squash", wall);
@@ -260,8 +262,12 @@ std::shared_ptr<const AnimatorController> LevelObjectTemplates::MakeGateControll
   c->AddState("Off", off);
   c->AddState("Opening", pulse("Opening", 1));
   c->AddState("Closing", pulse("Closing", 0.55f));
-  c->AddTransition(AnimatorTransition::kAnyState, "On").OnTrigger(GateObject::kTriggerDefaultOpen).AllowSelf();
-  c->AddTransition(AnimatorTransition::kAnyState, "Off").OnTrigger(GateObject::kTriggerDefaultClose).AllowSelf();
+  c->AddTransition(AnimatorTransition::kAnyState, "On")
+      .OnTrigger(GateObject::kTriggerDefaultOpen)
+      .AllowSelf();
+  c->AddTransition(AnimatorTransition::kAnyState, "Off")
+      .OnTrigger(GateObject::kTriggerDefaultClose)
+      .AllowSelf();
   c->AddTransition(AnimatorTransition::kAnyState, "Opening").OnTrigger(GateObject::kTriggerOpen);
   c->AddTransition(AnimatorTransition::kAnyState, "Closing").OnTrigger(GateObject::kTriggerClose);
   c->AddTransition("Opening", "On").AfterExitTime(1);
@@ -302,7 +308,9 @@ std::shared_ptr<const AnimatorController> LevelObjectTemplates::MakeBouncyContro
                     .Build();
   c->AddState("Idle", idle);
   c->AddState("Active", active);
-  c->AddTransition(AnimatorTransition::kAnyState, "Active").OnTrigger(BouncyObject::kTriggerActive).AllowSelf();
+  c->AddTransition(AnimatorTransition::kAnyState, "Active")
+      .OnTrigger(BouncyObject::kTriggerActive)
+      .AllowSelf();
   c->AddTransition("Active", "Idle").AfterExitTime(1);
   return c;
 }
@@ -318,8 +326,9 @@ void RegisterLevelObjectTemplates(engine::World& world) {
     return BuildGate(scene, parent, gate, button);
   });
   auto bouncy = LevelObjectTemplates::MakeBouncyController();
-  registry.Register(LevelObjectTemplates::kBouncy,
-                    [bouncy](Scene& scene, GameObject* parent) { return BuildBouncy(scene, parent, bouncy); });
+  registry.Register(LevelObjectTemplates::kBouncy, [bouncy](Scene& scene, GameObject* parent) {
+    return BuildBouncy(scene, parent, bouncy);
+  });
 }
 
 }  // namespace capshot

@@ -36,7 +36,9 @@ class GateTest : public ::testing::Test {
     gate->SetData(data);
     return gate;
   }
-  GateButton* Button(GateObject* gate) { return gate->buttonTransform->gameObject().GetComponent<GateButton>(); }
+  GateButton* Button(GateObject* gate) {
+    return gate->buttonTransform->gameObject().GetComponent<GateButton>();
+  }
   bool LaserOn(GateObject* gate) { return gate->lazerObject->activeInHierarchy(); }
   // A lid thrown at the button from the left.
   engine::GameObject* HitButton(const std::string& name) {

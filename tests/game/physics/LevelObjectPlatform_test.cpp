@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/render/SpriteRenderer.h"
+#include "game/physics/LevelObjectTestWorld.h"
 #include "game/physics/PlatformObject.h"
 #include "support/LogCapture.h"
-#include "game/physics/LevelObjectTestWorld.h"
 
 namespace capshot {
 namespace {
@@ -43,8 +43,14 @@ struct PathCase {
 
 TEST_F(PlatformTest, SlidesBackAndForthAlongItsPath) {
   const std::vector<PathCase> cases = {
-      {"up 3 in 2 s", {0, 3}, 2, {{1, {1, 3.5f}}, {2, {1, 5}}, {3, {1, 3.5f}}, {4, {1, 2}}, {5, {1, 3.5f}}, {6, {1, 5}}}},
-      {"left 2 in 1 s", {-2, 0}, 1, {{0.5, {0, 2}}, {1, {-1, 2}}, {1.5, {0, 2}}, {2, {1, 2}}, {2.2, {0.6f, 2}}}},
+      {"up 3 in 2 s",
+       {0, 3},
+       2,
+       {{1, {1, 3.5f}}, {2, {1, 5}}, {3, {1, 3.5f}}, {4, {1, 2}}, {5, {1, 3.5f}}, {6, {1, 5}}}},
+      {"left 2 in 1 s",
+       {-2, 0},
+       1,
+       {{0.5, {0, 2}}, {1, {-1, 2}}, {1.5, {0, 2}}, {2, {1, 2}}, {2.2, {0.6f, 2}}}},
       {"both axes", {2, -1}, 2, {{1, {2, 1.5f}}, {2, {3, 1}}, {4, {1, 2}}}},
   };
   for (const PathCase& c : cases) {
@@ -71,7 +77,8 @@ TEST_F(PlatformTest, SwingsToItsAngleAndBack) {
   record.maxRotate = 30;
   record.speedRotate = 1;
   PlatformObject* p = Make(record);
-  const std::vector<std::pair<double, float>> expected = {{0.5, 15}, {1, 30}, {1.5, 15}, {2, 0}, {2.5, 15}, {3, 30}};
+  const std::vector<std::pair<double, float>> expected = {{0.5, 15}, {1, 30},   {1.5, 15},
+                                                          {2, 0},    {2.5, 15}, {3, 30}};
   double now = 0;
   for (const auto& [time, angle] : expected) {
     t.Run(time - now);
@@ -172,8 +179,14 @@ TEST_F(PlatformTest, AskingForMotionAgainAtPlayStartKeepsThePath) {
 TEST_F(PlatformTest, ColliderGetsTheRecordSizeAndTheSpriteIsDrawnTaller) {
   Platform record = Record(0.5f, -4.5f, 2.3f, 1.0f);
   record.rotationZ = 12.5f;
-  PlatformObject* p = Make(record);
+  engine::GameObject* o = t.Build(LevelObjectTemplates::kPlatform);
+  auto* p = o->GetComponent<PlatformObject>();
+  auto* extra = t.world.scene().CreateObject("Highlight", o)->AddComponent<engine::SpriteRenderer>();
+  p->listResize.push_back(extra);
+  p->Init(record);
   t.Frames(2);
+  EXPECT_NEAR(extra->size().x, 2.3f, 1e-6);
+  EXPECT_NEAR(extra->size().y, 1.2f, 1e-6);
   ASSERT_NE(p->sprite, nullptr);
   EXPECT_NEAR(p->sprite->size().x, 2.3f, 1e-6);
   EXPECT_NEAR(p->sprite->size().y, 1.2f, 1e-6);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/physics/LevelObjectTestWorld.h"
 #include "game/physics/TeleportInOutObject.h"
 #include "game/physics/TeleportObject.h"
-#include "game/physics/LevelObjectTestWorld.h"
 
 namespace capshot {
 namespace {

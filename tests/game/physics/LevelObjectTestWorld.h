@@ -61,7 +61,8 @@ class LevelObjectTestWorld {
   engine::AudioSource* Player(const std::string& name) {
     engine::GameObject* o = world.scene().CreateObject(name, &sound->gameObject());
     auto* source = o->AddComponent<engine::AudioSource>();
-    source->SetClip(engine::AudioClip::Load(std::string(CAPSHOT_SOURCE_DIR) + "/assets/sounds/" + name + ".ogg"));
+    source->SetClip(
+        engine::AudioClip::Load(std::string(CAPSHOT_SOURCE_DIR) + "/assets/sounds/" + name + ".ogg"));
     return source;
   }
   int Plays(const std::string& clip) const { return audio ? audio->PlayCount(clip) : 0; }
@@ -73,7 +74,8 @@ class LevelObjectTestWorld {
   void Frames(int n) { world.RunFrames(n, kFrame); }
 
   // A free lid in flight: tag "lid", its own dynamic body with continuous collision, no gravity.
-  engine::GameObject* Lid(const std::string& name, engine::Vec2 at, engine::Vec2 velocity, float radius = 0.15f) {
+  engine::GameObject* Lid(const std::string& name, engine::Vec2 at, engine::Vec2 velocity,
+                          float radius = 0.15f) {
     engine::GameObject* lid = world.scene().CreateObject(name);
     lid->SetTag("lid");
     lid->transform().SetPosition({at.x, at.y, 0});
@@ -88,7 +90,8 @@ class LevelObjectTestWorld {
   }
 
   // Any other dynamic body.
-  engine::GameObject* Ball(const std::string& name, engine::Vec2 at, float radius = 0.2f, float gravityScale = 1) {
+  engine::GameObject* Ball(const std::string& name, engine::Vec2 at, float radius = 0.2f,
+                           float gravityScale = 1) {
     engine::GameObject* ball = world.scene().CreateObject(name);
     ball->transform().SetPosition({at.x, at.y, 0});
     auto* rb = ball->AddComponent<engine::Rigidbody2D>();

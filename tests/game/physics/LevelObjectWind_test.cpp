@@ -5,6 +5,7 @@
 #include "engine/physics/AreaEffector2D.h"
 #include "game/physics/LevelObjectTestWorld.h"
 #include "game/physics/WindsObject.h"
+#include "support/LogCapture.h"
 
 namespace capshot {
 namespace {
@@ -82,6 +83,35 @@ TEST_F(WindTest, PlacesTheZoneAndReadsItBack) {
   EXPECT_TRUE(t.physics.OverlapPoint({-2.2f + 1.55f, 2.8f}).empty());
   EXPECT_FALSE(t.physics.OverlapPoint({-2.2f, 2.8f + 1.2f}).empty());
   EXPECT_TRUE(t.physics.OverlapPoint({-2.2f, 2.8f + 1.4f}).empty());
+}
+
+TEST_F(WindTest, AZoneBuiltInAHiddenContainerIsPlacedWhenShown) {
+  test::LogCapture log;
+  t.environments->SetActive(false);
+  WindsObject* wind = Make({1, -1}, {2, 1}, 30);
+  t.Frames(2);
+  t.environments->SetActive(true);
+  t.Frames(1);
+  EXPECT_NEAR(wind->platformObj->localPosition().x, 1, 1e-6);
+  EXPECT_NEAR(wind->platformObj->localRotationZ(), 30, 1e-4);
+  EXPECT_NEAR(wind->platformObj->localScale().x, 2, 1e-6);
+  EXPECT_EQ(log.ErrorCount(), 0u);
+}
+
+TEST_F(WindTest, AZoneWithoutItsPartWaitsForIt) {
+  auto* wind = t.Build(LevelObjectTemplates::kWind)->GetComponent<WindsObject>();
+  engine::Transform* zone = wind->platformObj;
+  wind->platformObj = nullptr;
+  WindData data;
+  data.position = {2, 3};
+  data.scale = {1, 1};
+  wind->SetData(data);
+  t.Frames(3);
+  EXPECT_NEAR(zone->localPosition().x, 0, 1e-6);
+  wind->platformObj = zone;
+  t.Frames(1);
+  EXPECT_NEAR(zone->localPosition().x, 2, 1e-6);
+  EXPECT_NEAR(zone->localPosition().y, 3, 1e-6);
 }
 
 }  // namespace

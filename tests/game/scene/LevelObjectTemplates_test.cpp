@@ -55,8 +55,9 @@ class LevelObjectTemplatesTest : public ::testing::Test {
 };
 
 TEST_F(LevelObjectTemplatesTest, EveryTemplateIsRegistered) {
-  for (const char* name : {LevelObjectTemplates::kPlatform, LevelObjectTemplates::kTeleport, LevelObjectTemplates::kWind,
-                           LevelObjectTemplates::kGate, LevelObjectTemplates::kBouncy}) {
+  for (const char* name :
+       {LevelObjectTemplates::kPlatform, LevelObjectTemplates::kTeleport, LevelObjectTemplates::kWind,
+        LevelObjectTemplates::kGate, LevelObjectTemplates::kBouncy}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(t.world.templates().Has(name));
     GameObject* o = t.Build(name);
@@ -141,7 +142,8 @@ TEST_F(LevelObjectTemplatesTest, GateHasABarrierADoorAndAButtonWiredTogether) {
   auto* noise = g->lazerObject->GetComponentInChildren<LaserNoiseParticle>();
   ASSERT_NE(noise, nullptr);
   EXPECT_NE(noise->system, nullptr);
-  for (const char* state : {"On", "Off", "Opening", "Closing"}) EXPECT_TRUE(g->animator->HasState(state)) << state;
+  for (const char* state : {"On", "Off", "Opening", "Closing"})
+    EXPECT_TRUE(g->animator->HasState(state)) << state;
   EXPECT_TRUE(button->anim->HasState("Pressed"));
 }
 
@@ -215,7 +217,8 @@ TEST_F(LevelObjectTemplatesTest, ALevelFilesPiecesReadBackAsTheirRecords) {
     EXPECT_NEAR(got.inputObject.postition.y, want.inputObject.postition.y, 1e-5);
     EXPECT_NEAR(got.outputObject.postition.x, want.outputObject.postition.x, 1e-5);
     EXPECT_NEAR(got.outputObject.postition.y, want.outputObject.postition.y, 1e-5);
-    EXPECT_NEAR(engine::WrapAngle360(got.outputObject.angle.z), engine::WrapAngle360(want.outputObject.angle.z), 1e-4);
+    EXPECT_NEAR(engine::WrapAngle360(got.outputObject.angle.z),
+                engine::WrapAngle360(want.outputObject.angle.z), 1e-4);
   }
   for (size_t i = 0; i < winds.size(); ++i) EXPECT_EQ(winds[i]->GetData(), level->winds[i]) << "wind " << i;
   for (size_t i = 0; i < gates.size(); ++i) {
@@ -223,7 +226,8 @@ TEST_F(LevelObjectTemplatesTest, ALevelFilesPiecesReadBackAsTheirRecords) {
     expected.parentButtonTransform = TransformData{};
     EXPECT_EQ(gates[i]->GetData(), expected) << "gate " << i;
   }
-  for (size_t i = 0; i < bouncies.size(); ++i) EXPECT_EQ(bouncies[i]->GetData(), level->bouncies[i]) << "bouncy " << i;
+  for (size_t i = 0; i < bouncies.size(); ++i)
+    EXPECT_EQ(bouncies[i]->GetData(), level->bouncies[i]) << "bouncy " << i;
 }
 
 // Drawn with the software renderer: every piece shows its art where the level puts it.
@@ -272,7 +276,8 @@ TEST_F(LevelObjectTemplatesTest, PiecesDrawTheirArtWhereTheyStand) {
   auto covered = [&](engine::Vec2 at, float hx, float hy) {
     int drawn = 0, all = 0;
     for (int y = static_cast<int>(240 - (at.y + hy) * 40); y < static_cast<int>(240 - (at.y - hy) * 40); ++y)
-      for (int x = static_cast<int>(135 + (at.x - hx) * 40); x < static_cast<int>(135 + (at.x + hx) * 40); ++x) {
+      for (int x = static_cast<int>(135 + (at.x - hx) * 40); x < static_cast<int>(135 + (at.x + hx) * 40);
+           ++x) {
         const auto p = frame.At(x, y);
         drawn += (p.r > 24 || p.g > 24 || p.b > 24) ? 1 : 0;
         ++all;
