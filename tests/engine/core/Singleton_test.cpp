@@ -40,12 +40,13 @@ TEST(SingletonTest, SceneBehaviourKeepsTheFirstAndDestroysASecondCopy) {
 TEST(SingletonTest, PersistentLeavesItsParentAndSurvivesARebuild) {
   World world;
   GameObject* screen = world.scene().CreateObject("screen");
+  Ref<GameObject> screenRef(screen);
   GameObject* holder = world.scene().CreateObject("holder", screen);
   auto* p = holder->AddComponent<PersistentManager>();
   EXPECT_EQ(holder->parent(), nullptr);
   world.scene().DestroyNonPersistent();
   world.RunFrame(1.0 / 60);
-  EXPECT_FALSE(screen->IsAlive());
+  EXPECT_FALSE(screenRef);
   EXPECT_EQ(PersistentManager::Instance(), p);
   EXPECT_TRUE(p->IsAlive());
 }

@@ -211,8 +211,9 @@ TEST_F(PhysicsTest, DestroyingAnObjectInsideItsCollisionHandlerIsSafe) {
   Box("ground", {0, 0}, {20, 1}, false);
   GameObject* o = Box("o", {0, 3}, {1, 1}, true);
   o->AddComponent<Probe>()->destroySelfOnHit = true;
+  Ref<GameObject> ref(o);
   world.RunSeconds(2);
-  EXPECT_FALSE(o->IsAlive());
+  EXPECT_FALSE(ref);
   EXPECT_TRUE(physics.OverlapPoint({0, 1.5f}).empty());
 }
 
