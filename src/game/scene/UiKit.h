@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace capshot::ui {
+
+// Small builders for the game's screens, in canvas units of the 1080 x 1920 reference layout.
+// Anchors default to the parent's centre.
+
+struct Place {
+  engine::Vec2 size{100, 100};
+  engine::Vec2 position{};
+  engine::Vec2 anchor{0.5f, 0.5f};  // both anchors at one point of the parent
+  engine::Vec2 pivot{0.5f, 0.5f};
+};
+
+// The nine-slice insets of the sliceable UI art, registered once per world.
+void RegisterUiArt();
+
+engine::RectTransform* Element(engine::GameObject* parent, const std::string& name, const Place& place);
+// An element covering its parent.
+engine::RectTransform* Fill(engine::GameObject* parent, const std::string& name);
+engine::Image* Picture(engine::GameObject* parent, const std::string& name, const std::string& art, const Place& place,
+                       bool sliced = false);
+engine::Image* Tint(engine::GameObject* parent, const std::string& name, engine::Color color, const Place& place);
+engine::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text, int fontSize,
+                    const Place& place, engine::Color color = engine::Color::White(),
+                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// A round icon button ("ui/btn_home" and the like).
+engine::Button* IconButton(engine::GameObject* parent, const std::string& name, const std::string& art,
+                           const Place& place, std::function<void()> onClick);
+// A sliced button with a caption.
+engine::Button* TextButton(engine::GameObject* parent, const std::string& name, const std::string& art,
+                           const std::string& caption, const Place& place, std::function<void()> onClick);
+
+}  // namespace capshot::ui
