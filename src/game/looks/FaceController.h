@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Life.h"
+#include "game/looks/FaceAnimation.h"
+#include "game/looks/ItemData.h"
+
+namespace capshot {
+
+// The face object of a bottle: holds one drawn face per catalogue face (indexed by the face's
+// itemID), shows the one the bottle wears and fits the drawings to the bottle kind when it starts.
+class FaceController : public engine::Component {
+ public:
+  // The face now shown (empty until UpdateFace, or after HideAllFace).
+  engine::Ref<FaceAnimation> faceAnimation;
+  // One face per catalogue face itemID.
+  std::vector<engine::Ref<FaceAnimation>> _listFaceAnimation;
+
+  // Hides every face and shows entry face.itemID, which becomes faceAnimation. An itemID with no
+  // entry is logged and shows entry 0, so the bottle never goes faceless.
+  void UpdateFace(const FaceData& face);
+  void HideAllFace();
+  // When a face is shown: a short smile (1.5 to 3 s).
+  void OnHappy();
+  // When a face is shown: a smile for one voice line (0.5 to 1 s).
+  void OnTalking();
+
+  // The kind adjustment for a holder tag ("winebody", "milkbody", ...); false when the tag has none.
+  // Start() applies it with the first ancestor whose tag is known.
+  bool FitToBottle(const std::string& holderTag);
+  // The tag Start() fitted to ("" when none was found).
+  const std::string& fittedTag() const { return fittedTag_; }
+
+ protected:
+  void Start() override;
+
+ private:
+  FaceAnimation* Entry(int index) const;
+  std::string fittedTag_;
+};
+
+}  // namespace capshot

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace capshot {
+
+// The draws behind the faces' blinking and drifting. One generator for all faces (they run on the
+// main thread only); tests seed it to replay a face exactly.
+class FaceRandom {
+ public:
+  static void Seed(uint32_t seed);
+  // Uniform in [min, max].
+  static float Range(float min, float max);
+  // Uniform integer in [min, max], both inclusive.
+  static int RangeInt(int min, int maxInclusive);
+};
+
+}  // namespace capshot
