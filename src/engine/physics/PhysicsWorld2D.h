@@ -12,6 +12,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+// One pose type for the whole engine: the renderer's (position, rotation in degrees, scale).
+#include "engine/render/Pose2D.h"
 
 namespace engine {
 
@@ -27,10 +29,6 @@ struct RaycastHit2D {
   float fraction = 0;  // along the cast, 0..1
 };
 
-struct Pose2D {
-  Vec2 position;
-  float rotation = 0;  // degrees
-};
 
 // The 2D physics of a world: steps Box2D in the fixed step, then hands contacts and triggers to the
 // components of both objects. Box2D callbacks only copy into a buffer; game code runs after the step,

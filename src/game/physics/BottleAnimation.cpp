@@ -95,7 +95,7 @@ void BottleAnimation::MakeAShoot() {
   if (powerUp)
     if (auto* controller = GetComponent<ForceController>())
       if (controller->_libObject)
-        if (auto* trail = controller->_libObject->GetComponent<engine::TrailRenderer>()) {
+        if (auto* trail = controller->_libObject->GetComponentInChildren<engine::TrailRenderer>(true)) {
           trail->SetEnabled(true);
           trail->SetEmitting(true);
         }

@@ -21,6 +21,8 @@
 #include "game/physics/BaseBottle.h"
 #include "game/physics/BottleAnimation.h"
 #include "game/physics/BottleFace.h"
+#include "game/looks/FaceAnimation.h"
+#include "game/looks/FaceController.h"
 #include "game/physics/BottleSounds.h"
 #include "game/physics/LidCheck.h"
 #include "game/physics/PhysicLookup.h"
@@ -114,7 +116,7 @@ void ForceController::OnClickBottle() {
     DestroyBottleAndLid(&BodyObject());
   } else if (countClick == 2) {
     if (bottleAnimation) bottleAnimation->crack = true;
-    BottleFace::SetLose(_currentFaceAnimation);
+    BottleFace::SetLose(_currentFaceAnimation.get());
     BottleSounds::Play(BottleSounds::Clip::GlassHit2);
   }
 }
@@ -215,7 +217,7 @@ void ForceController::LaunchLid() {
 engine::Task ForceController::VoiceTask(int voice) {
   co_await engine::Seconds(kVoiceDelay);
   if (BottleSounds::PlayVoice(static_cast<BottleSounds::Voice>(voice)))
-    BottleFace::Talk(_currentFaceController);
+    BottleFace::Talk(_currentFaceController.get());
 }
 
 // ---- spray ----
@@ -427,7 +429,7 @@ void ForceController::UpdateFaceAndColor(const BottleSaveData* bottle) {
     _currentFaceController = BottleFace::ControllerOf(_eyeObj);
   }
   BottleSaveData& look = bottle ? const_cast<BottleSaveData&>(*bottle) : looks->GetBottleByType(type);
-  _currentFaceAnimation = BottleFace::Show(_currentFaceController, look.faceData);
+  _currentFaceAnimation = BottleFace::Show(_currentFaceController.get(), look.faceData);
   if (_isBlack) {
     UpdateBlackColor();
     return;
@@ -436,7 +438,7 @@ void ForceController::UpdateFaceAndColor(const BottleSaveData* bottle) {
 }
 
 void ForceController::UpdateFace(const FaceData& face) {
-  _currentFaceAnimation = BottleFace::Show(_currentFaceController, face);
+  _currentFaceAnimation = BottleFace::Show(_currentFaceController.get(), face);
 }
 
 void ForceController::UpdateColor(ColorData& colorData) {

@@ -48,8 +48,8 @@ class ForceController : public engine::Component {
   engine::Ref<LidCheck> lidCheck;                // authored
   engine::Ref<engine::GameObject> _libObject;    // the lid's object (authored)
   BottleAnimation* bottleAnimation = nullptr;    // authored
-  FaceAnimation* _currentFaceAnimation = nullptr;
-  FaceController* _currentFaceController = nullptr;
+  engine::Ref<FaceAnimation> _currentFaceAnimation;
+  engine::Ref<FaceController> _currentFaceController;
   engine::GameObject* _eyeObj = nullptr;
   engine::Template faceTemplate;                 // authored
   engine::Transform* _touchArea = nullptr;       // authored
