@@ -98,10 +98,12 @@ void LidCheck::Update() {
   }
 }
 
+void LidCokeCheck::Awake() { ownBottle_ = gameObject().parent(); }
+
 void LidCokeCheck::OnCollisionEnter2D(const engine::Collision2D& collision) {
   if (count > 0 || !collision.gameObject) return;
   engine::GameObject& other = *collision.gameObject;
-  if (!other.CompareTag("bottle")) return;
+  if (!other.CompareTag("bottle") || ownBottle_ == &other) return;
   auto* body = other.GetComponent<engine::Rigidbody2D>();
   if (!body) return;
   body->SetBodyType(engine::RigidbodyType2D::Dynamic);

@@ -60,7 +60,12 @@ class LidCokeCheck : public engine::Component {
   int count = 0;
 
  protected:
+  void Awake() override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+
+ private:
+  // The bottle the lid came from: a lid scraping over its own can does not use up its push.
+  engine::Ref<engine::GameObject> ownBottle_;
 };
 
 }  // namespace capshot

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ArtLibrary.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphics.h"
 #include "game/levels/LoadLevelManager.h"
 #include "game/physics/BaseBottle.h"
