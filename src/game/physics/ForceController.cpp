@@ -341,7 +341,7 @@ void ForceController::Update() {
 
 // ---- contacts ----
 
-void ForceController::OnCollisionEnter2D(const engine::Collision2D& collision) {
+void ForceController::HandleContact(const engine::Collision2D& collision) {
   if (!collision.gameObject) return;
   engine::GameObject& other = *collision.gameObject;
   const std::string otherName = other.name();

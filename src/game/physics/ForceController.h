@@ -108,6 +108,9 @@ class ForceController : public engine::Component {
   PhysicRow GetPhysicInfo(int index) const;
   void SetUpLid();
 
+  // The contact rules (bottle hits, lid hits), run when a contact with the body begins.
+  void HandleContact(const engine::Collision2D& collision);
+
   // The break-away every ending of a bottle goes through (always called with the bottle's object).
   static void DestroyBottleAndLid(engine::GameObject* obj);
 
@@ -129,7 +132,7 @@ class ForceController : public engine::Component {
   void Start() override;
   void OnEnable() override;
   void Update() override;
-  void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+  void OnCollisionEnter2D(const engine::Collision2D& collision) override { HandleContact(collision); }
   void OnParticleCollision(engine::GameObject& other, engine::GameObject& emitter) override;
 
  private:
