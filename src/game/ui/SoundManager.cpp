@@ -79,7 +79,8 @@ bool SoundManager::PlayVoice(PlayerList& list, int& position) {
   if (!player) return false;
   player->SetLoop(false);
   player->Play();
-  return true;
+  // A silent player (no clip, unreadable file, no audio system) did not talk.
+  return player->isPlaying();
 }
 
 bool SoundManager::SodaVoice() { return PlayVoice(cokeVoice, sodavoicePos); }

@@ -101,8 +101,9 @@ class SoundManager : public engine::SingletonPersistent<SoundManager> {
   // Next entry of bottleOpen in rotation.
   void BottleOpen();
 
-  // Next voice of the kind in rotation. False (nothing played) while effects are off, while any voice
-  // of the same kind still sounds, or when the kind has no voices.
+  // Next voice of the kind in rotation; true when it sounds. False (nothing played) while effects are
+  // off, while any voice of the same kind still sounds, when the kind has no voices, or when the
+  // player in turn is silent (no clip, unreadable file, no audio system in the world).
   bool SodaVoice();   // cokeVoice
   bool CanVoice();    // canVoice
   bool SprayVoice();  // sprayVoice
