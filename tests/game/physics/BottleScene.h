@@ -18,6 +18,8 @@
 #include "game/physics/PhysicLookup.h"
 #include "game/play/LevelReport.h"
 #include "game/scene/BottleTemplates.h"
+#include "game/looks/CharacterDataController.h"
+#include "game/scene/FaceTemplates.h"
 #include "game/scene/PickupTemplates.h"
 #include "game/ui/SoundManager.h"
 #include "support/GameWorld.h"
@@ -54,7 +56,9 @@ class BottleScene {
     engine::ArtLibrary::Instance().SetRoot(std::string(CAPSHOT_SOURCE_DIR) + "/assets/art");
     LevelReport::Install(&report, nullptr);
     table = LoadLevelManager::Instance()->DataPhysic();
+    FaceTemplates::Register(w);
     BottleTemplates::Register(w);
+    w.scene().CreateObject("Looks")->AddComponent<CharacterDataController>();
     PickupTemplates::Register(w);
     MakeSounds();
   }

@@ -69,7 +69,8 @@ TEST(ForceController, WineTouchesPopCrackBreakThenNothing) {
   scene.world().RunFrames(2);
   EXPECT_TRUE(anim->crack);
   EXPECT_EQ(scene.Plays("glassHit2"), 1);
-  if (c->_currentFaceAnimation) EXPECT_TRUE(c->_currentFaceAnimation->lose);
+  ASSERT_TRUE(c->_currentFaceAnimation);  // the face made from the face template
+  EXPECT_TRUE(c->_currentFaceAnimation->lose);
   EXPECT_TRUE(wine->Find("Intact/Crack")->activeSelf());
 
   c->OnTouchMe();

@@ -106,7 +106,6 @@ TEST(BottleTemplates, InitPlacesSizesAndGivesEachBottleItsOwnMaterial) {
 
 TEST(BottleTemplates, LooksAreTintedWithGradientColours) {
   BottleScene scene;
-  scene.world().scene().CreateObject("Looks")->AddComponent<CharacterDataController>();
   engine::GameObject* wine = scene.AddBottle("wine_0", {0, 0});
   scene.world().RunFrames(2);
   ColorData colour;
