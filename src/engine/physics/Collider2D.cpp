@@ -118,6 +118,15 @@ void Collider2D::Rebuild() {
   Rigidbody2D* rb = BodyFor(gameObject());
   b2Body* body = nullptr;
   if (rb) {
+    // The shapes are laid out from the transform: a body that is not where its transform is (moved
+    // while not simulated, or teleported before the next step) must be put there first, or every
+    // fixture lands offset by the difference.
+    {
+      const Vec2 p = rb->transform().position().xy();
+      const float r = rb->transform().rotationZ();
+      if (rb->body() && (V(rb->body()->GetPosition()) != p || std::fabs(rb->body()->GetAngle() * kRad2Deg - r) > 1e-4f))
+        rb->SyncFromTransform();
+    }
     body = rb->body();
     if (ownBody_) {
       p->box2d().DestroyBody(ownBody_);

@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+// One pose type for the whole engine: the renderer's (position, rotation in degrees, scale).
 
 namespace engine {
 

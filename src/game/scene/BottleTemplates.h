@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace capshot {
+
+// The bottle templates of the game, one per kind and variant, registered under the names the level
+// manager asks for ("wine_0", "wine_1", "soda_0", "soda_1", "milk_0", "milk_1", "cokeleft",
+// "cokeright", "energyleft", "energyright", "sprayleft", "sprayright"). Each builds a bottle whose root
+// (named like the template, tagged "bottle") is its body and carries the kind's builder and
+// controller, with the lid ("Lid", tagged "lid") as a child.
+class BottleTemplates {
+ public:
+  struct Variant {
+    std::string templateName;  // also the root object's name
+    std::string artFolder;     // under assets/art/bottles
+    std::string kind;          // "wine", "soda", ...
+    int type = 0;              // the template's variant number
+  };
+  static const std::vector<Variant>& Variants();
+  // The template names of one kind, in variant order (the level manager's template array).
+  static std::vector<std::string> NamesOfKind(const std::string& kind);
+  // Registers every bottle template in the world's registry. The face template named here (the
+  // looks' face builder) is instantiated by each bottle on first use.
+  static void Register(engine::World& world, const std::string& faceTemplateName = "face");
+};
+
+}  // namespace capshot
