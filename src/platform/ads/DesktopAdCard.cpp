@@ -19,7 +19,7 @@ namespace {
 using engine::Vec2;
 using Style = DesktopAdStyle;
 
-constexpr Vec2 kLidRest{30, 320};
+constexpr Vec2 kLidRest{34, 292};
 constexpr float kBarWidth = 720;
 constexpr float kBarHeight = 64;
 constexpr float kBarCaps = 48;  // the fill's two rounded ends; narrower would squash them
@@ -75,30 +75,30 @@ void DesktopAdCard::Build(int sortingOrder) {
 
   Style::Label("Title", cardObject, "Capshot", 130, ink, {820, 160}, {0, 470}, true);
 
-  engine::RectTransform* hero = Style::Element("Hero", cardObject, {600, 600}, {0, 60});
+  engine::RectTransform* hero = Style::Element("Hero", cardObject, {600, 600}, {0, 10});
   hero_ = hero;
   engine::GameObject& heroObject = hero->gameObject();
-  engine::Image* burst = Style::Picture("Burst", heroObject, "effects/pop_burst", {280, 280}, {0, 250});
+  engine::Image* burst = Style::Picture("Burst", heroObject, "effects/pop_burst", {230, 230}, {0, 214});
   burst->SetColor(Style::Hex("#ffd23f"));
-  engine::Image* body = Style::Picture("Body", heroObject, "bottles/soda_0/body", {176, 484});
+  engine::Image* body = Style::Picture("Body", heroObject, "bottles/soda_0/body", {160, 440});
   body->SetColor(Style::Hex("#ff8a2a"));
-  Style::Picture("Outline", heroObject, "bottles/soda_0/body_outline", {176, 484});
-  Style::Picture("Eyes", heroObject, "faces/face_00/eye_happy", {136, 102}, {0, -136});
-  Style::Picture("Mouth", heroObject, "faces/face_00/mouth_happy", {136, 102}, {0, -136});
-  engine::Image* lid = Style::Picture("Lid", heroObject, "bottles/soda_0/lid", {79, 44}, kLidRest);
+  Style::Picture("Outline", heroObject, "bottles/soda_0/body_outline", {160, 440});
+  Style::Picture("Eyes", heroObject, "faces/face_00/eye_happy", {124, 93}, {0, -124});
+  Style::Picture("Mouth", heroObject, "faces/face_00/mouth_happy", {124, 93}, {0, -124});
+  engine::Image* lid = Style::Picture("Lid", heroObject, "bottles/soda_0/lid", {72, 40}, kLidRest);
   lid->transform().SetLocalRotationZ(-18);
   lid_ = lid->rectTransform();
-  const Scatter pickups[] = {{"pickups/star", {-240, 250}, 130, 12},
-                             {"pickups/star", {235, 335}, 100, -14},
-                             {"pickups/gem", {-235, -60}, 110, 0},
-                             {"pickups/star", {245, 40}, 90, 8}};
+  const Scatter pickups[] = {{"pickups/star", {-240, 220}, 130, 12},
+                             {"pickups/star", {235, 280}, 100, -14},
+                             {"pickups/gem", {-235, -90}, 110, 0},
+                             {"pickups/star", {245, 20}, 90, 8}};
   for (const Scatter& s : pickups) Style::Picture("Pickup", heroObject, s.art, {s.size, s.size}, s.position)
                                        ->transform()
                                        .SetLocalRotationZ(s.rotation);
 
-  Style::Label("Tagline", cardObject, "Pop the lid. Catch the stars!", 60, ink, {820, 90}, {0, -260});
+  Style::Label("Tagline", cardObject, "Pop the lid. Catch the stars!", 60, ink, {820, 90}, {0, -285});
 
-  engine::Image* actionImage = Style::Picture("Action", cardObject, "ui/button_green", {560, 160}, {0, -430}, true, true);
+  engine::Image* actionImage = Style::Picture("Action", cardObject, "ui/button_green", {560, 160}, {0, -450}, true, true);
   actionImage->SetPixelsPerUnitMultiplier(1.4f);
   action_ = MakeButton(actionImage);
   Style::Label("Label", actionImage->gameObject(), "Play now", 66, white, {480, 110}, {0, 6}, true);

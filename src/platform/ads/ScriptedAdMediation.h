@@ -78,6 +78,10 @@ class ScriptedAdMediation : public AdMediationBase {
   void SetRewardedAvailable(bool available);
   // An interstitial finishes loading now, whatever the script says.
   void FillInterstitial();
+  // A network that reports twice: these raise an event again without any ad behind it.
+  void ReportInterstitialClosed() { PostInterstitialClosed(); }
+  void ReportRewarded() { PostRewardedReward(script.placement); }
+  void ReportRewardedClosed() { PostRewardedClosed(); }
 
  private:
   void EndShow(Showing what, unsigned show);
