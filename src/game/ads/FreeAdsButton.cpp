@@ -15,8 +15,10 @@ namespace capshot {
 void FreeAdsButton::Awake() {
   if (auto* button = gameObject().GetComponent<engine::Button>())
     button->onClick().AddListener([this] { OnClickFreeButton(); }, life());
-  Refresh();
 }
+
+// The builder sets the label and image after Awake, so the first look waits for Start.
+void FreeAdsButton::Start() { Refresh(); }
 
 void FreeAdsButton::Update() {
   if (!collectable_) Refresh();

@@ -37,6 +37,7 @@ class FreeAdsButton : public engine::Component {
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
 
  private:
