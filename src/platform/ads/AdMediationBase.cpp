@@ -1,0 +1,158 @@
+#include "platform/ads/AdMediationBase.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "platform/ads/AdDispatcher.h"
+
+namespace platform {
+
+namespace {
+constexpr const char* kTag = "[AdMediation]";
+
+template <class Fn, class... Args>
+void Call(const Fn& handler, Args&&... args) {
+  if (handler) handler(std::forward<Args>(args)...);
+}
+}  // namespace
+
+AdMediationBase::AdMediationBase() : world_(engine::World::CurrentOrNull()) {}
+
+AdMediationBase::~AdMediationBase() {
+  if (dispatcher_ && dispatcherLife_ && dispatcherLife_->alive) {
+    dispatcher_->Detach();
+    dispatcher_->gameObject().scene().Destroy(&dispatcher_->gameObject());
+  }
+}
+
+void AdMediationBase::Init(const std::string& appKey) {
+  if (initialized_) {
+    engine::Log(engine::LogLevel::Warning, kTag, "already initialised");
+    return;
+  }
+  if (appKey.empty()) {
+    engine::Log(engine::LogLevel::Error, kTag, "no app key: the SDK stays uninitialised");
+    return;
+  }
+  appKey_ = appKey;
+  initialized_ = true;
+  engine::Log(engine::LogLevel::Info, kTag, "initialised");
+  OnInitialized();
+}
+
+void AdMediationBase::SetUserId(const std::string& userId) { userId_ = userId; }
+
+void AdMediationBase::OnApplicationPause(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  OnPauseChanged(paused);
+}
+
+double AdMediationBase::Now() const { return world_ ? world_->time().unscaledTime : 0.0; }
+
+void AdMediationBase::EnsureDispatcher() {
+  if (dispatcher_ && dispatcherLife_ && dispatcherLife_->alive) return;
+  dispatcher_ = nullptr;
+  if (!world_) return;
+  engine::GameObject* host = world_->scene().CreateObject("AdMediationEvents");
+  host->MarkPersistent();
+  dispatcher_ = host->AddComponent<AdDispatcher>(this);
+  dispatcherLife_ = dispatcher_->life();
+}
+
+void AdMediationBase::DispatcherGone(AdDispatcher* dispatcher) {
+  if (dispatcher_ == dispatcher) dispatcher_ = nullptr;
+}
+
+void AdMediationBase::Post(std::function<void()> action, double delaySeconds) {
+  queue_.push_back({Now() + std::max(0.0, delaySeconds), nextSeq_++, std::move(action)});
+  EnsureDispatcher();
+}
+
+void AdMediationBase::DeliverDueEvents() {
+  const double now = Now();
+  std::vector<Pending> due;
+  for (auto it = queue_.begin(); it != queue_.end();) {
+    if (it->due <= now) {
+      due.push_back(std::move(*it));
+      it = queue_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Events queued while these run wait for the next delivery, so a handler that asks for more cannot
+  // keep this loop going.
+  std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+  });
+  for (Pending& p : due) {
+    try {
+      if (p.action) p.action();
+    } catch (const std::exception& e) {
+      engine::Log(engine::LogLevel::Error, kTag, std::string("an ad event handler failed: ") + e.what());
+    }
+  }
+}
+
+void AdMediationBase::PostBannerLoaded(double delay, std::function<void()> before) {
+  Post([this, before = std::move(before)] {
+    if (before) before();
+    Call(banner_.onLoaded);
+  }, delay);
+}
+void AdMediationBase::PostBannerLoadFailed(AdError error, double delay) {
+  Post([this, error = std::move(error)] { Call(banner_.onLoadFailed, error); }, delay);
+}
+void AdMediationBase::PostBannerClicked() {
+  Post([this] { Call(banner_.onClicked); });
+}
+
+void AdMediationBase::PostInterstitialReady(double delay, std::function<void()> before) {
+  Post([this, before = std::move(before)] {
+    if (before) before();
+    Call(interstitial_.onReady);
+  }, delay);
+}
+void AdMediationBase::PostInterstitialLoadFailed(AdError error, double delay) {
+  Post([this, error = std::move(error)] { Call(interstitial_.onLoadFailed, error); }, delay);
+}
+void AdMediationBase::PostInterstitialOpened() {
+  Post([this] { Call(interstitial_.onOpened); });
+}
+void AdMediationBase::PostInterstitialClicked() {
+  Post([this] { Call(interstitial_.onClicked); });
+}
+void AdMediationBase::PostInterstitialClosed(double delay) {
+  Post([this] { Call(interstitial_.onClosed); }, delay);
+}
+void AdMediationBase::PostInterstitialShowFailed(AdError error) {
+  Post([this, error = std::move(error)] { Call(interstitial_.onShowFailed, error); });
+}
+
+void AdMediationBase::PostRewardedAvailability(bool available, double delay, std::function<void()> before) {
+  Post([this, available, before = std::move(before)] {
+    if (before) before();
+    Call(rewarded_.onAvailabilityChanged, available);
+  }, delay);
+}
+void AdMediationBase::PostRewardedOpened() {
+  Post([this] { Call(rewarded_.onOpened); });
+}
+void AdMediationBase::PostRewardedClicked() {
+  Post([this] { Call(rewarded_.onClicked); });
+}
+void AdMediationBase::PostRewardedReward(AdPlacement placement, double delay) {
+  Post([this, placement = std::move(placement)] { Call(rewarded_.onRewarded, placement); }, delay);
+}
+void AdMediationBase::PostRewardedClosed(double delay) {
+  Post([this] { Call(rewarded_.onClosed); }, delay);
+}
+void AdMediationBase::PostRewardedShowFailed(AdError error) {
+  Post([this, error = std::move(error)] { Call(rewarded_.onShowFailed, error); });
+}
+
+}  // namespace platform
