@@ -363,7 +363,7 @@ std::optional<RaycastHit2D> PhysicsWorld2D::ParticleHit(Vec2 from, Vec2 to, floa
   return std::nullopt;
 }
 
-std::optional<Pose2D> PhysicsWorld2D::InterpolatedPose(const GameObject& object, float alpha) const {
+std::optional<BodyPose2D> PhysicsWorld2D::InterpolatedPose(const GameObject& object, float alpha) const {
   for (const auto& comp : object.components()) {
     auto* rb = dynamic_cast<Rigidbody2D*>(comp.get());
     if (!rb || !rb->IsAlive() || !rb->body() || !rb->body()->IsEnabled() ||
@@ -371,7 +371,7 @@ std::optional<Pose2D> PhysicsWorld2D::InterpolatedPose(const GameObject& object,
       continue;
     Vec2 now = rb->position();
     float rot = rb->rotation();
-    Pose2D pose;
+    BodyPose2D pose;
     pose.position = Vec2::Lerp(rb->previousPosition(), now, alpha);
     pose.rotation = rb->previousRotation() + (rot - rb->previousRotation()) * alpha;
     return pose;

@@ -27,7 +27,8 @@ struct RaycastHit2D {
   float fraction = 0;  // along the cast, 0..1
 };
 
-struct Pose2D {
+// A body's drawn pose; its own name, as render/Pose2D.h holds the transforms' pose with scale.
+struct BodyPose2D {
   Vec2 position;
   float rotation = 0;  // degrees
 };
@@ -58,7 +59,7 @@ class PhysicsWorld2D : public ISystem {
 
   // Where a body's object is between the last two steps, for drawing; nullopt when it has no
   // simulated body.
-  std::optional<Pose2D> InterpolatedPose(const GameObject& object, float alpha) const;
+  std::optional<BodyPose2D> InterpolatedPose(const GameObject& object, float alpha) const;
 
   // Engine internals.
   std::uint32_t Register(Collider2D* collider);
