@@ -1,0 +1,239 @@
+#include "game/app/GameApp.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/net/HttpSystem.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/render/ArtLibrary.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/DataFolders.h"
+#include "engine/store/Storage.h"
+#include "engine/ui/Graphics.h"
+#include "engine/ui/InputRouter.h"
+#include "game/core/Logger.h"
+#include "game/progress/CurrencySettings.h"
+#include "game/scene/DemoScene.h"
+
+namespace capshot {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTag = "[App]";
+constexpr const char* kOrganisation = "Tarvock";
+constexpr const char* kApplication = "Capshot";
+// How far up from the binary the source tree's assets are looked for (build/, build/tests/, ...).
+constexpr int kAncestorLevels = 4;
+
+bool IsDirectory(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+bool IsFile(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
+// "a/b/" and "a/b" name the same folder; parent_path() of the first is "a/b".
+fs::path WithoutTrailingSeparator(fs::path p) {
+  p = p.lexically_normal();
+  if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
+  return p;
+}
+
+std::string BinaryFolder() {
+  char* base = SDL_GetBasePath();
+  std::string folder = base ? base : "";
+  SDL_free(base);
+  return folder;
+}
+
+// assets/<name> beside the binary, else in a folder above it (the source tree around a build folder).
+std::optional<fs::path> FindAssetFolder(const std::string& name) {
+  const std::string base = BinaryFolder();
+  if (base.empty()) return std::nullopt;
+  fs::path dir = WithoutTrailingSeparator(fs::path(base));
+  for (int level = 0; level <= kAncestorLevels; ++level) {
+    const fs::path candidate = dir / "assets" / name;
+    if (IsDirectory(candidate)) return candidate;
+    if (!dir.has_parent_path() || dir.parent_path() == dir) break;
+    dir = dir.parent_path();
+  }
+  return std::nullopt;
+}
+
+// The local folder the streaming assets live in, when they are local (a plain path or a file:// URL).
+std::optional<fs::path> LocalStreamingFolder(const std::string& streaming) {
+  if (!engine::DataFolders::IsUrl(streaming)) return WithoutTrailingSeparator(fs::path(streaming));
+  if (std::optional<std::string> path = engine::DataFolders::FileUrlToPath(streaming))
+    return WithoutTrailingSeparator(fs::path(*path));
+  return std::nullopt;
+}
+
+std::string UsableStreamingPath(const std::string& given) {
+  // A URL keeps its form: the asset readers fetch through the HTTP client.
+  if (engine::DataFolders::IsUrl(given)) return given;
+  return WithoutTrailingSeparator(fs::path(given)).string();
+}
+
+}  // namespace
+
+bool ResolveAppFolders(const engine::CommandLine& commandLine, AppFolders& out, std::string& error) {
+  AppFolders folders;
+
+  if (!commandLine.dataDir.empty()) {
+    folders.persistentData = commandLine.dataDir;
+  } else {
+    char* pref = SDL_GetPrefPath(kOrganisation, kApplication);
+    if (!pref) {
+      error = std::string("no folder for saved data (") + SDL_GetError() + "); give one with --data-dir DIR";
+      return false;
+    }
+    folders.persistentData = pref;
+    SDL_free(pref);
+  }
+
+  if (!commandLine.assetsDir.empty()) {
+    folders.streamingAssets = UsableStreamingPath(commandLine.assetsDir);
+    if (!engine::DataFolders::IsUrl(folders.streamingAssets) && !IsDirectory(folders.streamingAssets)) {
+      error = "streaming assets folder not found: " + commandLine.assetsDir;
+      return false;
+    }
+  } else if (std::optional<fs::path> found = FindAssetFolder("streaming")) {
+    folders.streamingAssets = found->string();
+  } else {
+    error = "no assets/streaming folder beside the program or above it; give one with --assets DIR";
+    return false;
+  }
+
+  const std::optional<fs::path> local = LocalStreamingFolder(folders.streamingAssets);
+  if (local && local->has_parent_path()) {
+    folders.art = (local->parent_path() / "art").string();
+  } else if (std::optional<fs::path> art = FindAssetFolder("art")) {
+    folders.art = art->string();
+  }
+  if (folders.art.empty() || !IsDirectory(folders.art))
+    Logger::Error("art folder not found" + (folders.art.empty() ? std::string() : ": " + folders.art) +
+                      "; pictures draw as placeholders",
+                  kTag);
+
+  if (!commandLine.configFile.empty()) {
+    folders.settingsFile = commandLine.configFile;
+  } else {
+    folders.settingsFile = GameInfo::kDefaultSettingsPath;
+    // Started from elsewhere than the project folder: the settings that sit with the assets.
+    if (!IsFile(folders.settingsFile) && local && local->has_parent_path()) {
+      const fs::path beside = local->parent_path() / "config" / "settings.json";
+      if (IsFile(beside)) folders.settingsFile = beside.string();
+    }
+  }
+
+  out = std::move(folders);
+  return true;
+}
+
+void InstallGameSystems(engine::World& world, engine::AppContext& context) {
+  AppFolders folders;
+  std::string error;
+  if (!ResolveAppFolders(context.commandLine, folders, error)) {
+    Logger::Error(error, kTag);
+    throw std::runtime_error(error);
+  }
+
+  engine::Storage& storage = engine::Storage::Instance();
+  if (!storage.Open(folders.persistentData, folders.streamingAssets)) {
+    error = "cannot open the saved data in " + folders.persistentData;
+    Logger::Error(error, kTag);
+    throw std::runtime_error(error);
+  }
+  engine::ArtLibrary::Instance().SetRoot(folders.art);
+
+  // The one fatal start-up condition: Load has logged why.
+  GameInfoLoadResult settings = GameInfo::Load(folders.settingsFile);
+  if (!settings.ok) throw std::runtime_error(GameInfo::kMissingMessage);
+  CurrencySettings::SetPrivateKey(settings.info.currencyPrivateKey);
+
+  GameApp& app = GameApp::Instance();
+  app.folders = folders;
+  app.gameInfo = std::move(settings.info);
+  app.headless = context.headless;
+  Logger::Important("data folder " + folders.persistentData + ", streaming assets " + folders.streamingAssets +
+                        ", settings " + folders.settingsFile,
+                    kTag);
+
+  world.AddSystem(std::make_unique<engine::HttpSystem>());
+  engine::PhysicsWorld2D* physics = &world.AddSystem(std::make_unique<engine::PhysicsWorld2D>(world));
+  world.AddSystem(std::make_unique<engine::AudioSystem>(world, engine::AudioSystemOptions::ForRun(context.headless)));
+  if (!context.headless && !context.renderer) throw std::runtime_error("the window has no renderer to draw with");
+  engine::GraphicsSystems graphics = context.headless ? engine::InstallHeadlessGraphics(world)
+                                                      : engine::InstallWindowedGraphics(world, context.renderer);
+  engine::Renderer* renderer = &graphics.renderer;
+
+  // A press on the world reaches the objects whose colliders lie under it.
+  graphics.input.SetWorldPicker([physics](engine::Vec2 point) {
+    std::vector<engine::GameObject*> objects;
+    for (engine::Collider2D* collider : physics->OverlapPoint(point)) objects.push_back(&collider->gameObject());
+    return objects;
+  });
+
+  // Bodies are drawn between their last two steps, so motion is smooth at any frame rate.
+  renderer->SetPoseInterpolator(
+      [physics](engine::GameObject& object, float alpha) -> std::optional<engine::InterpolatedPose> {
+        const std::optional<engine::BodyPose2D> pose = physics->InterpolatedPose(object, alpha);
+        if (!pose) return std::nullopt;
+        return engine::InterpolatedPose{pose->position, pose->rotation};
+      });
+
+  engine::ParticleCollisionHooks& particles = engine::ParticleCollisionHooks::Instance();
+  particles.query = [physics](engine::Vec2 from, engine::Vec2 to,
+                              float radius) -> std::optional<engine::ParticleHitResult> {
+    const std::optional<engine::RaycastHit2D> hit = physics->ParticleHit(from, to, radius);
+    if (!hit || !hit->collider) return std::nullopt;
+    return engine::ParticleHitResult{&hit->collider->gameObject(), hit->point, hit->normal};
+  };
+  particles.onHit = [physics](engine::GameObject& hit, engine::GameObject& emitter) {
+    physics->QueueParticleCollision(hit, emitter);
+  };
+
+  const bool headless = context.headless;
+  context.capture = [renderer, headless](const std::string& path) {
+    // A window's frame is gone once presented: draw it again before reading it back.
+    if (!headless || renderer->framesDrawn() == 0) renderer->DrawNow();
+    return renderer->SaveCapture(path);
+  };
+  auto reportedNoCamera = std::make_shared<bool>(false);
+  context.worldToScreen = [reportedNoCamera](engine::Vec2 point) {
+    if (const engine::Camera* camera = engine::Camera::Main()) return camera->WorldToScreenPoint(point);
+    if (!*reportedNoCamera) Logger::Error("no camera to place world points on the screen", kTag);
+    *reportedNoCamera = true;
+    return engine::Vec2{-1, -1};  // off the screen: the press reaches nothing
+  };
+  context.renderDeviceReset = [renderer] { renderer->DropTextures(); };
+}
+
+void BuildScene(engine::World& world, engine::AppContext& /*context*/) {
+  // The demonstration scene until the game's own scene takes over here.
+  DemoScene::Build(world);
+}
+
+void SetUpGame(engine::World& world, engine::AppContext& context) {
+  InstallGameSystems(world, context);
+  BuildScene(world, context);
+}
+
+}  // namespace capshot

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/render/RgbaImage.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// The real program in a real X window (a virtual display), replaying taps and a drag, then saving
+// what the window showed.
+TEST(WindowSmoke, TheGameRunsInAWindowAndSavesANonBlankScreenshot) {
+  if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string program = std::string(CAPSHOT_BINARY_DIR) + "/capshot";
+  ASSERT_TRUE(fs::is_regular_file(program)) << program;
+  capshot::test::TempDir dir;
+  const std::string shot = dir.File("shot.png");
+  // The test environment points SDL at its offscreen driver; the window needs X.
+  const std::string command = "env SDL_VIDEODRIVER=x11 xvfb-run -a " + Quoted(program) +
+                              " --frames 120 --script " +
+                              Quoted(std::string(CAPSHOT_SOURCE_DIR) + "/tests/smoke/click.txt") +
+                              " --screenshot " + Quoted(shot) + " --data-dir " + Quoted(dir.File("data")) +
+                              " > " + Quoted(dir.File("log.txt")) + " 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << command;
+  ASSERT_EQ(WEXITSTATUS(status), 0) << command;
+
+  ASSERT_TRUE(fs::is_regular_file(shot));
+  const std::optional<engine::RgbaImage> image = engine::RgbaImage::LoadFile(shot);
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->width(), 540);
+  ASSERT_EQ(image->height(), 960);
+  // Not one flat colour: sky, platforms, bodies, text and the button all show.
+  std::set<uint32_t> colours;
+  for (int y = 0; y < image->height(); y += 4)
+    for (int x = 0; x < image->width(); x += 4) {
+      const auto p = image->At(x, y);
+      colours.insert(static_cast<uint32_t>(p.r) << 16 | static_cast<uint32_t>(p.g) << 8 | p.b);
+    }
+  EXPECT_GT(colours.size(), 50u);
+  // The drop button's green face.
+  const auto button = image->At(200, 880);
+  EXPECT_GT(button.g, button.r + 40);
+  EXPECT_GT(button.g, button.b + 40);
+}
+
+}  // namespace
