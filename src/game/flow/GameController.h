@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+
+namespace capshot {
+
+class InGameManager;
+
+// Owns the play area and the panels over it, and starts each level attempt: once boot has finished,
+// and again whenever the level manager raises its reset channel.
+class GameController : public engine::Component {
+ public:
+  engine::GameObject* objUI = nullptr;           // the game interface
+  engine::GameObject* objIngameObject = nullptr;  // the play area
+  InGameManager* inGameManager = nullptr;
+  engine::GameObject* objUISetting = nullptr;
+  engine::GameObject* objUIPause = nullptr;
+  engine::GameObject* objUIRate = nullptr;
+  engine::GameObject* objShop = nullptr;
+  engine::GameObject* objGem = nullptr;
+  bool isStartLoading = true;
+
+  // Bound to the reset channel.
+  void RestGameEventCallBack();
+  bool IsStarting() const { return startTask_ != 0 && IsTaskRunning(startTask_); }
+
+ protected:
+  void Start() override;
+
+ private:
+  engine::Task StartOfPlay();
+  engine::TaskId startTask_ = 0;
+};
+
+}  // namespace capshot

@@ -1,0 +1,176 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "game/levels/Level.h"
+#include "game/physics/PhysicInfos.h"
+#include "game/play/LevelReport.h"
+#include "game/ui/EventChannels.h"
+
+namespace engine {
+class Animator;
+class Button;
+class Text;
+}  // namespace engine
+
+namespace capshot {
+
+class BottleAnimation;
+class BouncyObject;
+class CokeBottle;
+class EnergyBottle;
+class ForceController;
+class GateObject;
+class MilkBottle;
+class PlatformObject;
+class SodaBottle;
+class SprayBottle;
+class StarObject;
+class TeleportObject;
+class WindsObject;
+class WineBottle;
+
+// The controller of one level attempt: builds the level from its record, counts shots, moving lids
+// and collected pickups, decides the outcome and runs the result screen.
+class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, public LevelReport {
+ public:
+  static constexpr const char* BREAKING_NUMBER = "BREAKING_NUMBER";
+  static constexpr const char* TUTORIAL_GEM = "TUTORIAL_GEM";
+  static constexpr const char* FACEBOOK_SHOWING_PERDAY = "FACEBOOK_SHOWING_PERDAY";
+  static constexpr const char* FIRST_PLAY = "firstPlay";
+
+  // ---- Authored references (set by the play screen builder) ----
+  engine::GameObject* parentBottles = nullptr;
+  engine::GameObject* parentEnviroments = nullptr;
+  engine::GameObject* parentStars = nullptr;
+  std::vector<engine::Template> wineTemplate, sodaTemplate, milkTemplate, cokeTemplate, energyTemplate,
+      sprayTemplate;
+  std::vector<engine::Template> starTemplate;
+  engine::Template platformTemplate, teleportTemplate, windTemplate, gateTemplate, bouncyTemplate, _gemFlyTemplate;
+  BoolEvent* LoadingEvent = nullptr;
+  BasicEvent* ResetGameEvent = nullptr;
+  std::vector<engine::GameObject*> _listTutorials;
+  engine::GameObject* objHandHelper = nullptr;
+  engine::Text* levelText = nullptr;
+  engine::Text* t_CurrentScore = nullptr;
+  engine::GameObject* objLevelData = nullptr;
+  engine::GameObject* resultPanel = nullptr;
+  engine::GameObject* objPraticle = nullptr;
+  engine::GameObject* titleRetry = nullptr;
+  engine::GameObject* titleComplete = nullptr;
+  engine::GameObject *btnNext = nullptr, *btnSkip = nullptr, *buttonRetry = nullptr, *buttonNextLevel = nullptr,
+                     *buttonSetting = nullptr, *btnRetryHome = nullptr, *btnShopHome = nullptr, *btnGift = nullptr,
+                     *btnCrossPromo = nullptr, *btnFacebookConnect = nullptr, *btnFacebookInvite = nullptr,
+                     *btnShare = nullptr, *btnRateUs = nullptr, *btnMoreGem = nullptr, *btnMoreStar = nullptr,
+                     *btnSpin = nullptr, *_spinObj = nullptr;
+  std::vector<engine::Button*> disableButtonsWhenSpin;
+  engine::Animator* _panelAnimator = nullptr;
+  // The camera that looks away while a level is built and travels up when it ends.
+  engine::GameObject* mainCamera = nullptr;
+  // Moves the hand of a tutorial overlay to a world x (the overlay's tutorial animation).
+  std::function<void(engine::GameObject* overlay, float x)> tutorialHandMover;
+
+  // ---- Built objects ----
+  std::vector<WineBottle*> wineBottles;
+  std::vector<SodaBottle*> sodaBottles;
+  std::vector<MilkBottle*> milkBottles;
+  std::vector<CokeBottle*> cokeBottles;
+  std::vector<EnergyBottle*> energyBottles;
+  std::vector<SprayBottle*> sprayBottles;
+  std::vector<StarObject*> stars;
+  std::vector<PlatformObject*> platforms;
+  std::vector<TeleportObject*> teleports;
+  std::vector<WindsObject*> winds;
+  std::vector<GateObject*> gates;
+  std::vector<BouncyObject*> bouncies;
+  std::vector<BottleAnimation*> bottleAnimations;
+  std::vector<ForceController*> listForce;
+
+  // ---- Attempt state ----
+  Level level;
+  DataPhysicPtr dataPhysic;
+  int currentLevel = 0;
+  bool isLoading = false;
+  int totalStar = 0;
+  int currentStar = 0;
+  int getStar = 0;
+  int passStar = 3;
+  int TotalShootableTime = 0;
+  int TotalShootTime = 0;
+  int TotalMovingObject = 0;
+  bool isCheckAllShoot = false, isLastChoose = false, _isCheckLastChance = false, IsShowEndGame = false,
+       IsTakeScreenShoot = false, _isScreenShootTaken = false, isIncreaseLevel = false, isShowingSpin = false;
+  bool isWaitSkipRv = false, isWaitSpin = false, isWaitingReloadInter = false;
+  std::string captionFormat = "COLLECT {0} STARS?";
+  std::string captionFormatAll = "COLLECT ALL {0} STARS?";
+
+  // The level is built and live: bottle touches and platform or pickup motion only happen while it is.
+  bool GameStart() const override { return isGameStart_; }
+  // Setting it true from false also runs SetupPhysic.
+  void SetGameStart(bool start);
+
+  // ---- Building (play loop) ----
+  void OnStartLoadData();
+  void InitLevelData();
+  void SetupPhysic();
+  PhysicRow GetPhysicValue(const std::string& name) const;
+
+  // ---- Attempt callbacks from the play objects ----
+  void MakeAShoot() override;
+  void SetMoreMovingObject(bool ismore) override;
+  void UpdateScoreText(int score) override;
+  void CheckEndGame() override;
+  void BreakBottle(engine::GameObject* obj) override;
+  void OnShowGetGemAnimation(int gem);
+  int GetCurrentStar() const { return getStar; }
+
+  // ---- Outcome and result ----
+  void OnPassLevel(bool isForceShow = false);
+  void ShowRetry(bool isChange);
+  void OnCompleteLevel();
+  void OnClickResultPanel();
+  void OnClickReplayButton();
+  void OnReplayLevel();
+  void OnClickHomeButton();
+  void OnClickBackButton();
+  void OnReloadGame();
+  void OnReloadInters();
+
+  // Hides every tutorial overlay.
+  void HideTutorials();
+  // The score counter text: the star icon, collected, "/", required.
+  std::string ScoreText() const;
+
+ protected:
+  void Awake() override { LevelReport::Install(this, life()); }
+
+ private:
+  engine::Task LoadData();
+  engine::Task AllShotCheck();
+  engine::Task LastChanceWait();
+  engine::Task ResultTask();
+  engine::Task ReloadIntersTask();
+  void LastChanceCheck();
+  void ClearPreviousAttempt();
+  void ResetAttemptState();
+  void InitStar();
+  void InitPlatform();
+  void InitTeleport();
+  void InitWind();
+  void InitGate();
+  void InitBouncyWall();
+  template <class BottleKind>
+  void InitBottles(const std::vector<Bottle>& records, const std::vector<engine::Template>& templates,
+                   const std::string& rowName);
+  void ShowHandHint();
+  void SpawnFlyingGem(engine::Vec3 at);
+
+  bool isGameStart_ = false;
+};
+
+}  // namespace capshot

@@ -1,0 +1,382 @@
+// Building a level: the load task, the builders of every kind of object, and going live.
+#include <algorithm>
+#include <random>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/OfflineData.h"
+#include "game/core/Utils.h"
+#include "game/levels/LoadLevelManager.h"
+#include "game/looks/ThemeManager.h"
+#include "game/physics/BottleAnimation.h"
+#include "game/physics/BaseBottle.h"
+#include "game/physics/BouncyObject.h"
+#include "game/physics/ForceController.h"
+#include "game/physics/GateObject.h"
+#include "game/physics/LidCheck.h"
+#include "game/physics/PhysicLookup.h"
+#include "game/physics/PlatformObject.h"
+#include "game/physics/StarCheck.h"
+#include "game/physics/StarObject.h"
+#include "game/physics/TeleportObject.h"
+#include "game/physics/WindsObject.h"
+#include "game/play/InGameManager.h"
+#include "game/progress/GamePopTopManager.h"
+#include "game/services/TrackingManager.h"
+#include "game/ui/Localization.h"
+#include "game/ui/SoundManager.h"
+#include "game/ui/TextIds.h"
+
+namespace capshot {
+
+namespace {
+
+void Show(engine::GameObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+void Track(const std::string& name) {
+  if (TrackingManager* t = TrackingManager::Instance()) t->SendEvent(name);
+}
+
+}  // namespace
+
+void InGameManager::SetGameStart(bool start) {
+  const bool wasStarted = isGameStart_;
+  isGameStart_ = start;
+  if (start && !wasStarted) SetupPhysic();
+}
+
+void InGameManager::OnStartLoadData() {
+  if (isLoading) return;
+  StartTask(LoadData());
+}
+
+void InGameManager::ResetAttemptState() {
+  level = Level{};
+  currentLevel = 0;
+  totalStar = 0;
+  currentStar = 0;
+  getStar = 0;
+  passStar = 3;
+  TotalShootableTime = 0;
+  TotalShootTime = 0;
+  TotalMovingObject = 0;
+  isCheckAllShoot = isLastChoose = _isCheckLastChance = IsShowEndGame = false;
+  IsTakeScreenShoot = _isScreenShootTaken = isIncreaseLevel = isShowingSpin = false;
+}
+
+void InGameManager::ClearPreviousAttempt() {
+  wineBottles.clear();
+  sodaBottles.clear();
+  milkBottles.clear();
+  cokeBottles.clear();
+  energyBottles.clear();
+  sprayBottles.clear();
+  stars.clear();
+  platforms.clear();
+  teleports.clear();
+  winds.clear();
+  gates.clear();
+  bouncies.clear();
+  bottleAnimations.clear();
+  listForce.clear();
+  for (engine::GameObject* container : {parentBottles, parentEnviroments, parentStars})
+    if (container) Utils::RemoveAllChildren(&container->transform());
+  // Lids that flew off their bottles are no longer under the containers.
+  for (LidCheck* lid : world().scene().FindObjectsOfType<LidCheck>(true))
+    world().scene().Destroy(&lid->gameObject());
+  level = Level{};
+  Show(resultPanel, false);
+}
+
+engine::Task InGameManager::LoadData() {
+  isLoading = true;
+  if (LoadingEvent) LoadingEvent->Raise(true);
+  for (engine::GameObject* b :
+       {btnSkip, btnMoreGem, btnMoreStar, btnSpin, _spinObj, buttonRetry, buttonSetting, btnRetryHome, btnShopHome})
+    Show(b, false);
+  isGameStart_ = false;
+  if (mainCamera) {
+    // The camera looks away from the play area while the level is built.
+    world().tweens().Kill(mainCamera);
+    engine::Vec3 p = mainCamera->transform().localPosition();
+    mainCamera->transform().SetLocalPosition({0, -60, p.z});
+  }
+  captionFormat = "COLLECT {0} STARS?";
+  captionFormatAll = "COLLECT ALL {0} STARS?";
+  if (t_CurrentScore) {
+    t_CurrentScore->gameObject().SetActive(false);
+    t_CurrentScore->SetText("");
+  }
+  HideTutorials();
+
+  LoadLevelManager* loader = LoadLevelManager::Instance();
+  while (!loader->DataPhysic() || loader->DataPhysic()->data.empty()) {
+    Track("remoteconfig_cant_load_physicdata");
+    co_await engine::NextFrame();
+  }
+  if (ThemeManager* theme = ThemeManager::Instance()) theme->LoadSavingTheme();
+
+  ResetAttemptState();
+  for (engine::GameObject* b : {btnCrossPromo, btnFacebookConnect, btnFacebookInvite, btnGift, btnMoreGem,
+                                btnMoreStar, btnNext, btnRateUs, btnShare, btnSpin})
+    Show(b, false);
+  dataPhysic = loader->DataPhysic();
+  ClearPreviousAttempt();
+
+  GamePopTopManager* pointer = GamePopTopManager::Instance();
+  currentLevel = pointer ? pointer->currentLevel : 1;
+  StarConfig config = pointer ? pointer->GetCurrentStarConfig() : StarConfig{currentLevel, currentLevel, 3};
+  co_await loader->LoadLevelNumber(config.LevelName);
+  co_await engine::EndOfFrame();
+
+  const int index = currentLevel - 1;
+  if (index == 0 && _listTutorials.size() > 0) Show(_listTutorials[0], true);
+  if (index == 1 && _listTutorials.size() > 1) Show(_listTutorials[1], true);
+
+  InitLevelData();
+  bottleAnimations.clear();
+  if (parentBottles)
+    for (BottleAnimation* a : parentBottles->GetComponentsInChildren<BottleAnimation>(true)) bottleAnimations.push_back(a);
+  TotalShootableTime = static_cast<int>(wineBottles.size() + milkBottles.size() + sodaBottles.size() +
+                                        cokeBottles.size() + energyBottles.size() + sprayBottles.size());
+  passStar = config.Stars;
+
+  co_await engine::Seconds(0.1);
+  if (!isGameStart_) SetGameStart(true);
+  co_await engine::Seconds(0.2);
+
+  if (mainCamera) {
+    engine::Vec3 p = mainCamera->transform().localPosition();
+    mainCamera->transform().SetLocalPosition({0, 0, p.z});
+  }
+  Show(btnRetryHome, true);
+  Show(btnShopHome, true);
+  if (t_CurrentScore) {
+    t_CurrentScore->gameObject().SetActive(true);
+    t_CurrentScore->SetText(ScoreText());
+  }
+  if (SoundManager* sound = SoundManager::Instance()) sound->ResetStarCount();
+  ShowHandHint();
+  isLoading = false;
+  Show(objLevelData, true);
+  if (LoadingEvent) LoadingEvent->Raise(false);
+  for (engine::Button* b : disableButtonsWhenSpin)
+    if (b) b->SetInteractable(true);
+  Track("level_attempts_" + std::to_string(pointer ? pointer->currentLevel : currentLevel));
+}
+
+void InGameManager::ShowHandHint() {
+  if (!objHandHelper) return;
+  const int index = currentLevel - 1;
+  auto place = [this](engine::GameObject* bottle) {
+    engine::Vec3 at = bottle ? bottle->transform().position() - engine::Vec3{0, 3, 0} : engine::Vec3{-100000, -3, 0};
+    objHandHelper->transform().SetPosition(at);
+    objHandHelper->SetActive(true);
+  };
+  if (index == 3) place(milkBottles.empty() ? nullptr : &milkBottles.front()->gameObject());
+  if (index == 13) place(energyBottles.empty() ? nullptr : &energyBottles.front()->gameObject());
+}
+
+void InGameManager::InitLevelData() {
+  if (levelText) {
+    levelText->SetText(Localization::GetTextWithID(TextIds::UI_LEVEL) + " " + std::to_string(currentLevel));
+    levelText->gameObject().SetActive(true);
+  }
+  LoadLevelManager* loader = LoadLevelManager::Instance();
+  if (!loader->level) return;  // missing or unreadable file: nothing is built
+  level = *loader->level;
+  InitStar();
+  currentStar = totalStar;
+  if (GamePopTopManager* pointer = GamePopTopManager::Instance()) pointer->UpdateStarScoreEachLevel(totalStar);
+  InitPlatform();
+  InitBottles<WineBottle>(level.wine, wineTemplate, "wine");
+  InitBottles<SodaBottle>(level.soda, sodaTemplate, "soda");
+  InitBottles<MilkBottle>(level.milk, milkTemplate, "milk");
+  InitBottles<CokeBottle>(level.coke, cokeTemplate, "coke");
+  InitBottles<EnergyBottle>(level.energy, energyTemplate, "energy");
+  InitBottles<SprayBottle>(level.spray, sprayTemplate, "spray");
+  InitTeleport();
+  InitWind();
+  InitGate();
+  InitBouncyWall();
+}
+
+void InGameManager::InitStar() {
+  if (level.star.empty() || starTemplate.empty()) return;
+  for (const engine::Template& tmpl : starTemplate) {
+    engine::GameObject* probe = world().Instantiate(tmpl, parentStars);
+    if (!probe) continue;
+    const bool isStarTemplate = probe->GetComponentInChildren<StarCheck>(true) != nullptr;
+    const bool isGemTemplate = probe->GetComponentInChildren<GemsCheck>(true) != nullptr;
+    world().scene().Destroy(probe);
+    if (!isStarTemplate && !isGemTemplate) continue;
+    for (const Star& record : level.star) {
+      if (record.isStar != isStarTemplate) continue;
+      engine::GameObject* made = world().Instantiate(tmpl, parentStars);
+      if (!made) continue;
+      if (isStarTemplate) {
+        if (auto* check = made->GetComponentInChildren<StarCheck>(true))
+          if (auto* anim = check->GetComponent<engine::Animator>()) anim->SetEnabled(false);
+      } else if (auto* check = made->GetComponentInChildren<GemsCheck>(true)) {
+        if (auto* anim = check->GetComponent<engine::Animator>()) anim->SetEnabled(false);
+      }
+      auto* pickup = made->GetComponentInChildren<StarObject>(true);
+      if (pickup) {
+        pickup->Init(record);
+        stars.push_back(pickup);
+      }
+      if (isStarTemplate) ++totalStar;
+    }
+  }
+}
+
+void InGameManager::InitPlatform() {
+  for (const Platform& record : level.platform)
+    if (engine::GameObject* made = world().Instantiate(platformTemplate, parentEnviroments))
+      if (auto* p = made->GetComponentInChildren<PlatformObject>(true)) {
+        p->Init(record);
+        platforms.push_back(p);
+      }
+}
+
+void InGameManager::InitTeleport() {
+  for (const TeleportObjectData& record : level.teleport)
+    if (engine::GameObject* made = world().Instantiate(teleportTemplate, parentEnviroments))
+      if (auto* t = made->GetComponentInChildren<TeleportObject>(true)) {
+        t->SetData(record);
+        teleports.push_back(t);
+      }
+}
+
+void InGameManager::InitWind() {
+  for (const WindData& record : level.winds)
+    if (engine::GameObject* made = world().Instantiate(windTemplate, parentEnviroments))
+      if (auto* w = made->GetComponentInChildren<WindsObject>(true)) {
+        w->SetData(record);
+        winds.push_back(w);
+      }
+}
+
+void InGameManager::InitGate() {
+  for (const GateData& record : level.gates)
+    if (engine::GameObject* made = world().Instantiate(gateTemplate, parentEnviroments))
+      if (auto* g = made->GetComponentInChildren<GateObject>(true)) {
+        g->SetData(record);
+        gates.push_back(g);
+      }
+}
+
+void InGameManager::InitBouncyWall() {
+  for (const BouncyWallData& record : level.bouncies)
+    if (engine::GameObject* made = world().Instantiate(bouncyTemplate, parentEnviroments))
+      if (auto* b = made->GetComponentInChildren<BouncyObject>(true)) {
+        b->SetData(record);
+        bouncies.push_back(b);
+      }
+}
+
+PhysicRow InGameManager::GetPhysicValue(const std::string& name) const {
+  return capshot::GetPhysicValue(dataPhysic, name);
+}
+
+template <class BottleKind>
+void InGameManager::InitBottles(const std::vector<Bottle>& records, const std::vector<engine::Template>& templates,
+                                const std::string& rowName) {
+  PhysicRow row = GetPhysicValue(rowName);
+  if (records.empty() || templates.empty()) return;
+  auto& list = [this]() -> std::vector<BottleKind*>& {
+    if constexpr (std::is_same_v<BottleKind, WineBottle>) return wineBottles;
+    else if constexpr (std::is_same_v<BottleKind, SodaBottle>) return sodaBottles;
+    else if constexpr (std::is_same_v<BottleKind, MilkBottle>) return milkBottles;
+    else if constexpr (std::is_same_v<BottleKind, CokeBottle>) return cokeBottles;
+    else if constexpr (std::is_same_v<BottleKind, EnergyBottle>) return energyBottles;
+    else return sprayBottles;
+  }();
+  // Grouped by template: every record of variant 0, then variant 1, and so on.
+  for (const engine::Template& tmpl : templates) {
+    int variant = -1;
+    for (const Bottle& record : records) {
+      if (variant == -1) {
+        engine::GameObject* probe = world().Instantiate(tmpl, parentBottles);
+        if (!probe) break;
+        auto* kind = probe->GetComponentInChildren<BottleKind>(true);
+        variant = kind ? kind->type : -2;
+        world().scene().Destroy(probe);
+      }
+      if (variant != record.type) continue;
+      engine::GameObject* made = world().Instantiate(tmpl, parentBottles);
+      if (!made) continue;
+      auto* bottle = made->GetComponentInChildren<BottleKind>(true);
+      if (!bottle) continue;
+      bottle->Init(record, *row);
+      list.push_back(bottle);
+      if (auto* force = made->GetComponentInChildren<ForceController>(true)) listForce.push_back(force);
+    }
+  }
+}
+
+void InGameManager::SetupPhysic() {
+  for (PlatformObject* p : platforms) {
+    engine::Ref<PlatformObject> alive(p);
+    if (alive && p->gameObject().activeInHierarchy()) p->CheckMovingPlatform();
+  }
+  for (StarObject* s : stars) {
+    engine::Ref<StarObject> alive(s);
+    if (alive && s->gameObject().activeInHierarchy()) s->CheckMovingPlatform();
+  }
+  for (ForceController* f : listForce) {
+    engine::Ref<ForceController> alive(f);
+    if (alive) f->InitPhysic();
+  }
+}
+
+void InGameManager::SpawnFlyingGem(engine::Vec3 at) {
+  if (_gemFlyTemplate) world().Instantiate(_gemFlyTemplate, nullptr, at);
+}
+
+void InGameManager::BreakBottle(engine::GameObject* obj) {
+  if (!obj) return;
+  std::string upper = obj->name();
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  if (currentLevel != 2) {
+    const int n = OfflineData::GetInt(BREAKING_NUMBER, 0);
+    static thread_local std::mt19937 rng{std::random_device{}()};
+    if (n % 5 == 0 && std::uniform_int_distribution<int>(1, 9)(rng) >= 3) SpawnFlyingGem(obj->transform().position());
+    OfflineData::SetInt(BREAKING_NUMBER, n + 1);
+    return;
+  }
+  // The gem tutorial of the second level.
+  if (OfflineData::GetInt(TUTORIAL_GEM, 0) == 0 && upper.find("SODA3") != std::string::npos) {
+    SpawnFlyingGem(obj->transform().position());
+    OfflineData::SetInt(TUTORIAL_GEM, 1);
+  }
+  SodaBottle* target = nullptr;
+  SodaBottle* lastUnbroken = nullptr;
+  for (SodaBottle* soda : sodaBottles) {
+    engine::Ref<SodaBottle> alive(soda);
+    if (!alive) continue;
+    auto* anim = soda->gameObject().GetComponentInChildren<BottleAnimation>(true);
+    if (anim && anim->broken) continue;
+    lastUnbroken = soda;
+    std::string name = soda->gameObject().name();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (!target && (name.find("SODA1") != std::string::npos || name.find("SODA3") != std::string::npos)) target = soda;
+  }
+  if (!target) target = lastUnbroken;
+  if (!target) {
+    HideTutorials();
+    return;
+  }
+  const float x = target->transform().position().x - 1.9f;
+  for (auto it = _listTutorials.rbegin(); it != _listTutorials.rend(); ++it)
+    if (*it && (*it)->activeSelf()) {
+      if (tutorialHandMover) tutorialHandMover(*it, x);
+      break;
+    }
+}
+
+}  // namespace capshot

@@ -1,0 +1,67 @@
+#include "game/scene/GameScene.h"
+
+#include "engine/core/Engine.h"
+#include "game/ads/ISMediation.h"
+#include "game/flow/BootState.h"
+#include "game/looks/CharacterDataController.h"
+#include "game/progress/GameDataManager.h"
+#include "game/progress/GamePopTopManager.h"
+#include "game/scene/BottleTemplates.h"
+#include "game/scene/FaceTemplates.h"
+#include "game/scene/LevelObjectTemplates.h"
+#include "game/scene/PickupTemplates.h"
+#include "game/scene/PlayScreen.h"
+#include "game/scene/SoundSet.h"
+#include "game/scene/ThemeDecor.h"
+#include "game/services/DeviceInfo.h"
+#include "game/services/GameInfo.h"
+#include "game/services/TrackingManager.h"
+#include "game/ui/Localization.h"
+#include "game/ui/SoundManager.h"
+
+namespace capshot {
+
+namespace {
+
+// Raises the start-up flag once the managers every screen needs have finished setting up.
+class StartupGate : public engine::Component {
+ protected:
+  void Update() override {
+    if (BootState::Instance().IsBootLoaded()) return;
+    CharacterDataController* looks = CharacterDataController::Instance();
+    GamePopTopManager* pointer = GamePopTopManager::Instance();
+    if (!looks || !looks->loadingComplete || !pointer || !pointer->isReady) return;
+    BootState::Instance().SetBootLoaded();
+    if (SoundManager* sound = SoundManager::Instance()) sound->OnPlayBackgroudMusic();
+  }
+};
+
+template <class T>
+T* Manager(engine::Scene& scene, const char* name) {
+  return scene.CreateObject(name)->AddComponent<T>();
+}
+
+}  // namespace
+
+void GameScene::Build(engine::World& world, const GameInfo& info) {
+  engine::Scene& scene = world.scene();
+  FaceTemplates::Register(world);
+  BottleTemplates::Register(world);
+  PickupTemplates::Register(world);
+  RegisterLevelObjectTemplates(world);
+
+  TrackingManager::Instance()->Initialize(info);
+  DeviceInfo::Instance().Init({});
+  SoundSet::Build(scene);
+  Manager<GamePopTopManager>(scene, "GamePopTopManager");
+  Manager<GameDataManager>(scene, "GameDataManager");
+  Manager<CharacterDataController>(scene, "CharacterDataController");
+  Manager<Localization>(scene, "Localization")->Initialize();
+  Manager<ISMediation>(scene, "ISMediation")->Initialize(info.mediationAndroidKey);
+
+  PlayScreen play = PlayScreen::Build(world);
+  ThemeDecor::Build(scene, play.camera, 12.0f);
+  scene.CreateObject("StartupGate")->AddComponent<StartupGate>();
+}
+
+}  // namespace capshot
