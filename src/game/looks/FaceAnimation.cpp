@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "game/core/Logger.h"
 #include "game/looks/FaceRandom.h"
 
 namespace capshot {
@@ -140,7 +140,7 @@ void FaceAnimation::Step(float dt) {
   if (happy) {
     timeHappy = FaceRandom::Range(0.5f, 1.5f);
     happy = false;
-    engine::Log(engine::LogLevel::Info, "[Face]", "WHyyyyyy");
+    Logger::Info("WHyyyyyy", "[Face]");
   }
 
   // 2. Timers run down to 0.

@@ -113,6 +113,14 @@ engine::GameObject* FaceTemplates::Build(engine::Scene& scene, engine::GameObjec
   return root;
 }
 
+engine::GameObject* FaceTemplates::Instantiate(engine::World& world, engine::GameObject* holder) {
+  if (!holder) return nullptr;
+  if (!world.templates().Has(kTemplateName)) Register(world);
+  engine::GameObject* face = world.Instantiate(kTemplateName, holder);
+  if (face) face->transform().SetLocalPosition({0, 0, 0});
+  return face;
+}
+
 void FaceTemplates::Register(engine::World& world, const std::string& name, int sortingOrder) {
   std::vector<FaceArt> faces = ReadFaceArt();
   world.templates().Register(name, [faces = std::move(faces), sortingOrder](engine::Scene& scene,

@@ -48,6 +48,9 @@ class FaceTemplates {
   // it is missing or unreadable that is logged and the faces are built without tags.
   static void Register(engine::World& world, const std::string& name = kTemplateName,
                        int sortingOrder = kDefaultSortingOrder);
+  // The face under a bottle's face holder at local (0, 0, 0), registering the template first when
+  // this world has none yet. nullptr without a holder.
+  static engine::GameObject* Instantiate(engine::World& world, engine::GameObject* holder);
   // Builds one face object under parent (what the template does).
   static engine::GameObject* Build(engine::Scene& scene, engine::GameObject* parent,
                                    const std::vector<FaceArt>& faces, int sortingOrder = kDefaultSortingOrder);

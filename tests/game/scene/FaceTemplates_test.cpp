@@ -68,6 +68,20 @@ TEST_F(FaceTemplatesTest, OneFacePerCatalogueFaceWithEveryPart) {
   }
 }
 
+TEST_F(FaceTemplatesTest, InstantiateHangsTheFaceOnItsHolder) {
+  engine::GameObject* bottle = world.scene().CreateObject("wine");
+  bottle->transform().SetPosition({3, -2, 0});
+  engine::GameObject* holder = world.scene().CreateObject("eye", bottle);
+  holder->transform().SetLocalPosition({0, -0.5f, 0});
+  EXPECT_FALSE(world.templates().Has(FaceTemplates::kTemplateName));
+  engine::GameObject* face = FaceTemplates::Instantiate(world, holder);
+  ASSERT_NE(face, nullptr);
+  EXPECT_TRUE(world.templates().Has(FaceTemplates::kTemplateName));
+  EXPECT_EQ(face->parent(), holder);
+  EXPECT_EQ(face->transform().localPosition(), (engine::Vec3{0, 0, 0}));
+  EXPECT_EQ(FaceTemplates::Instantiate(world, nullptr), nullptr);
+}
+
 TEST_F(FaceTemplatesTest, SpecialFacesCarryTheirTags) {
   engine::GameObject* root = FaceTemplates::Build(world.scene(), nullptr, FaceTemplates::ReadFaceArt());
   auto* c = root->GetComponent<FaceController>();
