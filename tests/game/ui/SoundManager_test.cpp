@@ -261,6 +261,9 @@ TEST_F(SoundManagerTest, MusicOffAtBootStartsWhenSwitchedOn) {
   EXPECT_FALSE(audio->IsClipPlaying("bgm"));
   sound->SetIsMusicOn(true);
   EXPECT_TRUE(audio->IsClipPlaying("bgm"));
+  // The home screen asking for the music again does not start it over.
+  sound->PlayBGM(sound->bgm);
+  EXPECT_EQ(audio->PlayCount("bgm"), 1);
 }
 
 TEST_F(SoundManagerTest, SwitchesSurviveARestart) {
