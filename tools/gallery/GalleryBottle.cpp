@@ -28,8 +28,11 @@ engine::Rect ReadRect(const nlohmann::ordered_json& j) {
 
 engine::Color Liquid(const std::string& kind) {
   engine::Color c = engine::Color::White();
-  const char* hex = kind == "wine" ? "#9b1d42" : kind == "soda" ? "#ff8a2a" : kind == "coke" ? "#5a2a12"
-                    : kind == "energy" ? "#ffd23f" : "#ffffff";
+  const char* hex = kind == "wine"     ? "#9b1d42"
+                    : kind == "soda"   ? "#ff8a2a"
+                    : kind == "coke"   ? "#5a2a12"
+                    : kind == "energy" ? "#ffd23f"
+                                       : "#ffffff";
   engine::Color::FromHex(hex, c);
   c.a = 0.85f;
   return c;
@@ -104,7 +107,8 @@ engine::GameObject* AssembleBottle(engine::World& world, const BottleArt& art, c
   if (art.liquidVisible) {
     Part(scene, root, "liquid", folder + "liquid", {}, bodySize, kLiquid)->SetColor(Liquid(art.kind));
     const engine::Rect& s = art.surface;
-    Part(scene, root, "liquid_surface", folder + "liquid_surface", Offset(art, s.x + s.width / 2, s.y + s.height / 2),
+    Part(scene, root, "liquid_surface", folder + "liquid_surface",
+         Offset(art, s.x + s.width / 2, s.y + s.height / 2),
          {s.width / kUnitsPerScene, s.height / kUnitsPerScene}, kSurface)
         ->SetColor(Liquid(art.kind));
   }
@@ -150,10 +154,17 @@ void ApplyMoods(engine::World& world) {
     a->timeFace = 100;
     a->timeIris = 100;
     switch (mood->mood) {
-      case Mood::Happy: a->timeHappy = 2; break;
-      case Mood::Sad: a->lose = true; break;
-      case Mood::Blink: a->timeClose = 1; break;
-      case Mood::Idle: break;
+      case Mood::Happy:
+        a->timeHappy = 2;
+        break;
+      case Mood::Sad:
+        a->lose = true;
+        break;
+      case Mood::Blink:
+        a->timeClose = 1;
+        break;
+      case Mood::Idle:
+        break;
     }
     a->Step(0);
   }

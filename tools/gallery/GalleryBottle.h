@@ -18,7 +18,7 @@ struct BottleArt {
   std::string variant;  // "wine_0", "coke_left", ...
   std::string kind;     // "wine", "soda", "milk", "coke", "energy", "spray"
   float w = 0, h = 0;
-  engine::Rect lid;      // x, y of the top-left corner, y down
+  engine::Rect lid;  // x, y of the top-left corner, y down
   float faceX = 0, faceY = 0, faceW = 0;
   bool liquidVisible = false;
   engine::Rect liquid;

@@ -125,7 +125,8 @@ gallery::BottleLook Look(capshot::ColorData colour, int faceID, gallery::Mood mo
 const engine::Color kBackdrop{0.80f, 0.90f, 0.98f, 1};
 
 void BottleSheets(const Options& o, const std::vector<gallery::BottleArt>& bottles,
-                  const std::vector<capshot::ColorData>& colours, const std::vector<capshot::FaceArt>& faces) {
+                  const std::vector<capshot::ColorData>& colours,
+                  const std::vector<capshot::FaceArt>& faces) {
   // Every variant side by side.
   {
     const int columns = 6;
@@ -135,13 +136,15 @@ void BottleSheets(const Options& o, const std::vector<gallery::BottleArt>& bottl
     for (size_t i = 0; i < bottles.size(); ++i) {
       const int c = static_cast<int>(i) % columns, r = static_cast<int>(i) / columns;
       const engine::Vec2 at{(c + 0.5f) * cellW, (rows - r - 0.5f) * cellH - 0.15f};
-      gallery::AssembleBottle(sheet.world(), bottles[i], Look(colours[(i * 3 + 1) % colours.size()], static_cast<int>(i), gallery::Mood::Idle),
-                              at, faces);
+      gallery::AssembleBottle(
+          sheet.world(), bottles[i],
+          Look(colours[(i * 3 + 1) % colours.size()], static_cast<int>(i), gallery::Mood::Idle), at, faces);
     }
     sheet.Save(o.out / "bottles.png");
   }
   // Each variant in four looks and moods.
-  const gallery::Mood moods[] = {gallery::Mood::Idle, gallery::Mood::Happy, gallery::Mood::Sad, gallery::Mood::Blink};
+  const gallery::Mood moods[] = {gallery::Mood::Idle, gallery::Mood::Happy, gallery::Mood::Sad,
+                                 gallery::Mood::Blink};
   for (size_t v = 0; v < bottles.size(); ++v) {
     const float cellW = 1.6f, cellH = 3.8f;
     Sheet sheet(o, {0, 0, 4 * cellW, cellH}, 120, kBackdrop);
@@ -166,7 +169,8 @@ void FaceSheets(const Options& o, const std::vector<capshot::FaceArt>& faces) {
     Sheet sheet(o, {0, 0, columns * cell, rows * cell * 0.8f}, 100, Hex("#ffd9a8"));
     for (int id = 0; id < capshot::FaceTemplates::kFaceCount; ++id) {
       const int c = id % columns, r = id / columns;
-      gallery::AssembleFace(sheet.world(), id, mood, {(c + 0.5f) * cell, (rows - r - 0.5f) * cell * 0.8f}, 1.3f, faces);
+      gallery::AssembleFace(sheet.world(), id, mood, {(c + 0.5f) * cell, (rows - r - 0.5f) * cell * 0.8f},
+                            1.3f, faces);
     }
     sheet.Save(o.out / (std::string("faces_") + name + ".png"));
   }
@@ -190,7 +194,8 @@ void ObjectSheet(const Options& o) {
   Sheet sheet(o, {0, 0, 12, 8}, 100, kBackdrop);
   engine::ArtLibrary& art = engine::ArtLibrary::Instance();
   // The slab insets (left, bottom, right, top in sprite pixels) and the bouncy pad's three-slice.
-  for (const char* name : {"objects/platform", "objects/platform_wood", "objects/platform_stone", "objects/platform_tint"})
+  for (const char* name :
+       {"objects/platform", "objects/platform_wood", "objects/platform_stone", "objects/platform_tint"})
     art.SetSpriteDefaults(name, {{16, 22, 16, 18}, 100, {0.5f, 0.5f}});
   art.SetSpriteDefaults("objects/platform_shadow", {{16, 16, 16, 16}, 100, {0.5f, 0.5f}});
   art.SetSpriteDefaults("objects/bouncy_wall", {{28, 0, 28, 0}, 100, {0.5f, 0.5f}});
@@ -235,7 +240,8 @@ void ObjectSheet(const Options& o) {
   // exactly 90 degrees, and this sheet is drawn by it.
   sliced("objects/bouncy_wall", {11.0f, 2.2f}, {2.4f, 0.64f})->transform().SetRotationZ(60);
 
-  const char* decor[] = {"decor_cloud", "decor_bush", "decor_flower", "decor_rock", "decor_sparkle", "decor_arrow_sign"};
+  const char* decor[] = {"decor_cloud", "decor_bush",    "decor_flower",
+                         "decor_rock",  "decor_sparkle", "decor_arrow_sign"};
   for (int i = 0; i < 6; ++i) {
     const std::string name = std::string("objects/") + decor[i];
     engine::Vec2 native = engine::Sprite::Art(name).NativeSize();
@@ -263,7 +269,8 @@ void ThemeSheet(const Options& o) {
     auto* bg = sheet.Sprite("backgrounds/bg_tint", at, {w, h}, 0);
     if (!doc.is_discarded() && doc.contains("themes") && id < static_cast<int>(doc["themes"].size())) {
       const auto& t = doc["themes"][id];
-      bg->material().SetColor(engine::Material::kGradientBottom, Hex(t.value("colorBottom", "#ffffff").c_str()));
+      bg->material().SetColor(engine::Material::kGradientBottom,
+                              Hex(t.value("colorBottom", "#ffffff").c_str()));
       bg->material().SetColor(engine::Material::kGradientTop, Hex(t.value("colorTop", "#ffffff").c_str()));
     }
     sheet.Sprite(capshot::ThemeDecor::ThemeArt(id), at, {w, h}, 1);

@@ -53,7 +53,8 @@ class FaceTemplates {
   static engine::GameObject* Instantiate(engine::World& world, engine::GameObject* holder);
   // Builds one face object under parent (what the template does).
   static engine::GameObject* Build(engine::Scene& scene, engine::GameObject* parent,
-                                   const std::vector<FaceArt>& faces, int sortingOrder = kDefaultSortingOrder);
+                                   const std::vector<FaceArt>& faces,
+                                   int sortingOrder = kDefaultSortingOrder);
   // faces.json from the art folder (assets/art/faces/faces.json); entries 0..23 always exist.
   static std::vector<FaceArt> ReadFaceArt();
   static std::vector<FaceArt> ReadFaceArt(const std::string& path);

@@ -16,7 +16,9 @@ namespace {
 
 class FaceTemplatesTest : public ::testing::Test {
  protected:
-  FaceTemplatesTest() { engine::ArtLibrary::Instance().SetRoot(std::string(CAPSHOT_SOURCE_DIR) + "/assets/art"); }
+  FaceTemplatesTest() {
+    engine::ArtLibrary::Instance().SetRoot(std::string(CAPSHOT_SOURCE_DIR) + "/assets/art");
+  }
   engine::World world;
 };
 
@@ -31,7 +33,7 @@ TEST_F(FaceTemplatesTest, OneFacePerCatalogueFaceWithEveryPart) {
   ASSERT_NE(controller, nullptr);
   ASSERT_EQ(controller->_listFaceAnimation.size(), 24u);
 
-  const std::vector<std::string> order = {"eye_open",  "eye_sad",    "iris",        "eye_happy",
+  const std::vector<std::string> order = {"eye_open",   "eye_sad",    "iris",        "eye_happy",
                                           "eye_closed", "mouth_idle", "mouth_happy", "mouth_sad"};
   for (int id = 0; id < 24; ++id) {
     FaceAnimation* a = controller->_listFaceAnimation[id].get();
@@ -93,7 +95,8 @@ TEST_F(FaceTemplatesTest, SpecialFacesCarryTheirTags) {
 
 TEST_F(FaceTemplatesTest, MissingOrBrokenFaceListStillBuildsEveryFace) {
   test::TempDir dir;
-  std::ofstream(dir.File("broken.json")) << "{\"faces\": [{\"id\": 99, \"tag\": \"x\"}, {\"id\": 2, \"tag\": 5}]";
+  std::ofstream(dir.File("broken.json"))
+      << "{\"faces\": [{\"id\": 99, \"tag\": \"x\"}, {\"id\": 2, \"tag\": 5}]";
   std::ofstream(dir.File("odd.json")) << R"({"faces": [{"id": 99, "tag": "x"}, {"id": 2, "tag": "cat"}, 7]})";
   {
     test::LogCapture log;
@@ -120,7 +123,8 @@ TEST_F(FaceTemplatesTest, SortingOrderAndHolderScale) {
   engine::GameObject* root = FaceTemplates::Build(world.scene(), nullptr, {}, 7);
   for (auto* r : root->GetComponentsInChildren<engine::SpriteRenderer>(true)) EXPECT_EQ(r->sortingOrder(), 7);
   FaceTemplates::SetSortingOrder(*root, 31);
-  for (auto* r : root->GetComponentsInChildren<engine::SpriteRenderer>(true)) EXPECT_EQ(r->sortingOrder(), 31);
+  for (auto* r : root->GetComponentsInChildren<engine::SpriteRenderer>(true))
+    EXPECT_EQ(r->sortingOrder(), 31);
   // wine_0's face rectangle is 84 body units wide at 100 units a scene unit.
   EXPECT_FLOAT_EQ(FaceTemplates::HolderScale(0.84f) * FaceTemplates::kFaceWidth, 0.84f);
 }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 
 #include "engine/core/World.h"
 #include "engine/render/RgbaImage.h"
@@ -28,8 +28,9 @@ TEST(Gallery, RendersEverySheetAndNoneIsBlank) {
   const fs::path out = dir.path() / "sheets";
   ASSERT_EQ(RunGallery("'" + out.string() + "'"), 0);
 
-  std::vector<std::string> expected = {"bottles.png", "faces_idle.png", "faces_happy.png", "faces_sad.png",
-                                       "faces_blink.png", "pickups.png", "objects.png", "themes.png"};
+  std::vector<std::string> expected = {"bottles.png",   "faces_idle.png",  "faces_happy.png",
+                                       "faces_sad.png", "faces_blink.png", "pickups.png",
+                                       "objects.png",   "themes.png"};
   for (const char* v : {"wine_0", "wine_1", "soda_0", "soda_1", "milk_0", "milk_1", "coke_left", "coke_right",
                         "energy_left", "energy_right", "spray_left", "spray_right"})
     expected.push_back(std::string("bottle_") + v + ".png");
@@ -49,7 +50,8 @@ TEST(Gallery, RendersEverySheetAndNoneIsBlank) {
     for (int y = 0; y < image->height(); y += 2)
       for (int x = 0; x < image->width(); x += 2) {
         const auto p = image->At(x, y);
-        if (std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) > 30) ++drawn;
+        if (std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) > 30)
+          ++drawn;
         colours.insert(uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b);
       }
     const int samples = ((image->width() + 1) / 2) * ((image->height() + 1) / 2);
@@ -65,7 +67,8 @@ TEST(Gallery, BadArgumentsAndMissingArtFailClearly) {
   capshot::test::TempDir dir;
   // An empty art folder: every sheet is still written (with placeholders) but the run reports failure.
   fs::create_directories(dir.path() / "art");
-  EXPECT_EQ(RunGallery("'" + (dir.path() / "out").string() + "' --art '" + (dir.path() / "art").string() + "'"), 1);
+  EXPECT_EQ(
+      RunGallery("'" + (dir.path() / "out").string() + "' --art '" + (dir.path() / "art").string() + "'"), 1);
 }
 
 }  // namespace
