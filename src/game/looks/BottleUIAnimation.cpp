@@ -10,11 +10,16 @@ namespace capshot {
 
 engine::Vec2 BottleUIAnimation::Target(int direction, float offset) {
   switch (direction) {
-    case 1: return {offset, 0};
-    case 2: return {-offset, 0};
-    case 3: return {0, offset};
-    case 4: return {0, -offset};
-    default: return {0, 0};
+    case 1:
+      return {offset, 0};
+    case 2:
+      return {-offset, 0};
+    case 3:
+      return {0, offset};
+    case 4:
+      return {0, -offset};
+    default:
+      return {0, 0};
   }
 }
 
@@ -37,7 +42,8 @@ void BottleUIAnimation::Start() {
 
 void BottleUIAnimation::FixedUpdate() { Step(world().time().deltaTime); }
 
-bool BottleUIAnimation::Drift(engine::RectTransform& part, engine::Vec2 target, int direction, float speed, float dt) {
+bool BottleUIAnimation::Drift(engine::RectTransform& part, engine::Vec2 target, int direction, float speed,
+                              float dt) {
   engine::Vec2 p = part.anchoredPosition();
   const float step = speed * dt;
   const float dx = target.x - p.x, dy = target.y - p.y;

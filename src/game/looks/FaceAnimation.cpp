@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "game/core/Logger.h"
 #include "game/looks/FaceRandom.h"
 
 namespace capshot {
@@ -29,21 +29,31 @@ void FaceAnimation::OnTalking() { timeHappy = FaceRandom::Range(0.5f, 1.0f); }
 
 engine::Vec2 FaceAnimation::FaceTarget(int direction) {
   switch (direction) {
-    case 1: return {kFaceOffset, 0};
-    case 2: return {-kFaceOffset, 0};
-    case 3: return {0, kFaceOffset};
-    case 4: return {0, -kFaceOffset};
-    default: return {0, 0};
+    case 1:
+      return {kFaceOffset, 0};
+    case 2:
+      return {-kFaceOffset, 0};
+    case 3:
+      return {0, kFaceOffset};
+    case 4:
+      return {0, -kFaceOffset};
+    default:
+      return {0, 0};
   }
 }
 
 engine::Vec2 FaceAnimation::IrisOffset(int direction) {
   switch (direction) {
-    case 1: return {kIrisOffset, 0};
-    case 2: return {-kIrisOffset, 0};
-    case 3: return {0, kIrisOffset};
-    case 4: return {0, -kIrisOffset};
-    default: return {0, 0};
+    case 1:
+      return {kIrisOffset, 0};
+    case 2:
+      return {-kIrisOffset, 0};
+    case 3:
+      return {0, kIrisOffset};
+    case 4:
+      return {0, -kIrisOffset};
+    default:
+      return {0, 0};
   }
 }
 
@@ -140,7 +150,7 @@ void FaceAnimation::Step(float dt) {
   if (happy) {
     timeHappy = FaceRandom::Range(0.5f, 1.5f);
     happy = false;
-    engine::Log(engine::LogLevel::Info, "[Face]", "WHyyyyyy");
+    Logger::Info("WHyyyyyy", "[Face]");
   }
 
   // 2. Timers run down to 0.
@@ -200,7 +210,8 @@ void FaceAnimation::Step(float dt) {
         irisRest_ = g->transform().localPosition();
         restTaken_ = true;
       }
-      engine::Vec2 target{irisRest_.x + IrisOffset(irisDirection).x, irisRest_.y + IrisOffset(irisDirection).y};
+      engine::Vec2 target{irisRest_.x + IrisOffset(irisDirection).x,
+                          irisRest_.y + IrisOffset(irisDirection).y};
       if (Drift(*g, target, irisDirection, dt)) irisMove = false;
     }
   }

@@ -1,8 +1,8 @@
 #include "game/looks/FaceController.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "game/core/Logger.h"
 
 namespace capshot {
 
@@ -32,8 +32,7 @@ void FaceController::UpdateFace(const FaceData& face) {
   HideAllFace();
   FaceAnimation* shown = Entry(face.itemID);
   if (!shown) {
-    engine::Log(engine::LogLevel::Error, "[Face]",
-                "No face drawing for itemID " + std::to_string(face.itemID) + "; showing face 0");
+    Logger::Error("No face drawing for itemID " + std::to_string(face.itemID) + "; showing face 0", "[Face]");
     shown = Entry(0);
   }
   if (!shown) return;

@@ -23,8 +23,8 @@ namespace {
 constexpr const char* kTag = "[Face]";
 
 // Back to front, as the drawings expect.
-const char* const kPartOrder[] = {"eye_open", "eye_sad", "iris", "eye_happy", "eye_closed",
-                                  "mouth_idle", "mouth_happy", "mouth_sad"};
+const char* const kPartOrder[] = {"eye_open",   "eye_sad",    "iris",        "eye_happy",
+                                  "eye_closed", "mouth_idle", "mouth_happy", "mouth_sad"};
 
 std::string FaceFolder(int id) {
   char buffer[16];
@@ -34,7 +34,9 @@ std::string FaceFolder(int id) {
 
 }  // namespace
 
-std::string FaceTemplates::PartArt(int id, const std::string& part) { return "faces/" + FaceFolder(id) + "/" + part; }
+std::string FaceTemplates::PartArt(int id, const std::string& part) {
+  return "faces/" + FaceFolder(id) + "/" + part;
+}
 
 std::vector<FaceArt> FaceTemplates::ReadFaceArt() {
   const std::filesystem::path root(engine::ArtLibrary::Instance().root());
@@ -95,14 +97,22 @@ engine::GameObject* FaceTemplates::Build(engine::Scene& scene, engine::GameObjec
       sprite->SetSize({kFaceWidth, kFaceHeight});
       sprite->SetSortingOrder(sortingOrder);
       const std::string p = part;
-      if (p == "eye_open") anim->eyeOpen = g;
-      else if (p == "eye_sad") anim->eyeSad = g;
-      else if (p == "iris") anim->eyeIris = g, anim->iris = g;
-      else if (p == "eye_happy") anim->eyeHappy = g;
-      else if (p == "eye_closed") anim->eyeClose = g;
-      else if (p == "mouth_idle") anim->mouthIdle = g;
-      else if (p == "mouth_happy") anim->mouthHappy = g;
-      else if (p == "mouth_sad") anim->mouthSad = g;
+      if (p == "eye_open")
+        anim->eyeOpen = g;
+      else if (p == "eye_sad")
+        anim->eyeSad = g;
+      else if (p == "iris")
+        anim->eyeIris = g, anim->iris = g;
+      else if (p == "eye_happy")
+        anim->eyeHappy = g;
+      else if (p == "eye_closed")
+        anim->eyeClose = g;
+      else if (p == "mouth_idle")
+        anim->mouthIdle = g;
+      else if (p == "mouth_happy")
+        anim->mouthHappy = g;
+      else if (p == "mouth_sad")
+        anim->mouthSad = g;
       // The idle look until the animation takes over.
       g->SetActive(p == "eye_open" || p == "iris" || p == "mouth_idle");
     }
@@ -113,12 +123,20 @@ engine::GameObject* FaceTemplates::Build(engine::Scene& scene, engine::GameObjec
   return root;
 }
 
+engine::GameObject* FaceTemplates::Instantiate(engine::World& world, engine::GameObject* holder) {
+  if (!holder) return nullptr;
+  if (!world.templates().Has(kTemplateName)) Register(world);
+  engine::GameObject* face = world.Instantiate(kTemplateName, holder);
+  if (face) face->transform().SetLocalPosition({0, 0, 0});
+  return face;
+}
+
 void FaceTemplates::Register(engine::World& world, const std::string& name, int sortingOrder) {
   std::vector<FaceArt> faces = ReadFaceArt();
-  world.templates().Register(name, [faces = std::move(faces), sortingOrder](engine::Scene& scene,
-                                                                             engine::GameObject* parent) {
-    return Build(scene, parent, faces, sortingOrder);
-  });
+  world.templates().Register(
+      name, [faces = std::move(faces), sortingOrder](engine::Scene& scene, engine::GameObject* parent) {
+        return Build(scene, parent, faces, sortingOrder);
+      });
 }
 
 }  // namespace capshot

@@ -48,9 +48,13 @@ class FaceTemplates {
   // it is missing or unreadable that is logged and the faces are built without tags.
   static void Register(engine::World& world, const std::string& name = kTemplateName,
                        int sortingOrder = kDefaultSortingOrder);
+  // The face under a bottle's face holder at local (0, 0, 0), registering the template first when
+  // this world has none yet. nullptr without a holder.
+  static engine::GameObject* Instantiate(engine::World& world, engine::GameObject* holder);
   // Builds one face object under parent (what the template does).
   static engine::GameObject* Build(engine::Scene& scene, engine::GameObject* parent,
-                                   const std::vector<FaceArt>& faces, int sortingOrder = kDefaultSortingOrder);
+                                   const std::vector<FaceArt>& faces,
+                                   int sortingOrder = kDefaultSortingOrder);
   // faces.json from the art folder (assets/art/faces/faces.json); entries 0..23 always exist.
   static std::vector<FaceArt> ReadFaceArt();
   static std::vector<FaceArt> ReadFaceArt(const std::string& path);

@@ -80,7 +80,8 @@ nlohmann::json ReadSoundTable(const std::string& folder) {
 }
 
 engine::AudioSource* MakePlayer(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
-                                const std::string& folder, const std::string& file, engine::AudioGroup group) {
+                                const std::string& folder, const std::string& file,
+                                engine::AudioGroup group) {
   engine::GameObject* object = scene.CreateObject(name, &parent);
   auto* player = object->AddComponent<engine::AudioSource>();
   player->SetGroup(group);
@@ -141,8 +142,8 @@ SoundManager* SoundSet::BuildSoundManager(engine::Scene& scene, const std::strin
     }
     for (size_t i = 0; i < files.size(); ++i) {
       (manager->*member)
-          .emplace_back(MakePlayer(scene, *root, std::string(name) + " " + std::to_string(i + 1), folder, files[i],
-                                   engine::AudioGroup::SFX));
+          .emplace_back(MakePlayer(scene, *root, std::string(name) + " " + std::to_string(i + 1), folder,
+                                   files[i], engine::AudioGroup::SFX));
     }
   }
   scene.EndConstruction();

@@ -17,8 +17,8 @@ std::string ThemeDecor::ThemeArt(int themeID) {
   return buffer;
 }
 
-ThemeManager* ThemeDecor::Build(engine::Scene& scene, engine::GameObject* parent, float height, bool isShowingTheme,
-                                int sortingOrder) {
+ThemeManager* ThemeDecor::Build(engine::Scene& scene, engine::GameObject* parent, float height,
+                                bool isShowingTheme, int sortingOrder) {
   scene.BeginConstruction();
   engine::GameObject* root = scene.CreateObject("ThemeManager", parent);
   auto* manager = root->AddComponent<ThemeManager>();
@@ -37,7 +37,8 @@ ThemeManager* ThemeDecor::Build(engine::Scene& scene, engine::GameObject* parent
   return manager;
 }
 
-ThemeManager* ThemeDecor::BuildUI(engine::Scene& scene, engine::GameObject* canvasParent, bool isShowingTheme) {
+ThemeManager* ThemeDecor::BuildUI(engine::Scene& scene, engine::GameObject* canvasParent,
+                                  bool isShowingTheme) {
   scene.BeginConstruction();
   engine::GameObject* root = scene.CreateObject("ThemeManager", canvasParent);
   root->AddComponent<engine::RectTransform>()->Stretch();

@@ -27,7 +27,8 @@ class ThemeDecor {
   static ThemeManager* Build(engine::Scene& scene, engine::GameObject* parent, float height,
                              bool isShowingTheme = true, int sortingOrder = kDefaultSortingOrder);
   // On a canvas: images that fill the parent's rectangle (screens made of UI).
-  static ThemeManager* BuildUI(engine::Scene& scene, engine::GameObject* canvasParent, bool isShowingTheme = true);
+  static ThemeManager* BuildUI(engine::Scene& scene, engine::GameObject* canvasParent,
+                               bool isShowingTheme = true);
 
   // "backgrounds/theme_03".
   static std::string ThemeArt(int themeID);

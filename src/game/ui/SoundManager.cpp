@@ -137,6 +137,8 @@ void SoundManager::OnPlayBackgroudMusic() {
   player->SetGroup(engine::AudioGroup::Music);
   player->SetLoop(true);
   player->Play();
+  // Started here, so a later PlayBGM (boot, home screen) does not start the track over.
+  isPlayingBackground = true;
 }
 
 void SoundManager::OnPauseMusic() {

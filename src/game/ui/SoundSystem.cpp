@@ -52,7 +52,9 @@ void SoundSystem::LoadSetting() {
   }
 }
 
-void SoundSystem::SaveSetting() { OfflineData::SetString(AUDIO_SETTING, engine::json::Write(setting, AUDIO_SETTING)); }
+void SoundSystem::SaveSetting() {
+  OfflineData::SetString(AUDIO_SETTING, engine::json::Write(setting, AUDIO_SETTING));
+}
 
 void SoundSystem::SetMasterVolume() {
   Write(MASTER_VOLUME, MixerValue(TarvockSDK::IsOtherAudioSourcesPlaying() ? 0.0f : 1.0f));

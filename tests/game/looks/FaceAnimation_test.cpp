@@ -230,8 +230,10 @@ TEST_F(FaceAnimationTest, SpecialFacesKeepTheirDrawingsOnTheBody) {
     const char* tag;
     bool moves, movesSideways;
   };
-  const Case cases[] = {{11, "eyepatch", false, false}, {12, "thickbeard", true, false},
-                        {13, "reindeer", true, false},  {14, "unicorn", true, false},
+  const Case cases[] = {{11, "eyepatch", false, false},
+                        {12, "thickbeard", true, false},
+                        {13, "reindeer", true, false},
+                        {14, "unicorn", true, false},
                         {3, "", true, true}};
   for (const Case& c : cases) {
     FaceAnimation* a = Show(c.itemID);

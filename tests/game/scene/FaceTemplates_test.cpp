@@ -16,7 +16,9 @@ namespace {
 
 class FaceTemplatesTest : public ::testing::Test {
  protected:
-  FaceTemplatesTest() { engine::ArtLibrary::Instance().SetRoot(std::string(CAPSHOT_SOURCE_DIR) + "/assets/art"); }
+  FaceTemplatesTest() {
+    engine::ArtLibrary::Instance().SetRoot(std::string(CAPSHOT_SOURCE_DIR) + "/assets/art");
+  }
   engine::World world;
 };
 
@@ -31,7 +33,7 @@ TEST_F(FaceTemplatesTest, OneFacePerCatalogueFaceWithEveryPart) {
   ASSERT_NE(controller, nullptr);
   ASSERT_EQ(controller->_listFaceAnimation.size(), 24u);
 
-  const std::vector<std::string> order = {"eye_open",  "eye_sad",    "iris",        "eye_happy",
+  const std::vector<std::string> order = {"eye_open",   "eye_sad",    "iris",        "eye_happy",
                                           "eye_closed", "mouth_idle", "mouth_happy", "mouth_sad"};
   for (int id = 0; id < 24; ++id) {
     FaceAnimation* a = controller->_listFaceAnimation[id].get();
@@ -68,6 +70,20 @@ TEST_F(FaceTemplatesTest, OneFacePerCatalogueFaceWithEveryPart) {
   }
 }
 
+TEST_F(FaceTemplatesTest, InstantiateHangsTheFaceOnItsHolder) {
+  engine::GameObject* bottle = world.scene().CreateObject("wine");
+  bottle->transform().SetPosition({3, -2, 0});
+  engine::GameObject* holder = world.scene().CreateObject("eye", bottle);
+  holder->transform().SetLocalPosition({0, -0.5f, 0});
+  EXPECT_FALSE(world.templates().Has(FaceTemplates::kTemplateName));
+  engine::GameObject* face = FaceTemplates::Instantiate(world, holder);
+  ASSERT_NE(face, nullptr);
+  EXPECT_TRUE(world.templates().Has(FaceTemplates::kTemplateName));
+  EXPECT_EQ(face->parent(), holder);
+  EXPECT_EQ(face->transform().localPosition(), (engine::Vec3{0, 0, 0}));
+  EXPECT_EQ(FaceTemplates::Instantiate(world, nullptr), nullptr);
+}
+
 TEST_F(FaceTemplatesTest, SpecialFacesCarryTheirTags) {
   engine::GameObject* root = FaceTemplates::Build(world.scene(), nullptr, FaceTemplates::ReadFaceArt());
   auto* c = root->GetComponent<FaceController>();
@@ -79,7 +95,8 @@ TEST_F(FaceTemplatesTest, SpecialFacesCarryTheirTags) {
 
 TEST_F(FaceTemplatesTest, MissingOrBrokenFaceListStillBuildsEveryFace) {
   test::TempDir dir;
-  std::ofstream(dir.File("broken.json")) << "{\"faces\": [{\"id\": 99, \"tag\": \"x\"}, {\"id\": 2, \"tag\": 5}]";
+  std::ofstream(dir.File("broken.json"))
+      << "{\"faces\": [{\"id\": 99, \"tag\": \"x\"}, {\"id\": 2, \"tag\": 5}]";
   std::ofstream(dir.File("odd.json")) << R"({"faces": [{"id": 99, "tag": "x"}, {"id": 2, "tag": "cat"}, 7]})";
   {
     test::LogCapture log;
@@ -106,7 +123,8 @@ TEST_F(FaceTemplatesTest, SortingOrderAndHolderScale) {
   engine::GameObject* root = FaceTemplates::Build(world.scene(), nullptr, {}, 7);
   for (auto* r : root->GetComponentsInChildren<engine::SpriteRenderer>(true)) EXPECT_EQ(r->sortingOrder(), 7);
   FaceTemplates::SetSortingOrder(*root, 31);
-  for (auto* r : root->GetComponentsInChildren<engine::SpriteRenderer>(true)) EXPECT_EQ(r->sortingOrder(), 31);
+  for (auto* r : root->GetComponentsInChildren<engine::SpriteRenderer>(true))
+    EXPECT_EQ(r->sortingOrder(), 31);
   // wine_0's face rectangle is 84 body units wide at 100 units a scene unit.
   EXPECT_FLOAT_EQ(FaceTemplates::HolderScale(0.84f) * FaceTemplates::kFaceWidth, 0.84f);
 }

@@ -23,8 +23,8 @@ const std::string kShipped = std::string(CAPSHOT_SOURCE_DIR) + "/assets/sounds";
 class SoundSetTest : public ::testing::Test {
  protected:
   SoundSetTest() {
-    audio = &game->AddSystem(std::make_unique<engine::AudioSystem>(
-        game.world(), engine::AudioSystemOptions{.driver = "dummy"}));
+    audio = &game->AddSystem(
+        std::make_unique<engine::AudioSystem>(game.world(), engine::AudioSystemOptions{.driver = "dummy"}));
   }
 
   // A sound folder holding the given table and a copy of a few shipped clips.
@@ -50,15 +50,32 @@ TEST_F(SoundSetTest, EveryPlayerOfTheShippedTableHasItsClip) {
   std::ifstream in(kShipped + "/sounds.json");
   const nlohmann::json table = nlohmann::json::parse(in);
   const std::pair<const char*, const SoundManager::Player*> singles[] = {
-      {"bgm", &s->bgm},           {"button", &s->button},         {"buttonback", &s->buttonback},
-      {"btnSwap", &s->btnSwap},   {"levelup", &s->levelup},       {"levelperfect", &s->levelperfect},
-      {"levelFail", &s->levelFail}, {"canOpen", &s->canOpen},     {"StarStartAud", &s->StarStartAud},
-      {"Gems", &s->Gems},         {"wings", &s->wings},           {"teleport", &s->teleport},
-      {"redbull", &s->redbull},   {"bouncy", &s->bouncy},         {"spray", &s->spray},
-      {"gachaclick", &s->gachaclick}, {"gachaopen", &s->gachaopen}, {"gachaend", &s->gachaend},
-      {"spinclick", &s->spinclick}, {"spinopen", &s->spinopen},   {"spinclose", &s->spinclose},
-      {"milkOpen", &s->milkOpen}, {"glassHit1", &s->glassHit1},   {"glassHit2", &s->glassHit2},
-      {"glassHit3", &s->glassHit3}, {"fizzTick", &s->fizzTick},
+      {"bgm", &s->bgm},
+      {"button", &s->button},
+      {"buttonback", &s->buttonback},
+      {"btnSwap", &s->btnSwap},
+      {"levelup", &s->levelup},
+      {"levelperfect", &s->levelperfect},
+      {"levelFail", &s->levelFail},
+      {"canOpen", &s->canOpen},
+      {"StarStartAud", &s->StarStartAud},
+      {"Gems", &s->Gems},
+      {"wings", &s->wings},
+      {"teleport", &s->teleport},
+      {"redbull", &s->redbull},
+      {"bouncy", &s->bouncy},
+      {"spray", &s->spray},
+      {"gachaclick", &s->gachaclick},
+      {"gachaopen", &s->gachaopen},
+      {"gachaend", &s->gachaend},
+      {"spinclick", &s->spinclick},
+      {"spinopen", &s->spinopen},
+      {"spinclose", &s->spinclose},
+      {"milkOpen", &s->milkOpen},
+      {"glassHit1", &s->glassHit1},
+      {"glassHit2", &s->glassHit2},
+      {"glassHit3", &s->glassHit3},
+      {"fizzTick", &s->fizzTick},
   };
   for (const auto& [name, player] : singles) {
     ASSERT_TRUE(*player) << name;
@@ -71,8 +88,8 @@ TEST_F(SoundSetTest, EveryPlayerOfTheShippedTableHasItsClip) {
   EXPECT_EQ(s->glassHit1->group(), engine::AudioGroup::SFX);
 
   const std::pair<const char*, const SoundManager::PlayerList*> lists[] = {
-      {"bottleOpen", &s->bottleOpen}, {"milkVoice", &s->milkVoice},   {"cokeVoice", &s->cokeVoice},
-      {"canVoice", &s->canVoice},     {"sprayVoice", &s->sprayVoice}, {"wineVoice", &s->wineVoice},
+      {"bottleOpen", &s->bottleOpen}, {"milkVoice", &s->milkVoice},       {"cokeVoice", &s->cokeVoice},
+      {"canVoice", &s->canVoice},     {"sprayVoice", &s->sprayVoice},     {"wineVoice", &s->wineVoice},
       {"listStars", &s->listStars},   {"listEndStars", &s->listEndStars}, {"listUIBtn", &s->listUIBtn},
   };
   for (const auto& [name, list] : lists) {
@@ -114,12 +131,13 @@ TEST_F(SoundSetTest, AMissingFileLeavesItsPlayerSilent) {
 }
 
 TEST(SoundSetTable, MissingOrBrokenTableIsLoggedAndNothingSounds) {
-  const std::pair<const char*, const char*> cases[] = {{"missing", nullptr}, {"truncated", "[1, 2"}, {"array", "[]"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"missing", nullptr}, {"truncated", "[1, 2"}, {"array", "[]"}};
   for (const auto& [what, table] : cases) {
     test::TempDir temp;
     test::GameWorld game;
-    auto& audio = game->AddSystem(std::make_unique<engine::AudioSystem>(
-        game.world(), engine::AudioSystemOptions{.driver = "dummy"}));
+    auto& audio = game->AddSystem(
+        std::make_unique<engine::AudioSystem>(game.world(), engine::AudioSystemOptions{.driver = "dummy"}));
     test::LogCapture log;
     if (table) std::ofstream(temp.path() / SoundSet::kSoundsFile) << table;
     SoundManager* s = SoundSet::Build(game->scene(), temp.path().string());

@@ -18,8 +18,8 @@ namespace {
 class SoundManagerTest : public ::testing::Test {
  protected:
   SoundManagerTest() {
-    audio = &game->AddSystem(std::make_unique<engine::AudioSystem>(
-        game.world(), engine::AudioSystemOptions{.driver = "dummy"}));
+    audio = &game->AddSystem(
+        std::make_unique<engine::AudioSystem>(game.world(), engine::AudioSystemOptions{.driver = "dummy"}));
     sound = SoundSet::Build(game->scene(), std::string(CAPSHOT_SOURCE_DIR) + "/assets/sounds");
     game->RunFrames(1);
     audio->ClearPlays();
@@ -184,8 +184,8 @@ TEST_F(SoundManagerTest, FourthStarOfThreeClipsPlaysTheFirstAgain) {
 
 TEST_F(SoundManagerTest, BottleOpenRotatesThroughItsList) {
   for (int i = 0; i < 5; ++i) sound->BottleOpen();
-  EXPECT_EQ(Played(), (std::vector<std::string>{"bottleOpen_1", "bottleOpen_2", "bottleOpen_3", "bottleOpen_4",
-                                                "bottleOpen_1"}));
+  EXPECT_EQ(Played(), (std::vector<std::string>{"bottleOpen_1", "bottleOpen_2", "bottleOpen_3",
+                                                "bottleOpen_4", "bottleOpen_1"}));
 }
 
 TEST_F(SoundManagerTest, EndStarsAfterAPassAndAfterAFailure) {
@@ -261,6 +261,9 @@ TEST_F(SoundManagerTest, MusicOffAtBootStartsWhenSwitchedOn) {
   EXPECT_FALSE(audio->IsClipPlaying("bgm"));
   sound->SetIsMusicOn(true);
   EXPECT_TRUE(audio->IsClipPlaying("bgm"));
+  // The home screen asking for the music again does not start it over.
+  sound->PlayBGM(sound->bgm);
+  EXPECT_EQ(audio->PlayCount("bgm"), 1);
 }
 
 TEST_F(SoundManagerTest, SwitchesSurviveARestart) {

@@ -17,8 +17,8 @@ namespace {
 class SoundSystemTest : public ::testing::Test {
  protected:
   SoundSystemTest() {
-    audio = &game->AddSystem(std::make_unique<engine::AudioSystem>(
-        game.world(), engine::AudioSystemOptions{.driver = "dummy"}));
+    audio = &game->AddSystem(
+        std::make_unique<engine::AudioSystem>(game.world(), engine::AudioSystemOptions{.driver = "dummy"}));
   }
 
   // Builds the sound system and lets it start (reads "AUDIO_SETTING").
