@@ -25,7 +25,7 @@
 #include "engine/ui/InputRouter.h"
 #include "game/core/Logger.h"
 #include "game/progress/CurrencySettings.h"
-#include "game/scene/DemoScene.h"
+#include "game/scene/GameScene.h"
 
 namespace capshot {
 
@@ -227,8 +227,7 @@ void InstallGameSystems(engine::World& world, engine::AppContext& context) {
 }
 
 void BuildScene(engine::World& world, engine::AppContext& /*context*/) {
-  // The demonstration scene until the game's own scene takes over here.
-  DemoScene::Build(world);
+  GameScene::Build(world, GameApp::Instance().gameInfo);
 }
 
 void SetUpGame(engine::World& world, engine::AppContext& context) {

@@ -1,5 +1,6 @@
 #include "game/progress/FlyingGemObject.h"
 
+#include "engine/ui/RectTransform.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/ui/HapticFeedback.h"
 #include "game/ui/SoundManager.h"
@@ -41,13 +42,25 @@ engine::Task FlyingGemObject::DestroyLater() {
 }
 
 void GemBarAnimation::Start() {
-  stayPosition = transform().localPosition();
+  stayPosition = Position();
   jumpPosition = stayPosition + engine::Vec3{0, 25, 0};
+}
+
+engine::Vec3 GemBarAnimation::Position() const {
+  if (auto* rt = GetComponent<engine::RectTransform>()) return {rt->anchoredPosition().x, rt->anchoredPosition().y, 0};
+  return transform().localPosition();
+}
+
+void GemBarAnimation::SetPosition(engine::Vec3 p) {
+  if (auto* rt = GetComponent<engine::RectTransform>())
+    rt->SetAnchoredPosition(p.xy());
+  else
+    transform().SetLocalPosition(p);
 }
 
 void GemBarAnimation::FixedUpdate() {
   const float step = 500.0f * world().time().fixedDeltaTime;
-  engine::Vec3 p = transform().localPosition();
+  engine::Vec3 p = Position();
   engine::Vec3 target = jump ? jumpPosition : stayPosition;
   if (jump && isFirstJump) {
     isFirstJump = false;
@@ -55,8 +68,8 @@ void GemBarAnimation::FixedUpdate() {
   }
   engine::Vec3 d = target - p;
   float len = d.Length();
-  transform().SetLocalPosition(len <= step ? target : p + d * (step / len));
-  if (jump && transform().localPosition().y == jumpPosition.y) jump = false;
+  SetPosition(len <= step ? target : p + d * (step / len));
+  if (jump && Position().y == jumpPosition.y) jump = false;
 }
 
 }  // namespace capshot

@@ -40,6 +40,11 @@ class GemBarAnimation : public engine::Component {
  protected:
   void Start() override;
   void FixedUpdate() override;
+
+ private:
+  // A UI counter hops on its anchored position; anything else on its local position.
+  engine::Vec3 Position() const;
+  void SetPosition(engine::Vec3 p);
 };
 
 }  // namespace capshot

@@ -387,7 +387,7 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
 const std::vector<BottleTemplates::Variant>& BottleTemplates::Variants() {
   static const std::vector<Variant> variants = {
       {"wine_0", "wine_0", "wine", 0},           {"wine_1", "wine_1", "wine", 1},
-      {"soda_0", "soda_0", "soda", 0},           {"soda_1", "soda_1", "soda", 1},
+      {"soda1", "soda_0", "soda", 0},             {"soda3", "soda_1", "soda", 1},
       {"milk_0", "milk_0", "milk", 0},           {"milk_1", "milk_1", "milk", 1},
       {"cokeleft", "coke_left", "coke", 0},      {"cokeright", "coke_right", "coke", 1},
       {"energyleft", "energy_left", "energy", 0}, {"energyright", "energy_right", "energy", 1},

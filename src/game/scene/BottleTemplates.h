@@ -10,7 +10,7 @@ class World;
 namespace capshot {
 
 // The bottle templates of the game, one per kind and variant, registered under the names the level
-// manager asks for ("wine_0", "wine_1", "soda_0", "soda_1", "milk_0", "milk_1", "cokeleft",
+// manager asks for ("wine_0", "wine_1", "soda1", "soda3", "milk_0", "milk_1", "cokeleft",
 // "cokeright", "energyleft", "energyright", "sprayleft", "sprayright"). Each builds a bottle whose root
 // (named like the template, tagged "bottle") is its body and carries the kind's builder and
 // controller, with the lid ("Lid", tagged "lid") as a child.

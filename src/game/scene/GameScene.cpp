@@ -31,6 +31,8 @@ class StartupGate : public engine::Component {
     CharacterDataController* looks = CharacterDataController::Instance();
     GamePopTopManager* pointer = GamePopTopManager::Instance();
     if (!looks || !looks->loadingComplete || !pointer || !pointer->isReady) return;
+    // The texts of the player's language, or a few seconds' grace when its file cannot be read.
+    if (Localization::Content().texts.empty() && world().time().unscaledTime < 3) return;
     BootState::Instance().SetBootLoaded();
     if (SoundManager* sound = SoundManager::Instance()) sound->OnPlayBackgroudMusic();
   }

@@ -67,7 +67,7 @@ std::vector<engine::Template> Templates(engine::World& world, const std::vector<
 GameObject* Tutorial(GameObject* canvas, const std::string& name, const std::string& textId, Vec2 handAt) {
   engine::RectTransform* root = ui::Element(canvas, name, {{1000, 320}, {0, -420}});
   ui::Picture(&root->gameObject(), "Panel", "ui/panel_dark", {{1000, 220}, {0, 0}}, true)->SetColor({1, 1, 1, 0.85f});
-  ui::Label(&root->gameObject(), "Hint", Localization::GetTextWithID(textId), 60, {{920, 200}, {0, 0}});
+  ui::LocalLabel(&root->gameObject(), "Hint", textId, 60, {{920, 200}, {0, 0}});
   ui::Picture(&root->gameObject(), "Hand", "ui/hand_pointer", {{160, 160}, handAt});
   root->gameObject().SetActive(false);
   return &root->gameObject();
@@ -131,13 +131,13 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   result->AddComponent<ResultPanel>();
   ui::Picture(result, "Panel", "ui/panel", {{900, 900}, {0, 0}}, true);
   GameObject* titleComplete = &ui::Picture(result, "TitleComplete", "ui/ribbon", {{820, 200}, {0, 420}}, true)->gameObject();
-  ui::Label(titleComplete, "Text", Localization::GetTextWithID(TextIds::UI_LEVEL_PASSED), 72, {{700, 160}, {0, 8}});
+  ui::LocalLabel(titleComplete, "Text", TextIds::UI_LEVEL_PASSED, 72, {{700, 160}, {0, 8}});
   GameObject* particles = &ui::Element(result, "Particles", {{900, 900}, {0, 0}})->gameObject();
   for (int i = 0; i < 3; ++i)
     ui::Picture(particles, "Star" + std::to_string(i), "ui/result_star_filled",
                 {{200, 200}, {-230.0f + 230.0f * static_cast<float>(i), 150.0f + (i == 1 ? 40.0f : 0.0f)}});
   GameObject* nextGroup = &ui::Element(result, "NextLevel", {{900, 300}, {0, -250}})->gameObject();
-  engine::Button* next = ui::TextButton(nextGroup, "Next", "ui/button_green", Localization::GetTextWithID(TextIds::UI_NEXT),
+  engine::Button* next = ui::TextButton(nextGroup, "Next", "ui/button_green", TextIds::UI_NEXT,
                                         {{520, 170}, {60, 0}}, [manager] { manager->OnClickResultPanel(); });
   ui::IconButton(nextGroup, "ReplayPassed", "ui/btn_replay", {{150, 150}, {-280, 0}},
                  [manager] { manager->OnClickReplayButton(); });
@@ -147,9 +147,9 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   GameObject* retry = &ui::Element(ui, "RetryPopup", {{900, 640}, {0, 40}})->gameObject();
   auto* retryPopup = retry->AddComponent<RetryPopup>();
   GameObject* titleRetry = &ui::Picture(retry, "TitleRetry", "ui/ribbon", {{820, 200}, {0, 220}}, true)->gameObject();
-  ui::Label(titleRetry, "Text", Localization::GetTextWithID(TextIds::UI_LEVEL_FAILED), 72, {{700, 160}, {0, 8}});
+  ui::LocalLabel(titleRetry, "Text", TextIds::UI_LEVEL_FAILED, 72, {{700, 160}, {0, 8}});
   engine::Button* retryButton = ui::TextButton(retry, "Retry", "ui/button_orange",
-                                               Localization::GetTextWithID(TextIds::UI_RETRY), {{560, 180}, {0, -60}},
+                                               TextIds::UI_RETRY, {{560, 180}, {0, -60}},
                                                [manager] { manager->OnClickReplayButton(); });
   retryPopup->btnRetry = nullptr;  // the retry here never waits for a video
   titleRetry->SetActive(false);
@@ -157,7 +157,7 @@ PlayScreen PlayScreen::Build(engine::World& world) {
 
   // ---- Loading indicator ----
   GameObject* loading = &ui::Element(ui, "Loading", {{1080, 1920}, {0, 0}})->gameObject();
-  ui::Label(loading, "Text", Localization::GetTextWithID(TextIds::UI_LOADING), 64, {{700, 120}, {0, 0}});
+  ui::LocalLabel(loading, "Text", TextIds::UI_LOADING, 64, {{700, 120}, {0, 0}});
   auto* loadingListener = scene.CreateObject("LoadingListener", ui)->AddComponent<BoolEventListener>();
   loadingListener->Event = &channels.LoadingEvent;
   loadingListener->Response.push_back([loading](bool on) { loading->SetActive(on); });

@@ -1,6 +1,7 @@
 #include "game/scene/UiKit.h"
 
 #include "engine/render/ArtLibrary.h"
+#include "game/ui/AutoLoadLocalization.h"
 
 namespace capshot::ui {
 
@@ -17,6 +18,8 @@ void RegisterUiArt() {
     slice(std::string("ui/button_") + colour, 28, 30, 28, 34);
   slice("ui/ribbon", 64, 0, 64, 0);
   slice("ui/counter_pill", 64, 0, 32, 0);
+  art.RegisterInlineSprite("star", engine::Sprite::Art("icons/star_icon"));
+  art.RegisterInlineSprite("gem", engine::Sprite::Art("icons/gem_icon"));
 }
 
 engine::RectTransform* Element(engine::GameObject* parent, const std::string& name, const Place& place) {
@@ -60,6 +63,15 @@ engine::Text* Label(engine::GameObject* parent, const std::string& name, const s
   return t;
 }
 
+engine::Text* LocalLabel(engine::GameObject* parent, const std::string& name, const std::string& textId, int fontSize,
+                         const Place& place, engine::Color color) {
+  engine::Text* t = Label(parent, name, "", fontSize, place, color);
+  auto* local = t->gameObject().AddComponent<AutoLoadLocalization>();
+  local->String_ID = textId;
+  local->UpdateText.setText = [t](const std::string& text) { t->SetText(text); };
+  return t;
+}
+
 engine::Button* IconButton(engine::GameObject* parent, const std::string& name, const std::string& art,
                            const Place& place, std::function<void()> onClick) {
   engine::Image* img = Picture(parent, name, art, place);
@@ -70,10 +82,10 @@ engine::Button* IconButton(engine::GameObject* parent, const std::string& name, 
 }
 
 engine::Button* TextButton(engine::GameObject* parent, const std::string& name, const std::string& art,
-                           const std::string& caption, const Place& place, std::function<void()> onClick) {
+                           const std::string& captionId, const Place& place, std::function<void()> onClick) {
   engine::Button* b = IconButton(parent, name, art, place, std::move(onClick));
   b->gameObject().GetComponent<engine::Image>()->SetType(engine::ImageType::Sliced);
-  Label(&b->gameObject(), "Caption", caption, 64, {place.size, {0, 4}});
+  LocalLabel(&b->gameObject(), "Caption", captionId, 64, {place.size, {0, 4}});
   return b;
 }
 

@@ -34,11 +34,14 @@ engine::Image* Tint(engine::GameObject* parent, const std::string& name, engine:
 engine::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text, int fontSize,
                     const Place& place, engine::Color color = engine::Color::White(),
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// A label that shows a localised text, refreshed each time it is shown in the current language.
+engine::Text* LocalLabel(engine::GameObject* parent, const std::string& name, const std::string& textId, int fontSize,
+                         const Place& place, engine::Color color = engine::Color::White());
 // A round icon button ("ui/btn_home" and the like).
 engine::Button* IconButton(engine::GameObject* parent, const std::string& name, const std::string& art,
                            const Place& place, std::function<void()> onClick);
-// A sliced button with a caption.
+// A sliced button with a localised caption.
 engine::Button* TextButton(engine::GameObject* parent, const std::string& name, const std::string& art,
-                           const std::string& caption, const Place& place, std::function<void()> onClick);
+                           const std::string& captionId, const Place& place, std::function<void()> onClick);
 
 }  // namespace capshot::ui

@@ -48,7 +48,7 @@ TEST(BottleAnimation, LyingAt100DegreesPoursAfterHalfASecondAndEmptiesAt075) {
 }
 
 TEST(BottleAnimation, UpsideDownEmptiesSlowerThenFadesOut) {
-  Held held("soda_0");
+  Held held("soda1");
   held.Pop();
   held.Tilt(180.5f);
   held.scene.world().RunSeconds(1.0, 0.02);
@@ -80,7 +80,7 @@ TEST(BottleAnimation, TheNeckOpensAndTheSurfaceStaysLevel) {
 }
 
 TEST(BottleAnimation, ExactQuarterTurnsAreNudged) {
-  Held held("soda_1");
+  Held held("soda3");
   held.Tilt(90);
   held.scene.world().RunFrames(2, 0.02);
   EXPECT_NEAR(held.anim->BodyAngle(), 89.9f, 0.01f);

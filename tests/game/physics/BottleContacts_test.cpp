@@ -34,7 +34,7 @@ class BottleHitByVelocity : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(BottleHitByVelocity, SignedComponentsAbove5Count) {
   BottleScene scene;
-  engine::GameObject* soda = scene.AddBottle("soda_0", {0, 0});
+  engine::GameObject* soda = scene.AddBottle("soda1", {0, 0});
   engine::GameObject* other = scene.AddBottle("wine_0", {3, 0}, 0, "wine_a");
   scene.GoLive();
   Deliver(*soda, Hit(*soda, *other, GetParam().relative));
@@ -49,9 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Velocities, BottleHitByVelocity,
 TEST(BottleContacts, ThreeHardHitsFromDifferentBottlesBreakAWineBottle) {
   BottleScene scene;
   engine::GameObject* wine = scene.AddBottle("wine_0", {0, 0});
-  engine::GameObject* a = scene.AddBottle("soda_0", {3, 0}, 0, "soda_a");
-  engine::GameObject* b = scene.AddBottle("soda_0", {6, 0}, 0, "soda_b");
-  engine::GameObject* c = scene.AddBottle("soda_0", {9, 0}, 0, "soda_c");
+  engine::GameObject* a = scene.AddBottle("soda1", {3, 0}, 0, "soda_a");
+  engine::GameObject* b = scene.AddBottle("soda1", {6, 0}, 0, "soda_b");
+  engine::GameObject* c = scene.AddBottle("soda1", {9, 0}, 0, "soda_c");
   scene.GoLive();
   auto* anim = wine->GetComponent<BottleAnimation>();
   engine::Ref<engine::GameObject> lid = wine->GetComponent<ForceController>()->_libObject;
@@ -95,7 +95,7 @@ TEST(BottleContacts, SameNamedBottlesNeverCrackEachOther) {
 TEST(BottleContacts, ARealHitFromAMovingBottleCounts) {
   BottleScene scene;
   scene.Floor(-1.1f);
-  engine::GameObject* soda = scene.AddBottle("soda_0", {0, 0});
+  engine::GameObject* soda = scene.AddBottle("soda1", {0, 0});
   engine::GameObject* thrown = scene.AddBottle("wine_0", {-4, 0.5f}, 0, "thrown");
   scene.GoLive();
   thrown->GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
@@ -171,7 +171,7 @@ TEST_P(FallingOut, ABottleLeavingTheBandGoesThroughTheBreakAway) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Band, FallingOut,
-                         ::testing::Values(OutCase{-45, "wine_1", true}, OutCase{-45, "soda_1", true},
+                         ::testing::Values(OutCase{-45, "wine_1", true}, OutCase{-45, "soda3", true},
                                            OutCase{-45, "cokeleft", false}, OutCase{40.5f, "wine_0", true}));
 
 }  // namespace

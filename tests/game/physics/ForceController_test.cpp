@@ -148,7 +148,7 @@ TEST(ForceController, TouchAreaTakesRealPointerEvents) {
   EXPECT_EQ(Controller(wine)->countClick, 1);
   EXPECT_EQ(scene.report.shots, 1);
   // A press that turns into a drag: the press is the first touch and the drag adds nothing.
-  engine::GameObject* soda = scene.AddBottle("soda_0", {4, 0});
+  engine::GameObject* soda = scene.AddBottle("soda1", {4, 0});
   scene.GoLive();
   const Vec2 s2 = camera->WorldToScreenPoint({4, 0});
   scene.world().input().PushPointer({engine::RawPointerEvent::Type::Down, 1, s2});
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LaunchByKind,
                          ::testing::Values(KindCase{"cokeleft", {30, 0}, 0.8f}, KindCase{"cokeright", {-30, 0}, 0.8f},
                                            KindCase{"energyleft", {20, 20}, 0.8f},
                                            KindCase{"energyright", {-20, 20}, 0.8f},
-                                           KindCase{"soda_0", {0, 2000 * 0.02f / 1.2f}, 0.8f},
+                                           KindCase{"soda1", {0, 2000 * 0.02f / 1.2f}, 0.8f},
                                            KindCase{"milk_1", {0, 1600 * 0.02f / 1.2f}, 0.8f}));
 
 TEST(ForceController, CansAndCartonsDoNotCrackFromTouches) {
@@ -295,7 +295,7 @@ TEST(ForceController, SprayBurstsLastAndRepeatAndBlowBodies) {
   BottleScene scene;
   scene.Floor(-1.1f);
   engine::GameObject* spray = scene.AddBottle("sprayright", {0, 0});
-  engine::GameObject* soda = scene.AddBottle("soda_0", {2.6f, 0});
+  engine::GameObject* soda = scene.AddBottle("soda1", {2.6f, 0});
   scene.GoLive();
   scene.world().RunSeconds(0.5);
   ForceController* c = Controller(spray);

@@ -154,7 +154,7 @@ TEST(LidCheck, ALidComingToRestReportsFalseAndTrueAgainWhenHit) {
 TEST(LidCheck, ACokeLidPushesOnlyTheFirstBottleItTouches) {
   BottleScene scene;
   engine::GameObject* coke = scene.AddBottle("cokeleft", {0, 0});
-  engine::GameObject* a = scene.AddBottle("soda_0", {3, 0.5f});
+  engine::GameObject* a = scene.AddBottle("soda1", {3, 0.5f});
   scene.GoLive();
   for (auto* b : {coke, a}) b->GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
   coke->GetComponent<ForceController>()->OnTouchMe();
