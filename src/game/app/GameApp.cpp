@@ -172,22 +172,26 @@ void InstallGameSystems(engine::World& world, engine::AppContext& context) {
   app.folders = folders;
   app.gameInfo = std::move(settings.info);
   app.headless = context.headless;
-  Logger::Important("data folder " + folders.persistentData + ", streaming assets " + folders.streamingAssets +
-                        ", settings " + folders.settingsFile,
+  Logger::Important("data folder " + folders.persistentData + ", streaming assets " +
+                        folders.streamingAssets + ", settings " + folders.settingsFile,
                     kTag);
 
   world.AddSystem(std::make_unique<engine::HttpSystem>());
   engine::PhysicsWorld2D* physics = &world.AddSystem(std::make_unique<engine::PhysicsWorld2D>(world));
-  world.AddSystem(std::make_unique<engine::AudioSystem>(world, engine::AudioSystemOptions::ForRun(context.headless)));
-  if (!context.headless && !context.renderer) throw std::runtime_error("the window has no renderer to draw with");
-  engine::GraphicsSystems graphics = context.headless ? engine::InstallHeadlessGraphics(world)
-                                                      : engine::InstallWindowedGraphics(world, context.renderer);
+  world.AddSystem(
+      std::make_unique<engine::AudioSystem>(world, engine::AudioSystemOptions::ForRun(context.headless)));
+  if (!context.headless && !context.renderer)
+    throw std::runtime_error("the window has no renderer to draw with");
+  engine::GraphicsSystems graphics = context.headless
+                                         ? engine::InstallHeadlessGraphics(world)
+                                         : engine::InstallWindowedGraphics(world, context.renderer);
   engine::Renderer* renderer = &graphics.renderer;
 
   // A press on the world reaches the objects whose colliders lie under it.
   graphics.input.SetWorldPicker([physics](engine::Vec2 point) {
     std::vector<engine::GameObject*> objects;
-    for (engine::Collider2D* collider : physics->OverlapPoint(point)) objects.push_back(&collider->gameObject());
+    for (engine::Collider2D* collider : physics->OverlapPoint(point))
+      objects.push_back(&collider->gameObject());
     return objects;
   });
 

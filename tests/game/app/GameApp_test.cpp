@@ -17,8 +17,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/RgbaImage.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/store/Storage.h"
 #include "engine/ui/InputRouter.h"
 #include "game/progress/CurrencySettings.h"
@@ -281,7 +281,7 @@ TEST_F(GameAppHooks, BodiesAreDrawnAtTheirInterpolatedPose) {
     return px.r > 200 && px.b < 80;
   };
   EXPECT_TRUE(redAt(drawn));
-  EXPECT_TRUE(redAt(drawn + engine::Vec2{0, 0.35f}));  // above where the last step put it
+  EXPECT_TRUE(redAt(drawn + engine::Vec2{0, 0.35f}));             // above where the last step put it
   EXPECT_FALSE(redAt(rb->position() + engine::Vec2{0, -0.25f}));  // inside the last step's box only
 }
 
