@@ -78,11 +78,19 @@ std::optional<fs::path> FindAssetFolder(const std::string& name) {
 }
 
 // The local folder the streaming assets live in, when they are local (a plain path or a file:// URL).
+// Absolute, so a folder given as "streaming" still has the folder around it as its parent.
 std::optional<fs::path> LocalStreamingFolder(const std::string& streaming) {
-  if (!engine::DataFolders::IsUrl(streaming)) return WithoutTrailingSeparator(fs::path(streaming));
-  if (std::optional<std::string> path = engine::DataFolders::FileUrlToPath(streaming))
-    return WithoutTrailingSeparator(fs::path(*path));
-  return std::nullopt;
+  std::optional<fs::path> local;
+  if (!engine::DataFolders::IsUrl(streaming)) {
+    local = fs::path(streaming);
+  } else if (std::optional<std::string> path = engine::DataFolders::FileUrlToPath(streaming)) {
+    local = fs::path(*path);
+  } else {
+    return std::nullopt;
+  }
+  std::error_code ec;
+  fs::path absolute = fs::absolute(*local, ec);
+  return WithoutTrailingSeparator(ec ? *local : absolute);
 }
 
 std::string UsableStreamingPath(const std::string& given) {

@@ -48,6 +48,12 @@ TEST(ResolveAppFolders, GivenFoldersAreUsedAndTheArtSitsBesideTheStreamingAssets
   EXPECT_TRUE(fs::equivalent(folders.streamingAssets, SourcePath("assets/streaming")));
   EXPECT_TRUE(fs::equivalent(folders.art, SourcePath("assets/art")));
   EXPECT_EQ(folders.settingsFile, SourcePath("assets/config/settings.json"));
+
+  // A path relative to the working folder finds the art beside it just the same.
+  cl.assetsDir = fs::relative(SourcePath("assets/streaming"), fs::current_path()).string();
+  ASSERT_TRUE(ResolveAppFolders(cl, folders, error)) << error;
+  EXPECT_TRUE(fs::equivalent(folders.streamingAssets, SourcePath("assets/streaming")));
+  EXPECT_TRUE(fs::equivalent(folders.art, SourcePath("assets/art")));
 }
 
 TEST(ResolveAppFolders, WithoutFlagsTheSourceTreeAssetsAboveTheBinaryAreFound) {
