@@ -1,8 +1,7 @@
 // One headless frame of the demonstration scene, set up exactly as the app does it, with rendering on
 // and off side by side. A body is dropped every second so the physics never settles.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>

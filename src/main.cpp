@@ -5,5 +5,6 @@
 #include "game/app/GameApp.h"
 
 int main(int argc, char** argv) {
-  return engine::RunApp("Capshot", engine::CommandLine::Args(argc, argv), capshot::SetUpGame, std::cout, std::cerr);
+  return engine::RunApp("Capshot", engine::CommandLine::Args(argc, argv), capshot::SetUpGame, std::cout,
+                        std::cerr);
 }

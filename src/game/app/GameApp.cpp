@@ -78,11 +78,19 @@ std::optional<fs::path> FindAssetFolder(const std::string& name) {
 }
 
 // The local folder the streaming assets live in, when they are local (a plain path or a file:// URL).
+// Absolute, so a folder given as "streaming" still has the folder around it as its parent.
 std::optional<fs::path> LocalStreamingFolder(const std::string& streaming) {
-  if (!engine::DataFolders::IsUrl(streaming)) return WithoutTrailingSeparator(fs::path(streaming));
-  if (std::optional<std::string> path = engine::DataFolders::FileUrlToPath(streaming))
-    return WithoutTrailingSeparator(fs::path(*path));
-  return std::nullopt;
+  std::optional<fs::path> local;
+  if (!engine::DataFolders::IsUrl(streaming)) {
+    local = fs::path(streaming);
+  } else if (std::optional<std::string> path = engine::DataFolders::FileUrlToPath(streaming)) {
+    local = fs::path(*path);
+  } else {
+    return std::nullopt;
+  }
+  std::error_code ec;
+  fs::path absolute = fs::absolute(*local, ec);
+  return WithoutTrailingSeparator(ec ? *local : absolute);
 }
 
 std::string UsableStreamingPath(const std::string& given) {
@@ -172,22 +180,26 @@ void InstallGameSystems(engine::World& world, engine::AppContext& context) {
   app.folders = folders;
   app.gameInfo = std::move(settings.info);
   app.headless = context.headless;
-  Logger::Important("data folder " + folders.persistentData + ", streaming assets " + folders.streamingAssets +
-                        ", settings " + folders.settingsFile,
+  Logger::Important("data folder " + folders.persistentData + ", streaming assets " +
+                        folders.streamingAssets + ", settings " + folders.settingsFile,
                     kTag);
 
   world.AddSystem(std::make_unique<engine::HttpSystem>());
   engine::PhysicsWorld2D* physics = &world.AddSystem(std::make_unique<engine::PhysicsWorld2D>(world));
-  world.AddSystem(std::make_unique<engine::AudioSystem>(world, engine::AudioSystemOptions::ForRun(context.headless)));
-  if (!context.headless && !context.renderer) throw std::runtime_error("the window has no renderer to draw with");
-  engine::GraphicsSystems graphics = context.headless ? engine::InstallHeadlessGraphics(world)
-                                                      : engine::InstallWindowedGraphics(world, context.renderer);
+  world.AddSystem(
+      std::make_unique<engine::AudioSystem>(world, engine::AudioSystemOptions::ForRun(context.headless)));
+  if (!context.headless && !context.renderer)
+    throw std::runtime_error("the window has no renderer to draw with");
+  engine::GraphicsSystems graphics = context.headless
+                                         ? engine::InstallHeadlessGraphics(world)
+                                         : engine::InstallWindowedGraphics(world, context.renderer);
   engine::Renderer* renderer = &graphics.renderer;
 
   // A press on the world reaches the objects whose colliders lie under it.
   graphics.input.SetWorldPicker([physics](engine::Vec2 point) {
     std::vector<engine::GameObject*> objects;
-    for (engine::Collider2D* collider : physics->OverlapPoint(point)) objects.push_back(&collider->gameObject());
+    for (engine::Collider2D* collider : physics->OverlapPoint(point))
+      objects.push_back(&collider->gameObject());
     return objects;
   });
 

@@ -141,8 +141,8 @@ GameObject* BuildZone(engine::Scene& scene, GameObject* parent) {
   return object;
 }
 
-engine::RectTransform* UiElement(engine::Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor,
-                                 Vec2 size, Vec2 position) {
+engine::RectTransform* UiElement(engine::Scene& scene, const std::string& name, GameObject* parent,
+                                 Vec2 anchor, Vec2 size, Vec2 position) {
   GameObject* object = scene.CreateObject(name, parent);
   auto* rect = object->AddComponent<engine::RectTransform>();
   rect->SetAnchors(anchor, anchor);
@@ -287,8 +287,16 @@ DemoScene* DemoScene::Build(engine::World& world) {
   const Piece pieces[] = {
       {"Slope", "objects/platform", kSlopeCentre, kSlopeSize, kSlopeAngle},
       {"Floor", "objects/platform_stone", {0, kFloorY}, {halfWidth * 2, 0.8f}, 0},
-      {"Left Wall", "objects/platform_stone", {-halfWidth + 0.2f, (kFloorY + kWallTop) / 2}, {0.4f, kWallTop - kFloorY}, 0},
-      {"Right Wall", "objects/platform_stone", {halfWidth - 0.2f, (kFloorY + kWallTop) / 2}, {0.4f, kWallTop - kFloorY}, 0},
+      {"Left Wall",
+       "objects/platform_stone",
+       {-halfWidth + 0.2f, (kFloorY + kWallTop) / 2},
+       {0.4f, kWallTop - kFloorY},
+       0},
+      {"Right Wall",
+       "objects/platform_stone",
+       {halfWidth - 0.2f, (kFloorY + kWallTop) / 2},
+       {0.4f, kWallTop - kFloorY},
+       0},
   };
   for (const Piece& piece : pieces) {
     GameObject* platform = world.Instantiate(kPlatformTemplate, root, {piece.centre, 0}, piece.rotation);
@@ -318,11 +326,8 @@ DemoScene* DemoScene::Build(engine::World& world) {
     Vec2 at;
     float rotation;
   } start[] = {
-      {false, {-2.8f, 4.2f}, 10},
-      {true, {-1.9f, 5.0f}, 0},
-      {false, {-1.0f, 5.8f}, -25},
-      {true, {-2.4f, 6.6f}, 0},
-      {false, {-1.5f, 7.4f}, 40},
+      {false, {-2.8f, 4.2f}, 10}, {true, {-1.9f, 5.0f}, 0},   {false, {-1.0f, 5.8f}, -25},
+      {true, {-2.4f, 6.6f}, 0},   {false, {-1.5f, 7.4f}, 40},
   };
   for (const auto& s : start) demo->SpawnBody(s.ball, s.at, s.rotation);
   return demo;
@@ -330,7 +335,8 @@ DemoScene* DemoScene::Build(engine::World& world) {
 
 GameObject* DemoScene::SpawnBody(bool ball, Vec2 position, float rotation) {
   GameObject* root = &gameObject();
-  GameObject* object = world().Instantiate(ball ? kBallTemplate : kBoxTemplate, root, {position, 0}, rotation);
+  GameObject* object =
+      world().Instantiate(ball ? kBallTemplate : kBoxTemplate, root, {position, 0}, rotation);
   if (!object) return nullptr;
   object->SetName((ball ? "Ball " : "Box ") + std::to_string(spawned_++));
   if (!ball)
@@ -338,7 +344,8 @@ GameObject* DemoScene::SpawnBody(bool ball, Vec2 position, float rotation) {
       sprite->SetColor(kBoxColors[static_cast<size_t>(boxes_++) % kBoxColors.size()]);
 
   bodies_.emplace_back(object);
-  bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [](const auto& b) { return !b; }), bodies_.end());
+  bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [](const auto& b) { return !b; }),
+                bodies_.end());
   while (static_cast<int>(bodies_.size()) > kMaxBodies) {
     if (GameObject* oldest = bodies_.front().get()) world().scene().Destroy(oldest);
     bodies_.erase(bodies_.begin());
@@ -350,7 +357,8 @@ GameObject* DemoScene::DropBody() {
   const int slot = dropped_ % kDropSlots;
   const bool ball = dropped_ % 2 == 1;
   ++dropped_;
-  return SpawnBody(ball, {kDropOrigin.x + kDropStep * static_cast<float>(slot), kDropOrigin.y}, ball ? 0.0f : 15.0f);
+  return SpawnBody(ball, {kDropOrigin.x + kDropStep * static_cast<float>(slot), kDropOrigin.y},
+                   ball ? 0.0f : 15.0f);
 }
 
 std::vector<GameObject*> DemoScene::bodies() const {

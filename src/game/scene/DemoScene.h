@@ -23,9 +23,9 @@ class DemoTriggerZone;
 // and lets it fly on release.
 class DemoBody : public engine::Component {
  public:
-  static constexpr float kHopSpeed = 5.0f;          // units per second upwards
-  static constexpr float kFollowSeconds = 0.08f;    // how fast a dragged body catches the finger
-  static constexpr float kMaxDragSpeed = 25.0f;     // units per second
+  static constexpr float kHopSpeed = 5.0f;        // units per second upwards
+  static constexpr float kFollowSeconds = 0.08f;  // how fast a dragged body catches the finger
+  static constexpr float kMaxDragSpeed = 25.0f;   // units per second
 
   int presses() const { return presses_; }
   int clicks() const { return clicks_; }

@@ -13,7 +13,9 @@
 
 namespace capshot::test {
 
-inline std::string SourcePath(const std::string& relative) { return std::string(CAPSHOT_SOURCE_DIR) + "/" + relative; }
+inline std::string SourcePath(const std::string& relative) {
+  return std::string(CAPSHOT_SOURCE_DIR) + "/" + relative;
+}
 
 // A headless command line on the shipped assets and settings, saving into a temp folder.
 inline engine::CommandLine HeadlessCommandLine(const TempDir& dir) {

@@ -89,7 +89,13 @@ RunState RunScripted(int frames) {
   cl.scriptFile = test::WriteText(dir, "demo.txt", kScript);
   cl.frames = frames;
   AppRun run;
-  EXPECT_EQ(run.Run(cl), 0);
+  // Drawing changes nothing the physics sees; leaving it out keeps the two runs quick.
+  EXPECT_EQ(run.Run(cl,
+                    [](engine::World& world, engine::AppContext& context) {
+                      SetUpGame(world, context);
+                      world.GetSystem<engine::Renderer>()->SetRenderingEnabled(false);
+                    }),
+            0);
   EXPECT_EQ(run.frames, frames);
   DemoScene* demo = run.world->scene().FindObjectOfType<DemoScene>();
   if (!demo) {

@@ -17,8 +17,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/RgbaImage.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/store/Storage.h"
 #include "engine/ui/InputRouter.h"
 #include "game/progress/CurrencySettings.h"
@@ -48,6 +48,12 @@ TEST(ResolveAppFolders, GivenFoldersAreUsedAndTheArtSitsBesideTheStreamingAssets
   EXPECT_TRUE(fs::equivalent(folders.streamingAssets, SourcePath("assets/streaming")));
   EXPECT_TRUE(fs::equivalent(folders.art, SourcePath("assets/art")));
   EXPECT_EQ(folders.settingsFile, SourcePath("assets/config/settings.json"));
+
+  // A path relative to the working folder finds the art beside it just the same.
+  cl.assetsDir = fs::relative(SourcePath("assets/streaming"), fs::current_path()).string();
+  ASSERT_TRUE(ResolveAppFolders(cl, folders, error)) << error;
+  EXPECT_TRUE(fs::equivalent(folders.streamingAssets, SourcePath("assets/streaming")));
+  EXPECT_TRUE(fs::equivalent(folders.art, SourcePath("assets/art")));
 }
 
 TEST(ResolveAppFolders, WithoutFlagsTheSourceTreeAssetsAboveTheBinaryAreFound) {
@@ -281,7 +287,7 @@ TEST_F(GameAppHooks, BodiesAreDrawnAtTheirInterpolatedPose) {
     return px.r > 200 && px.b < 80;
   };
   EXPECT_TRUE(redAt(drawn));
-  EXPECT_TRUE(redAt(drawn + engine::Vec2{0, 0.35f}));  // above where the last step put it
+  EXPECT_TRUE(redAt(drawn + engine::Vec2{0, 0.35f}));             // above where the last step put it
   EXPECT_FALSE(redAt(rb->position() + engine::Vec2{0, -0.25f}));  // inside the last step's box only
 }
 
