@@ -46,7 +46,7 @@ TEST(WindowSmoke, TheGameRunsInAWindowAndSavesANonBlankScreenshot) {
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width(), 540);
   ASSERT_EQ(image->height(), 960);
-  // Not one flat colour: sky, platforms, bodies, text and the button all show.
+  // Not one flat colour: sky, decor, counters, texts and the buttons all show.
   std::set<uint32_t> colours;
   for (int y = 0; y < image->height(); y += 4)
     for (int x = 0; x < image->width(); x += 4) {
@@ -54,10 +54,14 @@ TEST(WindowSmoke, TheGameRunsInAWindowAndSavesANonBlankScreenshot) {
       colours.insert(static_cast<uint32_t>(p.r) << 16 | static_cast<uint32_t>(p.g) << 8 | p.b);
     }
   EXPECT_GT(colours.size(), 50u);
-  // The drop button's green face.
-  const auto button = image->At(200, 880);
-  EXPECT_GT(button.g, button.r + 40);
-  EXPECT_GT(button.g, button.b + 40);
+  // The home button's blue face, top left.
+  int blue = 0;
+  for (int y = 20; y < 110; ++y)
+    for (int x = 10; x < 100; ++x) {
+      const auto p = image->At(x, y);
+      blue += p.b > p.r + 40 && p.b > p.g;
+    }
+  EXPECT_GT(blue, 1000);
 }
 
 }  // namespace

@@ -9,9 +9,16 @@
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/World.h"
 #include "game/app/GameApp.h"
+#include "game/scene/DemoScene.h"
 #include "support/TempDir.h"
 
 namespace capshot::test {
+
+// The app around the demonstration scene (the game's own scene is built by SetUpGame).
+inline void SetUpDemo(engine::World& world, engine::AppContext& context) {
+  InstallGameSystems(world, context);
+  DemoScene::Build(world);
+}
 
 inline std::string SourcePath(const std::string& relative) {
   return std::string(CAPSHOT_SOURCE_DIR) + "/" + relative;
@@ -41,7 +48,7 @@ struct AppRun {
   int exitCode = -1;
   int frames = 0;
 
-  int Run(const engine::CommandLine& commandLine, const engine::AppSetup& setup = SetUpGame) {
+  int Run(const engine::CommandLine& commandLine, const engine::AppSetup& setup = SetUpDemo) {
     engine::HeadlessRunner runner(commandLine);
     exitCode = runner.Run(*world, [this, &setup](engine::World& w, engine::AppContext& ctx) {
       setup(w, ctx);

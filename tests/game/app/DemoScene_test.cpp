@@ -92,7 +92,7 @@ RunState RunScripted(int frames) {
   // Drawing changes nothing the physics sees; leaving it out keeps the two runs quick.
   EXPECT_EQ(run.Run(cl,
                     [](engine::World& world, engine::AppContext& context) {
-                      SetUpGame(world, context);
+                      test::SetUpDemo(world, context);
                       world.GetSystem<engine::Renderer>()->SetRenderingEnabled(false);
                     }),
             0);
@@ -174,7 +174,7 @@ class DemoSceneTest : public ::testing::Test {
     context_.commandLine = HeadlessCommandLine(dir_);
     context_.headless = true;
     context_.gameArea = {0, 0, 540, 960};
-    SetUpGame(world_, context_);
+    test::SetUpDemo(world_, context_);
     demo_ = world_.scene().FindObjectOfType<DemoScene>();
     ASSERT_NE(demo_, nullptr);
     // Nothing here looks at pixels; input and physics run the same without drawing.

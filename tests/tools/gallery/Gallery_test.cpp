@@ -31,7 +31,7 @@ TEST(Gallery, RendersEverySheetAndNoneIsBlank) {
   std::vector<std::string> expected = {"bottles.png",   "faces_idle.png",  "faces_happy.png",
                                        "faces_sad.png", "faces_blink.png", "pickups.png",
                                        "objects.png",   "themes.png"};
-  for (const char* v : {"wine_0", "wine_1", "soda1", "soda3", "milk_0", "milk_1", "coke_left", "coke_right",
+  for (const char* v : {"wine_0", "wine_1", "soda_0", "soda_1", "milk_0", "milk_1", "coke_left", "coke_right",
                         "energy_left", "energy_right", "spray_left", "spray_right"})
     expected.push_back(std::string("bottle_") + v + ".png");
 
