@@ -15,7 +15,9 @@ const double kGaps[] = {0.05, 0.5, 1.0, 1.8};
 // a few gaps between the taps.
 std::vector<Schedule> Plans(int bottles) {
   std::vector<Schedule> plans;
-  for (int b = 0; b < bottles; ++b) plans.push_back({{b, 0.2}});
+  // One tap, at a few moments (moving objects make the moment matter).
+  for (double at : {0.2, 0.7, 1.2, 1.7, 2.2, 2.7})
+    for (int b = 0; b < bottles; ++b) plans.push_back({{b, at}});
   for (double gap : kGaps)
     for (int a = 0; a < bottles; ++a)
       for (int b = 0; b < bottles; ++b)

@@ -55,9 +55,14 @@ bool LevelSession::LoadLevel(int number) {
   // The same road a replay takes: the reset channel restarts play, which builds the level anew.
   world_->RunUntil([this] { return !manager_->isLoading; }, 5, kFrame);
   manager_->OnReloadGame();
-  world_->RunFrame(kFrame);
+  // The old attempt is still live until the new load begins.
+  world_->RunUntil([this] { return manager_->isLoading; }, 5, kFrame);
   const bool live = world_->RunUntil([this] { return manager_->GameStart() && !manager_->isLoading; }, 10, kFrame);
   bottles_ = static_cast<int>(manager_->listForce.size());
+  if (!live)
+    engine::Log(engine::LogLevel::Error, "[levelcheck]",
+                "level " + std::to_string(number) + " did not go live (loading " + std::to_string(manager_->isLoading) +
+                    ", started " + std::to_string(manager_->GameStart()) + ")");
   return live;
 }
 
@@ -65,8 +70,7 @@ AttemptResult LevelSession::Attempt(int number, const Schedule& schedule, bool r
   AttemptResult result;
   if (!LoadLevel(number)) return result;
   result.required = manager_->passStar;
-  std::vector<engine::Ref<capshot::ForceController>> bottles;
-  for (auto* f : manager_->listForce) bottles.emplace_back(f);
+  const std::vector<engine::Ref<capshot::ForceController>> bottles = manager_->listForce;
 
   const double start = world_->time().time;
   size_t next = 0;
@@ -95,9 +99,13 @@ AttemptResult LevelSession::Attempt(int number, const Schedule& schedule, bool r
     if (recordFlights)
       for (auto* lid : world_->scene().FindObjectsOfType<capshot::LidCheck>()) {
         auto [it, fresh] = flightOf.try_emplace(&lid->gameObject(), result.flights.size());
-        if (fresh) result.flights.emplace_back();
+        if (fresh) {
+          result.flights.emplace_back();
+          result.worldFlights.emplace_back();
+        }
         engine::Vec2 p = lid->transform().position().xy();
         result.flights[it->second].push_back(camera ? camera->WorldToScreenPoint(p) : p);
+        result.worldFlights[it->second].push_back(p);
       }
     if (ended()) break;
   }

@@ -32,7 +32,8 @@ struct AttemptResult {
   int required = 0;
   double seconds = 0;  // simulated, from live to the result
   std::vector<engine::Vec2> tapPoints;             // where each tap touched, in world units
-  std::vector<std::vector<engine::Vec2>> flights;  // lid paths in screen pixels, when recorded
+  std::vector<std::vector<engine::Vec2>> flights;       // lid paths in screen pixels, when recorded
+  std::vector<std::vector<engine::Vec2>> worldFlights;  // the same in world units
   engine::RgbaImage picture;                       // the level as it went live, when drawing
 };
 

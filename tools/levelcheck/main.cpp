@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: levelcheck --assets DIR [--config FILE] (--all | --level N ...) [--draw DIR] [--scripts DIR]"
-               " [--budget N] [--random N]\n";
+               " [--budget N] [--random N] [--plan B@T,... --dump-flights FILE]\n";
   return 2;
 }
 
@@ -34,7 +35,7 @@ int CountLevels(const std::string& assets) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string assets, config = "assets/config/settings.json", drawDir, scriptDir;
+  std::string assets, config = "assets/config/settings.json", drawDir, scriptDir, plan, dumpFile;
   std::vector<int> levels;
   bool all = false;
   levelcheck::SearchOptions options;
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     else if (a == "--scripts") scriptDir = value();
     else if (a == "--budget") options.budget = std::atoi(value().c_str());
     else if (a == "--random") options.randomSamples = std::atoi(value().c_str());
+    else if (a == "--plan") plan = value();
+    else if (a == "--dump-flights") dumpFile = value();
     else return Usage();
   }
   if (assets.empty() || (!all && levels.empty())) return Usage();
@@ -66,6 +69,36 @@ int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   levelcheck::LevelSession session(assets, config, !drawDir.empty());
   const double liveAt = session.world().time().time;
+  if (!plan.empty()) {
+    // One given plan ("0@0.2,1@1.0": bottle @ seconds) on the first level, flights written as JSON for
+    // the level design tools.
+    levelcheck::Schedule schedule;
+    std::stringstream items(plan);
+    for (std::string item; std::getline(items, item, ',');) {
+      auto at = item.find('@');
+      if (at == std::string::npos) return Usage();
+      schedule.push_back({std::atoi(item.substr(0, at).c_str()), std::atof(item.substr(at + 1).c_str())});
+    }
+    levelcheck::AttemptResult r = session.Attempt(levels.front(), schedule, true);
+    std::cout << "level " << levels.front() << ": " << (r.passed ? "passed" : "not passed") << ", " << r.stars << " of "
+              << r.required << " pickups\n";
+    if (!dumpFile.empty()) {
+      std::ofstream out(dumpFile);
+      out << "[";
+      for (size_t f = 0; f < r.worldFlights.size(); ++f) {
+        out << (f ? "," : "") << "[";
+        for (size_t i = 0; i < r.worldFlights[f].size(); ++i)
+          out << (i ? "," : "") << "[" << r.worldFlights[f][i].x << "," << r.worldFlights[f][i].y << "]";
+        out << "]";
+      }
+      out << "]\n";
+    }
+    if (!drawDir.empty()) {
+      std::filesystem::create_directories(drawDir);
+      levelcheck::LevelSession::SaveFlights(r, (std::filesystem::path(drawDir) / ("plan" + std::to_string(levels.front()) + ".png")).string());
+    }
+    return r.passed ? 0 : 1;
+  }
   int failures = 0;
   for (int level : levels) {
     levelcheck::SearchResult r = levelcheck::Search(session, level, options);

@@ -49,7 +49,8 @@ const nlohmann::json& Utils::OpenEnvelope(const nlohmann::json& envelope, const 
 
 engine::Task Utils::ReadStreamingBytes(std::string path, std::function<void(engine::HttpResponse&&)> done) {
   engine::HttpRequest request;
-  request.url = path;
+  // A plain folder is read through the client too, as a file:// address.
+  request.url = engine::DataFolders::IsUrl(path) ? path : engine::DataFolders::ToFileUrl(path);
   engine::HttpResponse response = co_await engine::Http::Send(std::move(request));
   done(std::move(response));
 }

@@ -451,8 +451,9 @@ void ForceController::UpdateBlackColor() {
 }
 
 void ForceController::ApplyColors(engine::Color first, engine::Color second, bool markUnlocked, ColorData* data) {
-  for (engine::GameObject* part : _listColorChange) {
-    if (!part || !part->IsAlive()) continue;
+  for (const engine::Ref<engine::GameObject>& ref : _listColorChange) {
+    engine::GameObject* part = ref.get();
+    if (!part) continue;
     if (auto* sprite = part->GetComponent<engine::SpriteRenderer>()) {
       if (markUnlocked && data) data->unlock = true;
       const bool twoColour = sprite->sharedMaterial() && sprite->sharedMaterial()->HasGradient();

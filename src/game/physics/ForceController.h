@@ -54,7 +54,7 @@ class ForceController : public engine::Component {
   engine::Template faceTemplate;                 // authored
   engine::Transform* _touchArea = nullptr;       // authored
   engine::Transform* _transformEye = nullptr;    // authored
-  std::vector<engine::GameObject*> _listColorChange;  // authored
+  std::vector<engine::Ref<engine::GameObject>> _listColorChange;  // authored; parts may go before the bottle
   engine::Vec2 centerOfMass{};
   bool shoot = false;
   bool isHit = false;

@@ -26,11 +26,6 @@ void Show(engine::GameObject* o, bool on) {
   if (o) o->SetActive(on);
 }
 
-int RandomInt(int lo, int hi) {
-  static thread_local std::mt19937 rng{std::random_device{}()};
-  return std::uniform_int_distribution<int>(lo, hi)(rng);
-}
-
 void Track(const std::string& name, const std::string& value = "") {
   if (TrackingManager* t = TrackingManager::Instance()) t->SendEvent(name, value);
 }
@@ -77,9 +72,9 @@ void InGameManager::LastChanceCheck() {
   isLastChoose = false;
   // Wine, coke, soda, milk and energy bottles: one that still stands unshot keeps the attempt open.
   // Spray bottles are not looked at.
-  for (ForceController* force : listForce) {
-    engine::Ref<ForceController> alive(force);
-    if (!alive || !force->gameObject().IsAlive()) continue;
+  for (const engine::Ref<ForceController>& alive : listForce) {
+    ForceController* force = alive.get();
+    if (!force || !force->gameObject().IsAlive()) continue;
     std::string kind = force->gameObject().name();
     std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::tolower(c); });
     if (kind.find("spray") != std::string::npos) continue;

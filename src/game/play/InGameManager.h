@@ -75,21 +75,21 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
   // Moves the hand of a tutorial overlay to a world x (the overlay's tutorial animation).
   std::function<void(engine::GameObject* overlay, float x)> tutorialHandMover;
 
-  // ---- Built objects ----
-  std::vector<WineBottle*> wineBottles;
-  std::vector<SodaBottle*> sodaBottles;
-  std::vector<MilkBottle*> milkBottles;
-  std::vector<CokeBottle*> cokeBottles;
-  std::vector<EnergyBottle*> energyBottles;
-  std::vector<SprayBottle*> sprayBottles;
-  std::vector<StarObject*> stars;
-  std::vector<PlatformObject*> platforms;
-  std::vector<TeleportObject*> teleports;
-  std::vector<WindsObject*> winds;
-  std::vector<GateObject*> gates;
-  std::vector<BouncyObject*> bouncies;
-  std::vector<BottleAnimation*> bottleAnimations;
-  std::vector<ForceController*> listForce;
+  // ---- Built objects (weak: a bottle can break and go before the next load) ----
+  std::vector<engine::Ref<WineBottle>> wineBottles;
+  std::vector<engine::Ref<SodaBottle>> sodaBottles;
+  std::vector<engine::Ref<MilkBottle>> milkBottles;
+  std::vector<engine::Ref<CokeBottle>> cokeBottles;
+  std::vector<engine::Ref<EnergyBottle>> energyBottles;
+  std::vector<engine::Ref<SprayBottle>> sprayBottles;
+  std::vector<engine::Ref<StarObject>> stars;
+  std::vector<engine::Ref<PlatformObject>> platforms;
+  std::vector<engine::Ref<TeleportObject>> teleports;
+  std::vector<engine::Ref<WindsObject>> winds;
+  std::vector<engine::Ref<GateObject>> gates;
+  std::vector<engine::Ref<BouncyObject>> bouncies;
+  std::vector<engine::Ref<BottleAnimation>> bottleAnimations;
+  std::vector<engine::Ref<ForceController>> listForce;
 
   // ---- Attempt state ----
   Level level;

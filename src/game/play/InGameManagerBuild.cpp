@@ -98,6 +98,8 @@ engine::Task InGameManager::LoadData() {
   for (engine::GameObject* b :
        {btnSkip, btnMoreGem, btnMoreStar, btnSpin, _spinObj, buttonRetry, buttonSetting, btnRetryHome, btnShopHome})
     Show(b, false);
+  // The failed title of the last attempt goes with its retry button.
+  Show(titleRetry, false);
   isGameStart_ = false;
   if (mainCamera) {
     // The camera looks away from the play area while the level is built.
@@ -140,7 +142,7 @@ engine::Task InGameManager::LoadData() {
   InitLevelData();
   bottleAnimations.clear();
   if (parentBottles)
-    for (BottleAnimation* a : parentBottles->GetComponentsInChildren<BottleAnimation>(true)) bottleAnimations.push_back(a);
+    for (BottleAnimation* a : parentBottles->GetComponentsInChildren<BottleAnimation>(true)) bottleAnimations.emplace_back(a);
   TotalShootableTime = static_cast<int>(wineBottles.size() + milkBottles.size() + sodaBottles.size() +
                                         cokeBottles.size() + energyBottles.size() + sprayBottles.size());
   passStar = config.Stars;
@@ -172,13 +174,18 @@ engine::Task InGameManager::LoadData() {
 void InGameManager::ShowHandHint() {
   if (!objHandHelper) return;
   const int index = currentLevel - 1;
+  auto first = [](const auto& list) -> engine::GameObject* {
+    for (const auto& b : list)
+      if (b) return &b->gameObject();
+    return nullptr;
+  };
   auto place = [this](engine::GameObject* bottle) {
     engine::Vec3 at = bottle ? bottle->transform().position() - engine::Vec3{0, 3, 0} : engine::Vec3{-100000, -3, 0};
     objHandHelper->transform().SetPosition(at);
     objHandHelper->SetActive(true);
   };
-  if (index == 3) place(milkBottles.empty() ? nullptr : &milkBottles.front()->gameObject());
-  if (index == 13) place(energyBottles.empty() ? nullptr : &energyBottles.front()->gameObject());
+  if (index == 3) place(first(milkBottles));
+  if (index == 13) place(first(energyBottles));
 }
 
 void InGameManager::InitLevelData() {
@@ -227,7 +234,7 @@ void InGameManager::InitStar() {
       auto* pickup = made->GetComponentInChildren<StarObject>(true);
       if (pickup) {
         pickup->Init(record);
-        stars.push_back(pickup);
+        stars.emplace_back(pickup);
       }
       if (isStarTemplate) ++totalStar;
     }
@@ -239,7 +246,7 @@ void InGameManager::InitPlatform() {
     if (engine::GameObject* made = world().Instantiate(platformTemplate, parentEnviroments))
       if (auto* p = made->GetComponentInChildren<PlatformObject>(true)) {
         p->Init(record);
-        platforms.push_back(p);
+        platforms.emplace_back(p);
       }
 }
 
@@ -248,7 +255,7 @@ void InGameManager::InitTeleport() {
     if (engine::GameObject* made = world().Instantiate(teleportTemplate, parentEnviroments))
       if (auto* t = made->GetComponentInChildren<TeleportObject>(true)) {
         t->SetData(record);
-        teleports.push_back(t);
+        teleports.emplace_back(t);
       }
 }
 
@@ -257,7 +264,7 @@ void InGameManager::InitWind() {
     if (engine::GameObject* made = world().Instantiate(windTemplate, parentEnviroments))
       if (auto* w = made->GetComponentInChildren<WindsObject>(true)) {
         w->SetData(record);
-        winds.push_back(w);
+        winds.emplace_back(w);
       }
 }
 
@@ -266,7 +273,7 @@ void InGameManager::InitGate() {
     if (engine::GameObject* made = world().Instantiate(gateTemplate, parentEnviroments))
       if (auto* g = made->GetComponentInChildren<GateObject>(true)) {
         g->SetData(record);
-        gates.push_back(g);
+        gates.emplace_back(g);
       }
 }
 
@@ -275,7 +282,7 @@ void InGameManager::InitBouncyWall() {
     if (engine::GameObject* made = world().Instantiate(bouncyTemplate, parentEnviroments))
       if (auto* b = made->GetComponentInChildren<BouncyObject>(true)) {
         b->SetData(record);
-        bouncies.push_back(b);
+        bouncies.emplace_back(b);
       }
 }
 
@@ -288,7 +295,7 @@ void InGameManager::InitBottles(const std::vector<Bottle>& records, const std::v
                                 const std::string& rowName) {
   PhysicRow row = GetPhysicValue(rowName);
   if (records.empty() || templates.empty()) return;
-  auto& list = [this]() -> std::vector<BottleKind*>& {
+  auto& list = [this]() -> std::vector<engine::Ref<BottleKind>>& {
     if constexpr (std::is_same_v<BottleKind, WineBottle>) return wineBottles;
     else if constexpr (std::is_same_v<BottleKind, SodaBottle>) return sodaBottles;
     else if constexpr (std::is_same_v<BottleKind, MilkBottle>) return milkBottles;
@@ -313,25 +320,19 @@ void InGameManager::InitBottles(const std::vector<Bottle>& records, const std::v
       auto* bottle = made->GetComponentInChildren<BottleKind>(true);
       if (!bottle) continue;
       bottle->Init(record, *row);
-      list.push_back(bottle);
-      if (auto* force = made->GetComponentInChildren<ForceController>(true)) listForce.push_back(force);
+      list.emplace_back(bottle);
+      if (auto* force = made->GetComponentInChildren<ForceController>(true)) listForce.emplace_back(force);
     }
   }
 }
 
 void InGameManager::SetupPhysic() {
-  for (PlatformObject* p : platforms) {
-    engine::Ref<PlatformObject> alive(p);
-    if (alive && p->gameObject().activeInHierarchy()) p->CheckMovingPlatform();
-  }
-  for (StarObject* s : stars) {
-    engine::Ref<StarObject> alive(s);
-    if (alive && s->gameObject().activeInHierarchy()) s->CheckMovingPlatform();
-  }
-  for (ForceController* f : listForce) {
-    engine::Ref<ForceController> alive(f);
-    if (alive) f->InitPhysic();
-  }
+  for (const auto& p : platforms)
+    if (p && p->gameObject().activeInHierarchy()) p->CheckMovingPlatform();
+  for (const auto& s : stars)
+    if (s && s->gameObject().activeInHierarchy()) s->CheckMovingPlatform();
+  for (const auto& f : listForce)
+    if (f) f->InitPhysic();
 }
 
 void InGameManager::SpawnFlyingGem(engine::Vec3 at) {
@@ -356,9 +357,9 @@ void InGameManager::BreakBottle(engine::GameObject* obj) {
   }
   SodaBottle* target = nullptr;
   SodaBottle* lastUnbroken = nullptr;
-  for (SodaBottle* soda : sodaBottles) {
-    engine::Ref<SodaBottle> alive(soda);
-    if (!alive) continue;
+  for (const engine::Ref<SodaBottle>& alive : sodaBottles) {
+    SodaBottle* soda = alive.get();
+    if (!soda) continue;
     auto* anim = soda->gameObject().GetComponentInChildren<BottleAnimation>(true);
     if (anim && anim->broken) continue;
     lastUnbroken = soda;

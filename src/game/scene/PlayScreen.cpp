@@ -158,7 +158,8 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   // ---- Loading indicator ----
   GameObject* loading = &ui::Element(ui, "Loading", {{1080, 1920}, {0, 0}})->gameObject();
   ui::LocalLabel(loading, "Text", TextIds::UI_LOADING, 64, {{700, 120}, {0, 0}});
-  auto* loadingListener = scene.CreateObject("LoadingListener", ui)->AddComponent<BoolEventListener>();
+  // The listener stays outside the interface, which is hidden while a level starts.
+  auto* loadingListener = scene.CreateObject("LoadingListener", screen.root)->AddComponent<BoolEventListener>();
   loadingListener->Event = &channels.LoadingEvent;
   loadingListener->Response.push_back([loading](bool on) { loading->SetActive(on); });
   loading->SetActive(false);

@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""Builds the first chapter's level files from the layouts below.
+
+Each layout places bottles, platforms and level objects, names the plan a player should find (which
+bottle, when), and says where on the resulting lid flights the stars and gems go. The flights are
+recorded by playing the plan through the real game (`levelcheck --plan`), so every star sits on a
+real flight."""
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ASSETS = os.path.join(ROOT, "assets", "streaming")
+LEVELCHECK = os.path.join(ROOT, "build", "tools", "levelcheck", "levelcheck")
+
+FLOOR_TOP = -5.25
+# Drawn sizes (body, lid) in scene units, from the art (100 viewBox units = 1 unit).
+SIZES = {
+    ("wine", 0): ((1.0, 3.0), (0.32, 0.34)), ("wine", 1): ((1.0, 3.0), (0.32, 0.34)),
+    ("soda", 0): ((0.8, 2.2), (0.36, 0.2)), ("soda", 1): ((0.8, 2.2), (0.36, 0.2)),
+    ("milk", 0): ((1.0, 2.4), (0.34, 0.24)), ("milk", 1): ((1.0, 2.4), (0.46, 0.18)),
+    ("coke", 0): ((0.88, 1.7), (0.3, 0.16)), ("coke", 1): ((0.88, 1.7), (0.3, 0.16)),
+    ("energy", 0): ((0.72, 2.0), (0.3, 0.16)), ("energy", 1): ((0.72, 2.0), (0.3, 0.16)),
+    ("spray", 0): ((0.84, 2.16), (0.44, 0.36)), ("spray", 1): ((0.84, 2.16), (0.44, 0.36)),
+}
+
+
+def vec2(x=0.0, y=0.0):
+    return {"x": x, "y": y}
+
+
+def vec3(x=0.0, y=0.0, z=0.0):
+    return {"x": x, "y": y, "z": z}
+
+
+def bottle(kind, x, rot=0.0, variant=0, base=FLOOR_TOP, y=None):
+    (bw, bh), (lw, lh) = SIZES[(kind, variant)]
+    if y is None:
+        y = base + bh / 2 + 0.02
+    return kind, {
+        "type": variant,
+        "lid": {"r": 1, "g": 1, "b": 1, "x": 0, "y": 0, "scaleX": lw, "scaleY": lh, "rotationX": 0, "rotationY": 0,
+                "rotationZ": 0},
+        "bottleBody": {"r": 1, "g": 1, "b": 1, "x": x, "y": y, "sx": 0, "sy": 0, "scaleX": bw, "scaleY": bh,
+                       "rotationX": 0, "rotationY": 0, "rotationZ": rot, "force": 0, "freezeConstraints": 0,
+                       "freezeZ": False},
+    }
+
+
+def platform(x, y, w, h=0.5, rot=0.0, speed=(0.0, 0.0), time_moving=0.0, speed_rotate=0.0, max_rotate=0.0):
+    return {"r": 1, "g": 1, "b": 1, "x": x, "y": y, "scaleX": w, "scaleY": h, "rotationX": 0, "rotationY": 0,
+            "rotationZ": rot, "speed": vec2(*speed), "timeMoving": time_moving, "speedRotate": speed_rotate,
+            "maxRotate": max_rotate}
+
+
+def floor():
+    return platform(0, FLOOR_TOP - 0.25, 7.2)
+
+
+def star(x, y, is_star=True, speed=(0.0, 0.0), time_moving=0.0):
+    return {"isStar": is_star, "type": 0, "r": 1, "g": 1, "b": 1, "x": x, "y": y, "scaleX": 0.9, "scaleY": 0.9,
+            "rotationX": 0, "rotationY": 0, "rotationZ": 0, "speed": vec2(*speed), "timeMoving": time_moving}
+
+
+def transform(x, y, sx=1.0, sy=1.0, rot=0.0):
+    return {"position": vec2(x, y), "scale": vec2(sx, sy), "rotate": vec3(0, 0, rot)}
+
+
+def teleport(entry, exit_, exit_angle=0.0, entry_angle=0.0):
+    return {"inputObject": {"postition": vec2(*entry), "angle": vec3(0, 0, entry_angle)},
+            "outputObject": {"postition": vec2(*exit_), "angle": vec3(0, 0, exit_angle)}}
+
+
+def wind(x, y, sx, sy, rot):
+    return {"position": vec2(x, y), "scale": vec2(sx, sy), "rotate": vec3(0, 0, rot)}
+
+
+def gate(gx, gy, bx, by, door_len=3.0, door_rot=0.0):
+    return {"gateTransform": transform(gx, gy), "buttonTransform": transform(bx - gx, by - gy),
+            "doorTransform": transform(0, 0, door_len, 1, door_rot), "parentButtonTransform": transform(0, 0, 0, 0),
+            "isDoorOn": True}
+
+
+def bouncy(x, y, sx, rot):
+    return {"transform": transform(x, y, sx, 1, rot)}
+
+
+# A layout: bottles, the plan ("bottle index @ seconds"), and pickups as (flight, fraction, is_star).
+# Fractions run along the part of a flight that is on screen.
+LEVELS = [
+    # 1: one tap.
+    dict(bottles=[bottle("wine", 0)], plan="0@0.2", pickups=[(0, 0.25, 1), (0, 0.5, 1), (0, 0.75, 1)]),
+    # 2: gems, and glass that breaks (the second soda is the tutorial's "soda3").
+    dict(bottles=[bottle("soda", -1.6, 0, 0), bottle("soda", 1.6, 0, 1)], plan="0@0.2,1@1.0",
+         pickups=[(0, 0.35, 1), (0, 0.7, 1), (1, 0.4, 1), (1, 0.75, 0)]),
+    # 3: a tilted bottle aims its lid.
+    dict(bottles=[bottle("wine", -2.2, -22), bottle("soda", 2.2)], plan="0@0.2,1@1.0",
+         pickups=[(0, 0.4, 1), (0, 0.75, 1), (1, 0.5, 1)]),
+    # 4: milk.
+    dict(bottles=[bottle("milk", 0)], plan="0@0.2", pickups=[(0, 0.3, 1), (0, 0.55, 1), (0, 0.8, 1)]),
+    # 5: a coke can shoots its lid sideways.
+    dict(bottles=[bottle("coke", -2.6, 0, 0), bottle("wine", 2.2, 15)], plan="0@0.2,1@1.0",
+         pickups=[(0, 0.3, 1), (0, 0.65, 1), (1, 0.5, 1), (1, 0.8, 0)]),
+    # 6: an energy can shoots on the diagonal.
+    dict(bottles=[bottle("energy", -2.6, 0, 0)], plan="0@0.2", pickups=[(0, 0.2, 1), (0, 0.45, 1), (0, 0.7, 1)]),
+    # 7: a spray bottle.
+    dict(bottles=[bottle("spray", -1.8, 0, 0), bottle("wine", 2.0, 10)], plan="0@0.2,1@1.4",
+         pickups=[(0, 0.4, 1), (0, 0.75, 1), (1, 0.6, 1)]),
+    # 8: order: the soda's lid first, the wine after it.
+    dict(bottles=[bottle("wine", -1.5, -12), bottle("soda", 1.6, 8, 1)], plan="1@0.2,0@0.9",
+         pickups=[(0, 0.35, 1), (0, 0.7, 1), (1, 0.55, 1)]),
+    # 9: a moving platform carries a bottle under the stars.
+    dict(bottles=[bottle("wine", -2.0, 0, 0, base=-2.5)], plan="0@1.2",
+         platforms=[platform(-2.0, -2.75, 1.6, speed=(4.0, 0.0), time_moving=2.0)],
+         pickups=[(0, 0.25, 1), (0, 0.5, 1), (0, 0.75, 1)]),
+    # 10: a teleport carries the lid to the other side.
+    dict(bottles=[bottle("wine", -2.2, 0)], plan="0@0.2",
+         teleports=[teleport((-2.2, -0.5), (2.0, -1.5), 0.0)],
+         pickups=[(0, 0.15, 1), (0, 0.6, 1), (0, 0.85, 1)]),
+    # 11: wind bends a flight.
+    dict(bottles=[bottle("coke", -2.6, 0, 0)], plan="0@0.2", winds=[wind(0.0, -3.6, 1.2, 1.4, 90)],
+         pickups=[(0, 0.3, 1), (0, 0.6, 1), (0, 0.85, 1)]),
+    # 12: a laser gate: the coke lid presses the button, then the wine's lid goes through.
+    dict(bottles=[bottle("coke", -2.6, 0, 0), bottle("wine", 1.0)], plan="0@0.2,1@1.2",
+         gates=[gate(1.0, 0.5, 2.8, -4.3, 3.0, 0)],
+         pickups=[(1, 0.5, 1), (1, 0.7, 1), (1, 0.85, 1)]),
+    # 13: a bouncy wall turns a flight.
+    dict(bottles=[bottle("energy", -2.4, 0, 0)], plan="0@0.2", bouncies=[bouncy(2.9, -1.0, 1.6, 90)],
+         pickups=[(0, 0.3, 1), (0, 0.6, 1), (0, 0.85, 1)]),
+    # 14: energy and wine together (the hint points at the energy can).
+    dict(bottles=[bottle("energy", -2.6, 0, 0), bottle("wine", 2.0, 8)], plan="0@0.2,1@1.0",
+         pickups=[(0, 0.3, 1), (0, 0.6, 1), (1, 0.6, 1)]),
+    # 15: two tilted wines cross.
+    dict(bottles=[bottle("wine", -2.3, -18, 0), bottle("wine", 2.3, 18, 1)], plan="0@0.2,1@0.8",
+         pickups=[(0, 0.5, 1), (1, 0.5, 1), (1, 0.8, 1), (0, 0.8, 0)]),
+    # 16: coke and soda.
+    dict(bottles=[bottle("coke", 2.6, 0, 1), bottle("soda", -1.4, 0, 0)], plan="0@0.2,1@1.0",
+         pickups=[(0, 0.4, 1), (0, 0.75, 1), (1, 0.6, 1)]),
+    # 17: milk and a tilted wine.
+    dict(bottles=[bottle("milk", -2.0, 0, 1), bottle("wine", 1.8, -8)], plan="0@0.2,1@1.0",
+         pickups=[(0, 0.5, 1), (1, 0.4, 1), (1, 0.75, 1)]),
+    # 18: a teleport and a coke can.
+    dict(bottles=[bottle("coke", -2.6, 0, 0), bottle("soda", 2.2)], plan="0@0.2,1@1.0",
+         teleports=[teleport((0.0, -4.4), (-1.5, 1.0), 0.0)],
+         pickups=[(0, 0.7, 1), (0, 0.9, 1), (1, 0.5, 1)]),
+    # 19: wind and an energy can.
+    dict(bottles=[bottle("energy", -2.6, 0, 0), bottle("wine", 2.2, 5)], plan="0@0.2,1@1.0",
+         winds=[wind(0.2, -1.5, 1.2, 1.2, 0)], pickups=[(0, 0.4, 1), (0, 0.75, 1), (1, 0.6, 1)]),
+    # 20: everything of the chapter at once.
+    dict(bottles=[bottle("coke", -2.6, 0, 0), bottle("energy", 2.6, 0, 1), bottle("wine", 0.2, 0)],
+         plan="0@0.2,1@0.9,2@1.6", teleports=[teleport((2.4, 2.5), (-2.2, 2.0), 0.0)],
+         pickups=[(0, 0.4, 1), (1, 0.5, 1), (2, 0.5, 1), (2, 0.85, 0)]),
+]
+
+KINDS = ["wine", "soda", "coke", "milk", "energy", "spray"]
+
+
+def level_record(n, layout, pickups):
+    record = {"levelName": "level%d" % n, "star": pickups, "platform": [floor()] + layout.get("platforms", []),
+              "teleport": layout.get("teleports", []), "winds": layout.get("winds", []),
+              "gates": layout.get("gates", []), "bouncies": layout.get("bouncies", [])}
+    for kind in KINDS:
+        record[kind] = [b for k, b in layout["bottles"] if k == kind]
+    return record
+
+
+def write(n, record):
+    with open(os.path.join(ASSETS, "level%d.txt" % n), "w") as f:
+        f.write(json.dumps(record, separators=(",", ":")) + "\n")
+
+
+def on_screen(path):
+    return [p for p in path if -3.2 <= p[0] <= 3.2 and -5.0 <= p[1] <= 5.5]
+
+
+def point_at(path, fraction):
+    """The point at a fraction of a path's length."""
+    lengths = [0.0]
+    for a, b in zip(path, path[1:]):
+        lengths.append(lengths[-1] + math.dist(a, b))
+    target = lengths[-1] * fraction
+    for i in range(1, len(path)):
+        if lengths[i] >= target:
+            span = lengths[i] - lengths[i - 1] or 1
+            t = (target - lengths[i - 1]) / span
+            return (path[i - 1][0] + (path[i][0] - path[i - 1][0]) * t, path[i - 1][1] + (path[i][1] - path[i - 1][1]) * t)
+    return tuple(path[-1])
+
+
+def flights_for(n, plan):
+    with tempfile.NamedTemporaryFile(suffix=".json", delete=False) as tmp:
+        out = tmp.name
+    subprocess.run([LEVELCHECK, "--assets", ASSETS, "--config", os.path.join(ROOT, "assets/config/settings.json"),
+                    "--level", str(n), "--plan", plan, "--dump-flights", out], cwd=ROOT, check=False,
+                   stdout=subprocess.DEVNULL)
+    with open(out) as f:
+        flights = json.load(f)
+    os.unlink(out)
+    return flights
+
+
+def main():
+    with open(os.path.join(ASSETS, "leveldata.txt"), "w") as f:
+        f.write(json.dumps({"levels": len(LEVELS)}) + "\n")
+    for n, layout in enumerate(LEVELS, start=1):
+        write(n, level_record(n, layout, []))
+        flights = flights_for(n, layout["plan"])
+        # Flights in the order their lids first moved: the plan's order.
+        # Lids that never left their bottles trace no path.
+        def length(path):
+            return sum(math.dist(a, b) for a, b in zip(path, path[1:]))
+        visible = [on_screen(f) for f in flights if length(on_screen(f)) > 1.0]
+        pickups = []
+        for flight, fraction, is_star in layout["pickups"]:
+            if flight >= len(visible):
+                print("level %d: flight %d did not happen (%d flights)" % (n, flight, len(visible)), file=sys.stderr)
+                continue
+            x, y = point_at(visible[flight], fraction)
+            pickups.append(star(round(x, 2), round(y, 2), bool(is_star)))
+        write(n, level_record(n, layout, pickups))
+        print("level %d: %d flights, %d pickups" % (n, len(visible), len(pickups)))
+
+
+if __name__ == "__main__":
+    main()
