@@ -106,9 +106,9 @@ LEVELS = [
          pickups=[(0, 0.3, 1), (0, 0.65, 1), (1, 0.5, 1), (1, 0.8, 0)]),
     # 6: an energy can shoots on the diagonal.
     dict(bottles=[bottle("energy", -2.6, 0, 0)], plan="0@0.2", pickups=[(0, 0.2, 1), (0, 0.45, 1), (0, 0.7, 1)]),
-    # 7: a spray bottle.
-    dict(bottles=[bottle("spray", -1.8, 0, 0), bottle("wine", 2.0, 10)], plan="0@0.2,1@1.4",
-         pickups=[(0, 0.4, 1), (0, 0.75, 1), (1, 0.6, 1)]),
+    # 7: a spray bottle's wind bends the wine's flight.
+    dict(bottles=[bottle("spray", -2.6, 0, 0), bottle("wine", -0.6, 0)], plan="0@0.2,1@0.5",
+         pickups=[(0, 0.35, 1), (0, 0.6, 1), (0, 0.85, 1)]),
     # 8: order: the soda's lid first, the wine after it.
     dict(bottles=[bottle("wine", -1.5, -12), bottle("soda", 1.6, 8, 1)], plan="1@0.2,0@0.9",
          pickups=[(0, 0.35, 1), (0, 0.7, 1), (1, 0.55, 1)]),
@@ -177,10 +177,11 @@ def on_screen(path):
 
 
 def point_at(path, fraction):
-    """The point at a fraction of a path's length."""
+    """The point at a fraction of a path's length; a teleport's jump is not part of the path."""
     lengths = [0.0]
     for a, b in zip(path, path[1:]):
-        lengths.append(lengths[-1] + math.dist(a, b))
+        step = math.dist(a, b)
+        lengths.append(lengths[-1] + (step if step < 2.0 else 0.0))
     target = lengths[-1] * fraction
     for i in range(1, len(path)):
         if lengths[i] >= target:

@@ -1,4 +1,5 @@
 #include "game/scene/BottleTemplates.h"
+#include "game/scene/FaceTemplates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -224,9 +225,9 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
   }
   broken->SetActive(false);
 
-  // Face holder, tagged for the kind's face fitting; a face canvas is 1.2 units wide at scale 1.
+  // Face holder, tagged for the kind's face fitting and scaled so the face spans its area.
   GameObject* eye = Child(scene, *root, "Face", art.face.centre, v.kind + "body");
-  const float faceScale = art.face.size.x / 1.2f;
+  const float faceScale = FaceTemplates::HolderScale(art.face.size.x);
   eye->transform().SetLocalScale({faceScale, faceScale, 1});
   controller->_transformEye = &eye->transform();
 

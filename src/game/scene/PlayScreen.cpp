@@ -65,7 +65,7 @@ std::vector<engine::Template> Templates(engine::World& world, const std::vector<
 }
 
 GameObject* Tutorial(GameObject* canvas, const std::string& name, const std::string& textId, Vec2 handAt) {
-  engine::RectTransform* root = ui::Element(canvas, name, {{1000, 320}, {0, -420}});
+  engine::RectTransform* root = ui::Element(canvas, name, {{1000, 320}, {0, 560}});
   ui::Picture(&root->gameObject(), "Panel", "ui/panel_dark", {{1000, 220}, {0, 0}}, true)->SetColor({1, 1, 1, 0.85f});
   ui::LocalLabel(&root->gameObject(), "Hint", textId, 60, {{920, 200}, {0, 0}});
   ui::Picture(&root->gameObject(), "Hand", "ui/hand_pointer", {{160, 160}, handAt});
