@@ -1,5 +1,7 @@
 #include "game/looks/BottleUIAnimation.h"
 
+#include "game/looks/Drift.h"
+
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -8,20 +10,7 @@
 
 namespace capshot {
 
-engine::Vec2 BottleUIAnimation::Target(int direction, float offset) {
-  switch (direction) {
-    case 1:
-      return {offset, 0};
-    case 2:
-      return {-offset, 0};
-    case 3:
-      return {0, offset};
-    case 4:
-      return {0, -offset};
-    default:
-      return {0, 0};
-  }
-}
+engine::Vec2 BottleUIAnimation::Target(int direction, float offset) { return DriftOffset(direction, offset); }
 
 void BottleUIAnimation::setActive(bool isActive) {
   active_ = isActive;

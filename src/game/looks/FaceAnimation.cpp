@@ -1,5 +1,7 @@
 #include "game/looks/FaceAnimation.h"
 
+#include "game/looks/Drift.h"
+
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -27,35 +29,9 @@ void FaceAnimation::OnHappy() { timeHappy = FaceRandom::Range(1.5f, 3.0f); }
 
 void FaceAnimation::OnTalking() { timeHappy = FaceRandom::Range(0.5f, 1.0f); }
 
-engine::Vec2 FaceAnimation::FaceTarget(int direction) {
-  switch (direction) {
-    case 1:
-      return {kFaceOffset, 0};
-    case 2:
-      return {-kFaceOffset, 0};
-    case 3:
-      return {0, kFaceOffset};
-    case 4:
-      return {0, -kFaceOffset};
-    default:
-      return {0, 0};
-  }
-}
+engine::Vec2 FaceAnimation::FaceTarget(int direction) { return DriftOffset(direction, kFaceOffset); }
 
-engine::Vec2 FaceAnimation::IrisOffset(int direction) {
-  switch (direction) {
-    case 1:
-      return {kIrisOffset, 0};
-    case 2:
-      return {-kIrisOffset, 0};
-    case 3:
-      return {0, kIrisOffset};
-    case 4:
-      return {0, -kIrisOffset};
-    default:
-      return {0, 0};
-  }
-}
+engine::Vec2 FaceAnimation::IrisOffset(int direction) { return DriftOffset(direction, kIrisOffset); }
 
 bool FaceAnimation::SkipsSidewaysDrift() const {
   const engine::GameObject& g = gameObject();
