@@ -127,7 +127,9 @@ void PhysicsWorld2D::Register(Rigidbody2D* body) {
 
 void PhysicsWorld2D::Unregister(Rigidbody2D* body) {
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), body), bodies_.end());
-  dirtyBodies_.erase(std::remove(dirtyBodies_.begin(), dirtyBodies_.end(), body), dirtyBodies_.end());
+  dirtyBodies_.erase(std::remove_if(dirtyBodies_.begin(), dirtyBodies_.end(),
+                                    [body](const Ref<Rigidbody2D>& r) { return r.raw() == body; }),
+                     dirtyBodies_.end());
 }
 
 void PhysicsWorld2D::Register(AreaEffector2D* effector) {
@@ -149,8 +151,9 @@ Collider2D* PhysicsWorld2D::ColliderOf(const b2Fixture* fixture) const {
 
 void PhysicsWorld2D::MarkBodyDirty(Rigidbody2D* body) {
   anyDirty_ = true;
-  if (body && std::find(dirtyBodies_.begin(), dirtyBodies_.end(), body) == dirtyBodies_.end())
-    dirtyBodies_.push_back(body);
+  if (body && body->IsAlive() &&
+      std::none_of(dirtyBodies_.begin(), dirtyBodies_.end(), [body](const Ref<Rigidbody2D>& r) { return r.raw() == body; }))
+    dirtyBodies_.emplace_back(body);
 }
 
 void PhysicsWorld2D::Flush() {
@@ -158,10 +161,10 @@ void PhysicsWorld2D::Flush() {
   anyDirty_ = false;
   for (size_t i = 0; i < colliderList_.size(); ++i)
     if (colliderList_[i]->IsAlive() && colliderList_[i]->dirty()) colliderList_[i]->Rebuild();
-  std::vector<Rigidbody2D*> bodies = std::move(dirtyBodies_);
+  std::vector<Ref<Rigidbody2D>> bodies = std::move(dirtyBodies_);
   dirtyBodies_.clear();
-  for (Rigidbody2D* rb : bodies)
-    if (rb->IsAlive()) rb->ApplyMass();
+  for (const Ref<Rigidbody2D>& rb : bodies)
+    if (rb) rb->ApplyMass();
   anyDirty_ = false;
 }
 

@@ -101,7 +101,7 @@ class PhysicsWorld2D : public ISystem {
   std::unordered_map<std::uint32_t, Collider2D*> colliders_;
   std::vector<Collider2D*> colliderList_;  // the same, for walking without chasing map nodes
   std::vector<AreaEffector2D*> effectors_;
-  std::vector<Rigidbody2D*> dirtyBodies_;
+  std::vector<Ref<Rigidbody2D>> dirtyBodies_;  // weak: a body may go before the next flush
   std::uint32_t nextHandle_ = 1;
   std::vector<ContactEvent> events_;
   std::vector<std::pair<Rigidbody2D*, Vec2>> bullets_;  // reused every step

@@ -73,7 +73,6 @@ void Rigidbody2D::OnDisable() {
 void Rigidbody2D::OnDestroy() {
   if (!owner_) return;
   MarkCollidersDirty();
-  owner_->Unregister(this);
   if (body_) {
     // Fixtures of the colliders go with the body; they rebuild elsewhere if they live on.
     for (auto* c : gameObject().GetComponentsInChildren<Collider2D>(true))
@@ -82,6 +81,7 @@ void Rigidbody2D::OnDestroy() {
     owner_->box2d().DestroyBody(body_);
     body_ = nullptr;
   }
+  owner_->Unregister(this);  // last: removing the fixtures above marked this body for a mass update
   transform().SetWorldDriven(false);
   owner_ = nullptr;
 }

@@ -50,8 +50,9 @@ TEST(Pickups, ALidFlyingThroughTwoStarsCollectsBoth) {
   EXPECT_FLOAT_EQ(top->starScore, 2);
   EXPECT_EQ(scene.Plays("listStars_1"), 2);
   EXPECT_EQ(s1->GetComponent<engine::Animator>()->currentState(), "collect");
+  engine::Ref<engine::GameObject> caught(s1);
   scene.world().RunSeconds(1.2);
-  EXPECT_FALSE(s1->IsAlive());  // gone 1.5 s after the catch
+  EXPECT_FALSE(caught);  // gone 1.5 s after the catch
   EXPECT_TRUE(s3->IsAlive());
 }
 
