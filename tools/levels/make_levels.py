@@ -123,10 +123,10 @@ LEVELS = [
     # 11: wind bends a flight.
     dict(bottles=[bottle("coke", -2.6, 0, 0)], plan="0@0.2", winds=[wind(0.0, -3.6, 1.2, 1.4, 90)],
          pickups=[(0, 0.3, 1), (0, 0.6, 1), (0, 0.85, 1)]),
-    # 12: a laser gate: the coke lid presses the button, then the wine's lid goes through.
-    dict(bottles=[bottle("coke", -2.6, 0, 0), bottle("wine", 1.0)], plan="0@0.2,1@1.2",
-         gates=[gate(1.0, 0.5, 2.8, -4.3, 3.0, 0)],
-         pickups=[(1, 0.5, 1), (1, 0.7, 1), (1, 0.85, 1)]),
+    # 12: a laser gate over the wine: the can's lid presses the button first, then the wine's lid goes through.
+    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("wine", -1.0)], plan="1@0.2,0@1.2",
+         gates=[gate(-1.0, 0.5, 0.6, -3.55, 2.0, 90)],
+         pickups=[(0, 0.62, 1), (0, 0.76, 1), (0, 0.9, 1)]),
     # 13: a bouncy wall turns a flight.
     dict(bottles=[bottle("energy", -2.4, 0, 0)], plan="0@0.2", bouncies=[bouncy(2.9, -1.0, 1.6, 90)],
          pickups=[(0, 0.3, 1), (0, 0.6, 1), (0, 0.85, 1)]),
