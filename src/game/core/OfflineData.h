@@ -19,6 +19,10 @@ class OfflineData {
   static bool GetBool(const std::string& key, bool defaultValue = false);
   static void SetBool(const std::string& key, bool value = false);
   static void DeleteKey(const std::string& key);
+  // Keeps an unreadable stored text under `backupKey` (then backupKey2, 3, ... when that one holds other
+  // text) before anything can overwrite the original. The same text is kept once. Returns the key used,
+  // empty when it could not be kept.
+  static std::string KeepAside(const std::string& backupKey, const std::string& rawText);
 };
 
 }  // namespace capshot

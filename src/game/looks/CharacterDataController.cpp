@@ -193,14 +193,7 @@ std::optional<CharacterData> CharacterDataController::ReadSavedRecord() {
 }
 
 std::string CharacterDataController::KeepAside(const std::string& rawText) {
-  const std::string base = std::string(CHARACTER_SAVE_DATA) + kBackupSuffix;
-  for (int n = 1; n <= 1000; ++n) {
-    std::string key = n == 1 ? base : base + std::to_string(n);
-    if (!Prefs().HasKey(key)) return Prefs().SetString(key, rawText) ? key : std::string();
-    if (Prefs().TypeOf(key) == engine::PreferenceType::String && Prefs().GetString(key) == rawText)
-      return key;
-  }
-  return {};
+  return OfflineData::KeepAside(std::string(CHARACTER_SAVE_DATA) + kBackupSuffix, rawText);
 }
 
 void CharacterDataController::FinishLoad(std::optional<CharacterData> saved, const ItemConfigData& catalogue,

@@ -116,18 +116,7 @@ std::optional<int> CurrencyManager::ParseBalance(const std::string& stored) cons
 }
 
 std::string CurrencyManager::KeepAside(std::string_view name, const std::string& rawText) {
-  const std::string base = BackupKey(name);
-  for (int n = 1; n <= 1000; ++n) {
-    std::string key = n == 1 ? base : base + std::to_string(n);
-    if (!Prefs().HasKey(key)) {
-      if (!Prefs().SetString(key, rawText)) return {};
-      return key;
-    }
-    // The same text kept on an earlier start: nothing new to keep.
-    if (Prefs().TypeOf(key) == engine::PreferenceType::String && Prefs().GetString(key) == rawText)
-      return key;
-  }
-  return {};
+  return OfflineData::KeepAside(BackupKey(name), rawText);
 }
 
 std::string CurrencyManager::Encode(std::string_view text) const {

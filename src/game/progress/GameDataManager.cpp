@@ -40,7 +40,7 @@ void GameDataManager::LoadData() {
       // Keep the only copy of the player's progress before anything writes the key again, and go on
       // with a fresh record: this is not a first run, so no second starting gift.
       Logger::Error("the saved progress could not be read; a copy is kept under " + std::string(BACKUP_KEY));
-      OfflineData::SetString(BACKUP_KEY, text);
+      OfflineData::KeepAside(BACKUP_KEY, text);
       gameData = GameData{};
       AddDefaultData();
     }
