@@ -173,7 +173,8 @@ def write(n, record):
 
 
 def on_screen(path):
-    return [p for p in path if -3.2 <= p[0] <= 3.2 and -5.0 <= p[1] <= 5.5]
+    # Clear of the screen edges and of the counters at the top.
+    return [p for p in path if -2.9 <= p[0] <= 2.9 and -5.0 <= p[1] <= 3.9]
 
 
 def point_at(path, fraction):
