@@ -22,3 +22,37 @@ void BM_HeadlessAttemptLevel20(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HeadlessAttemptLevel20)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+#include "game/levels/LoadLevelManager.h"
+#include "game/play/InGameManager.h"
+
+namespace {
+
+// Building a level from its record once it is loaded: clearing the last attempt and creating every
+// object (the load's own waits left out; the memory of the cleared objects goes in the untimed frame).
+void BM_BuildLevel20(benchmark::State& state) {
+  levelcheck::LevelSession session(CAPSHOT_SOURCE_DIR "/assets/streaming",
+                                   CAPSHOT_SOURCE_DIR "/assets/config/settings.json");
+  session.Attempt(20, {}, false, 0.1);  // level 20 loaded and live
+  capshot::InGameManager* manager = capshot::InGameManager::Instance();
+  for (auto _ : state) {
+    manager->ClearPreviousAttempt();
+    manager->InitLevelData();
+    state.PauseTiming();
+    session.world().RunFrame(1.0 / 60);  // releases what was cleared
+    state.ResumeTiming();
+  }
+}
+
+// One frame of a live level (three bottles, pickups, a teleport) against the bare physics step.
+void BM_LiveFrameLevel20(benchmark::State& state) {
+  levelcheck::LevelSession session(CAPSHOT_SOURCE_DIR "/assets/streaming",
+                                   CAPSHOT_SOURCE_DIR "/assets/config/settings.json");
+  session.Attempt(20, {}, false, 0.1);
+  for (auto _ : state) session.world().RunFrame(1.0 / 60);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BuildLevel20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LiveFrameLevel20)->Unit(benchmark::kMicrosecond);

@@ -130,25 +130,26 @@ LEVELS = [
     # 13: a bouncy wall turns a flight.
     dict(bottles=[bottle("energy", -2.4, 0, 0)], plan="0@0.2", bouncies=[bouncy(2.9, -1.0, 1.6, 90)],
          pickups=[(0, 0.3, 1), (0, 0.6, 1), (0, 0.85, 1)]),
-    # 14: energy and wine together (the hint points at the energy can).
-    dict(bottles=[bottle("energy", -2.6, 0, 0), bottle("wine", 2.0, 8)], plan="0@0.2,1@1.0",
-         pickups=[(0, 0.3, 1), (0, 0.6, 1), (1, 0.6, 1)]),
+    # 14: the can's lid sets off the energy can (the hint points at it).
+    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("energy", -1.0, 0, 0)], plan="0@0.2,1@1.2",
+         pickups=[(1, 0.35, 1), (1, 0.6, 1), (1, 0.85, 1)]),
     # 15: two tilted wines cross.
     dict(bottles=[bottle("wine", -2.3, -18, 0), bottle("wine", 2.3, 18, 1)], plan="0@0.2,1@0.8",
          pickups=[(0, 0.5, 1), (1, 0.5, 1), (1, 0.8, 1), (0, 0.8, 0)]),
-    # 16: coke and soda.
-    dict(bottles=[bottle("coke", 2.6, 0, 1), bottle("soda", -1.4, 0, 0)], plan="0@0.2,1@1.0",
-         pickups=[(0, 0.4, 1), (0, 0.75, 1), (1, 0.6, 1)]),
-    # 17: milk and a tilted wine.
-    dict(bottles=[bottle("milk", -2.0, 0, 1), bottle("wine", 1.8, -8)], plan="0@0.2,1@1.0",
-         pickups=[(0, 0.5, 1), (1, 0.4, 1), (1, 0.75, 1)]),
+    # 16: the can's lid sets off a soda.
+    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("soda", -0.9, 14, 0)], plan="0@0.2,1@1.2",
+         pickups=[(0, 0.4, 1), (0, 0.65, 1), (0, 0.9, 1)]),
+    # 17: the can's lid sets off the milk, and the tilted wine comes in between.
+    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("milk", -1.0, 0, 0), bottle("wine", 1.2, -30)],
+         plan="0@0.2,2@0.8,1@1.4",
+         pickups=[(0, 0.4, 1), (0, 0.65, 1), (0, 0.9, 1)]),
     # 18: a teleport and a coke can.
     dict(bottles=[bottle("coke", -2.6, 0, 0), bottle("soda", 2.2)], plan="0@0.2,1@1.0",
          teleports=[teleport((0.0, -4.4), (-1.5, 1.0), 0.0)],
          pickups=[(0, 0.7, 1), (0, 0.9, 1), (1, 0.5, 1)]),
-    # 19: wind and an energy can.
-    dict(bottles=[bottle("energy", -2.6, 0, 0), bottle("wine", 2.2, 5)], plan="0@0.2,1@1.0",
-         winds=[wind(0.2, -1.5, 1.2, 1.2, 0)], pickups=[(0, 0.4, 1), (0, 0.75, 1), (1, 0.6, 1)]),
+    # 19: the can's lid sets off the wine, whose lid the wind bends.
+    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("wine", -1.0)], plan="0@0.2,1@1.2",
+         winds=[wind(-1.6, 1.5, 1.2, 1.2, 0)], pickups=[(0, 0.45, 1), (0, 0.7, 1), (0, 0.9, 1)]),
     # 20: everything of the chapter at once.
     dict(bottles=[bottle("coke", -2.6, 0, 0), bottle("energy", 2.6, 0, 1), bottle("wine", 0.2, 0)],
          plan="0@0.2,1@0.9,2@1.6", teleports=[teleport((2.4, 2.5), (-2.2, 2.0), 0.0)],

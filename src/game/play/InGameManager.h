@@ -117,6 +117,8 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
   // ---- Building (play loop) ----
   void OnStartLoadData();
   void InitLevelData();
+  // Empties the built lists and destroys what the last attempt built (lids that flew away included).
+  void ClearPreviousAttempt();
   void SetupPhysic();
   PhysicRow GetPhysicValue(const std::string& name) const;
 
@@ -156,7 +158,6 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
   engine::Task ResultTask();
   engine::Task ReloadIntersTask();
   void LastChanceCheck();
-  void ClearPreviousAttempt();
   void ResetAttemptState();
   void InitStar();
   void InitPlatform();
