@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -171,7 +172,16 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
   void ShowHandHint();
   void SpawnFlyingGem(engine::Vec3 at);
 
+  // What a template builds: a star or gem pickup, and a bottle's variant (-1 for none).
+  struct TemplateTraits {
+    bool star = false;
+    bool gem = false;
+    int variant = -1;
+  };
+  const TemplateTraits& TraitsOf(const engine::Template& tmpl);
+
   bool isGameStart_ = false;
+  std::map<std::string, TemplateTraits> templateTraits_;
 };
 
 }  // namespace capshot

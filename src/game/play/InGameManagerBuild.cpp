@@ -215,11 +215,9 @@ void InGameManager::InitLevelData() {
 void InGameManager::InitStar() {
   if (level.star.empty() || starTemplate.empty()) return;
   for (const engine::Template& tmpl : starTemplate) {
-    engine::GameObject* probe = world().Instantiate(tmpl, parentStars);
-    if (!probe) continue;
-    const bool isStarTemplate = probe->GetComponentInChildren<StarCheck>(true) != nullptr;
-    const bool isGemTemplate = probe->GetComponentInChildren<GemsCheck>(true) != nullptr;
-    world().scene().Destroy(probe);
+    const TemplateTraits& traits = TraitsOf(tmpl);
+    const bool isStarTemplate = traits.star;
+    const bool isGemTemplate = traits.gem;
     if (!isStarTemplate && !isGemTemplate) continue;
     for (const Star& record : level.star) {
       if (record.isStar != isStarTemplate) continue;
@@ -239,6 +237,20 @@ void InGameManager::InitStar() {
       if (isStarTemplate) ++totalStar;
     }
   }
+}
+
+const InGameManager::TemplateTraits& InGameManager::TraitsOf(const engine::Template& tmpl) {
+  auto found = templateTraits_.find(tmpl.name);
+  if (found != templateTraits_.end()) return found->second;
+  // A template says what it builds only by building it: do that once per template and remember it.
+  TemplateTraits traits;
+  if (engine::GameObject* probe = world().Instantiate(tmpl)) {
+    traits.star = probe->GetComponentInChildren<StarCheck>(true) != nullptr;
+    traits.gem = probe->GetComponentInChildren<GemsCheck>(true) != nullptr;
+    if (auto* bottle = probe->GetComponentInChildren<BaseBottle>(true)) traits.variant = bottle->type;
+    world().scene().Destroy(probe);
+  }
+  return templateTraits_.emplace(tmpl.name, traits).first->second;
 }
 
 void InGameManager::InitPlatform() {
@@ -305,15 +317,8 @@ void InGameManager::InitBottles(const std::vector<Bottle>& records, const std::v
   }();
   // Grouped by template: every record of variant 0, then variant 1, and so on.
   for (const engine::Template& tmpl : templates) {
-    int variant = -1;
+    const int variant = TraitsOf(tmpl).variant;
     for (const Bottle& record : records) {
-      if (variant == -1) {
-        engine::GameObject* probe = world().Instantiate(tmpl, parentBottles);
-        if (!probe) break;
-        auto* kind = probe->GetComponentInChildren<BottleKind>(true);
-        variant = kind ? kind->type : -2;
-        world().scene().Destroy(probe);
-      }
       if (variant != record.type) continue;
       engine::GameObject* made = world().Instantiate(tmpl, parentBottles);
       if (!made) continue;

@@ -180,7 +180,6 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   manager->windTemplate = world.templates().Get(LevelObjectTemplates::kWind);
   manager->gateTemplate = world.templates().Get(LevelObjectTemplates::kGate);
   manager->bouncyTemplate = world.templates().Get(LevelObjectTemplates::kBouncy);
-  manager->_gemFlyTemplate = world.templates().Get("gemfly");
   manager->LoadingEvent = &channels.LoadingEvent;
   manager->ResetGameEvent = &channels.ResetGameEvent;
   manager->_listTutorials = {tutorialTap, tutorialGem};

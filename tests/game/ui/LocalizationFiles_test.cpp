@@ -19,6 +19,7 @@
 #include "game/ui/Localization.h"
 #include "game/ui/LocalizationFonts.h"
 #include "game/ui/TextIds.h"
+#include "support/Pump.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
 
@@ -184,12 +185,7 @@ TEST(LocalizationFilesTest, EveryShippedLanguageLoadsThroughTheGame) {
     const std::string code(view);
     bool done = false;
     l->LoadLanguage(code, false, [&done] { done = true; });
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done && std::chrono::steady_clock::now() < giveUp) {
-      game->RunFrame(1.0 / 60.0);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(done) << code;
+    ASSERT_TRUE(capshot::test::PumpUntil(game.world(), [&done] { return done; }, 30)) << code;
     EXPECT_EQ(Localization::GetTextWithID(TextIds::UI_PLAY), play.at(code)) << code;
     EXPECT_EQ(Localization::Content().texts.size(), TextIds::All().size()) << code;
   }

@@ -22,6 +22,7 @@
 #include "game/ui/LocalizationFonts.h"
 #include "game/ui/LocalizationLocale.h"
 #include "game/ui/TextIds.h"
+#include "support/Pump.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -32,16 +33,9 @@ using namespace capshot;
 
 const std::string kFixtures = std::string(CAPSHOT_FIXTURES_DIR) + "/i18n";
 
-// Runs frames until pred() holds, giving file and loopback reads real time to arrive; the bound only
-// keeps a broken load from hanging the suite.
+// File and loopback reads take real time to arrive; the bound only keeps a broken load from hanging.
 bool RunUntilArrived(engine::World& world, const std::function<bool()>& pred) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    world.RunFrame(1.0 / 60.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return capshot::test::PumpUntil(world, pred, 30);
 }
 
 // A font folder of our own with one fake file per name, so font choices do not depend on the machine.
