@@ -37,18 +37,78 @@ void RemoveStaleTemps(const std::filesystem::path& target) {
   }
 }
 
+// Our records are a few levels deep. The CBOR reader recurses once per level, so a crafted file of a
+// million nested arrays would overflow the stack; a first pass that builds nothing refuses it (and any
+// container claiming more elements than there are bytes left) before the real read.
+class ShapeCheck : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit ShapeCheck(std::size_t bytes) : bytes_(bytes) {}
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t elements) override { return Enter(elements); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return Leave(); }
+  bool start_array(std::size_t elements) override { return Enter(elements); }
+  bool end_array() override { return Leave(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+  bool TooDeep() const { return tooDeep_; }
+
+ private:
+  static constexpr int kMaxDepth = 64;
+
+  bool Enter(std::size_t elements) {
+    // An unknown size (indefinite length) reads as -1; a known one can never exceed the bytes left.
+    if (elements != static_cast<std::size_t>(-1) && elements > bytes_) return false;
+    if (++depth_ > kMaxDepth) {
+      tooDeep_ = true;
+      return false;
+    }
+    return true;
+  }
+  bool Leave() {
+    --depth_;
+    return true;
+  }
+
+  std::size_t bytes_;
+  int depth_ = 0;
+  bool tooDeep_ = false;
+};
+
 std::optional<nlohmann::json> DecodeTagged(std::span<const std::uint8_t> bytes, std::string& error) {
   if (bytes.size() < sizeof kCborMagic || std::memcmp(bytes.data(), kCborMagic, sizeof kCborMagic) != 0) {
     error = "not a saved record (" + std::to_string(bytes.size()) + " bytes without the record mark)";
     return std::nullopt;
   }
-  nlohmann::json record = nlohmann::json::from_cbor(bytes.begin() + sizeof kCborMagic, bytes.end(),
-                                                    /*strict=*/true, /*allow_exceptions=*/false);
-  if (record.is_discarded()) {
-    error = "damaged record (" + std::to_string(bytes.size()) + " bytes, truncated or garbage)";
+  const auto body = bytes.subspan(sizeof kCborMagic);
+  const std::string damaged = "damaged record (" + std::to_string(bytes.size()) + " bytes, truncated or garbage)";
+  try {
+    ShapeCheck check(body.size());
+    if (!nlohmann::json::sax_parse(body.begin(), body.end(), &check, nlohmann::json::input_format_t::cbor,
+                                   /*strict=*/true)) {
+      error = check.TooDeep() ? "record nested too deeply (" + std::to_string(bytes.size()) + " bytes)" : damaged;
+      return std::nullopt;
+    }
+    nlohmann::json record = nlohmann::json::from_cbor(body.begin(), body.end(), /*strict=*/true,
+                                                      /*allow_exceptions=*/false);
+    if (record.is_discarded()) {
+      error = damaged;
+      return std::nullopt;
+    }
+    return record;
+  } catch (const std::exception& e) {
+    error = damaged + ": " + e.what();
     return std::nullopt;
   }
-  return record;
 }
 
 }  // namespace

@@ -104,6 +104,48 @@ TEST_F(PrivateFileTest, DamagedOrMissingFilesGiveALoggedErrorAndStayUntouched) {
   EXPECT_EQ(PrivateFile::Read(folder_.string()), std::nullopt) << "a folder is not a file";
 }
 
+// Hostile shapes: the reader must neither overflow its stack nor throw, and must still read a record
+// as deep as the ones we write.
+TEST_F(PrivateFileTest, HostileNestingAndSizesDecodeToALoggedErrorWithoutThrowing) {
+  auto tagged = [](std::vector<std::uint8_t> body) {
+    const std::uint8_t mark[] = {0xd9, 0xd9, 0xf7};
+    body.insert(body.begin(), std::begin(mark), std::end(mark));
+    return body;
+  };
+  std::vector<std::uint8_t> deep(1000000, 0x81);  // a million arrays, each holding the next
+  deep.push_back(0x00);
+  std::vector<std::uint8_t> deepIndefinite(200000, 0x9f);  // arrays of unknown length, never closed
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a million nested arrays", tagged(deep), "nested too deeply"},
+      {"indefinite arrays nested deep", tagged(deepIndefinite), "nested too deeply"},
+      {"array claiming 2^63 elements", tagged({0x9b, 0x80, 0, 0, 0, 0, 0, 0, 0, 0x00}), "damaged"},
+      {"map claiming 2^32 pairs", tagged({0xba, 0xff, 0xff, 0xff, 0xff, 0x00}), "damaged"},
+      {"string claiming 2^63 bytes", tagged({0x7b, 0x80, 0, 0, 0, 0, 0, 0, 0, 'a'}), "damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture capture;
+    std::optional<json> record;
+    EXPECT_NO_THROW(record = PrivateFile::DecodeCbor(c.bytes));
+    EXPECT_EQ(record, std::nullopt);
+    EXPECT_TRUE(capture.ContainsError(c.why));
+
+    std::ofstream(path_, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    EXPECT_NO_THROW(record = PrivateFile::ReadCbor(path_));
+    EXPECT_EQ(record, std::nullopt);
+  }
+
+  json nested = json::array({1});
+  for (int i = 0; i < 40; ++i) nested = json::object({{"next", nested}});
+  EXPECT_EQ(PrivateFile::DecodeCbor(PrivateFile::EncodeCbor(nested)), nested);
+}
+
 TEST_F(PrivateFileTest, EmptyBytesDecodeToNoRecordQuietly) {
   LogCapture capture;
   EXPECT_EQ(PrivateFile::DecodeCbor({}), std::nullopt);
