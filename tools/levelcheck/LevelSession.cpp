@@ -1,19 +1,28 @@
 #include "levelcheck/LevelSession.h"
 
+#include <box2d/box2d.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/app/AppContext.h"
 #include "engine/app/CommandLine.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/app/GameApp.h"
 #include "game/flow/BootState.h"
+#include "game/levels/LevelFile.h"
 #include "game/physics/ForceController.h"
 #include "game/physics/LidCheck.h"
+#include "game/physics/PlatformObject.h"
+#include "game/physics/StarObject.h"
 #include "game/play/InGameManager.h"
 #include "game/progress/GamePopTopManager.h"
 #include "game/scene/GameScene.h"
@@ -22,11 +31,96 @@
 namespace levelcheck {
 
 namespace {
+
 constexpr double kFrame = 1.0 / 60.0;
+// The pop shows within two frames of the touch (the launch waits for two ends of frame).
+constexpr int kResultFrames = 2;
+// With every planned tap made and nothing moving this long, no more can happen: the game only waits
+// for taps that will not come.
+constexpr double kQuietSeconds = 1.5;
+// Moves smaller than this per frame are no motion (a mover standing still, a bottle settling).
+constexpr float kStill = 1e-4f;
+
+float TurnBetween(float a, float b) {
+  float d = std::fmod(b - a, 360.0f);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return std::fabs(d);
 }
 
-LevelSession::LevelSession(const std::string& assets, const std::string& settings, bool draw) : draw_(draw) {
-  dataDir_ = (std::filesystem::temp_directory_path() / ("capshot-levelcheck-" + std::to_string(getpid()))).string();
+// A free lid touching something solid that is not its own bottle.
+bool TouchesSomethingSolid(const engine::Rigidbody2D& lid, const engine::Rigidbody2D* ownBottle) {
+  const b2Body* body = lid.body();
+  if (!body) return false;
+  const b2Body* own = ownBottle ? ownBottle->body() : nullptr;
+  for (const b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) {
+    const b2Contact* contact = edge->contact;
+    if (!contact->IsTouching() || contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) continue;
+    if (edge->other == own) continue;
+    return true;
+  }
+  return false;
+}
+
+bool OnScreen(const engine::World& world, engine::Vec2 worldPoint) {
+  const engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return true;
+  const engine::Vec2 p = camera->WorldToScreenPoint(worldPoint);
+  return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(world.screen().width) &&
+         p.y <= static_cast<float>(world.screen().height);
+}
+
+// What one tap caused, as a player sees it.
+struct TapTrack {
+  double at = 0;
+  int frames = 0;
+  std::optional<double> result;
+  std::optional<double> landing;
+  bool launched = false;
+  std::optional<double> slowSince;
+};
+
+// A moving platform or pickup: an end is where its motion turns back or stops.
+struct MoverTrack {
+  engine::Ref<engine::Component> mover;
+  engine::Vec2 last;
+  float lastTurn = 0;
+  engine::Vec2 step;
+  float turnStep = 0;
+};
+
+}  // namespace
+
+// Where a bottle stood once it was placed, and how far it has gone on its own since.
+struct PlacedBottle {
+  engine::Ref<capshot::ForceController> bottle;
+  engine::Vec2 position;
+  float rotation = 0;
+  BottleMotion motion;
+};
+
+namespace {
+
+engine::Rigidbody2D* BodyOf(capshot::ForceController& bottle) { return bottle.bottleRigid2d.get(); }
+
+void TrackMotion(std::vector<PlacedBottle>& placed) {
+  for (PlacedBottle& p : placed) {
+    engine::Rigidbody2D* body = p.bottle ? BodyOf(*p.bottle) : nullptr;
+    if (!body) continue;
+    p.motion.distance = std::max(p.motion.distance, (body->position() - p.position).Length());
+    p.motion.turn = std::max(p.motion.turn, TurnBetween(p.rotation, body->rotation()));
+    p.motion.speed = std::max(p.motion.speed, body->velocity().Length());
+  }
+}
+
+}  // namespace
+
+LevelSession::LevelSession(const std::string& assets, const std::string& settings, bool draw, const std::string& dataDir)
+    : assets_(assets), draw_(draw) {
+  keepData_ = !dataDir.empty();
+  dataDir_ = keepData_ ? dataDir
+                       : (std::filesystem::temp_directory_path() / ("capshot-levelcheck-" + std::to_string(getpid())))
+                             .string();
   std::filesystem::remove_all(dataDir_);
   world_ = std::make_unique<engine::World>();
   engine::AppContext context;
@@ -36,19 +130,30 @@ LevelSession::LevelSession(const std::string& assets, const std::string& setting
   context.headless = true;
   capshot::InstallGameSystems(*world_, context);
   capshot::GameScene::Build(*world_, capshot::GameApp::Instance().gameInfo);
-  if (auto* renderer = world_->GetSystem<engine::Renderer>()) renderer->SetRenderingEnabled(draw_);
+  // Frames are never drawn as they pass: a picture is drawn on its own when one is wanted.
+  if (auto* renderer = world_->GetSystem<engine::Renderer>()) renderer->SetRenderingEnabled(false);
   manager_ = capshot::InGameManager::Instance();
-  // Boot, then the first attempt starts by itself; wait until it is live.
+  // Boot, then the first attempt starts by itself; wait until it is visible.
   world_->RunUntil([this] { return manager_ && manager_->GameStart() && !manager_->isLoading; }, 30, kFrame);
+  firstVisibleAt_ = world_->time().time;
 }
 
 LevelSession::~LevelSession() {
   world_.reset();
+  if (keepData_) return;
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);
 }
 
-bool LevelSession::LoadLevel(int number) {
+bool LevelSession::AllowsMovingBottles(int number) const {
+  std::ifstream in(std::filesystem::path(assets_) / capshot::LevelFileName(number));
+  const nlohmann::json record = nlohmann::json::parse(in, nullptr, false);
+  if (!record.is_object()) return false;
+  auto flag = record.find("movingBottles");
+  return flag != record.end() && flag->is_boolean() && flag->get<bool>();
+}
+
+bool LevelSession::LoadLevel(int number, std::vector<PlacedBottle>* placed, double* hiddenLead) {
   auto* pointer = capshot::GamePopTopManager::Instance();
   if (!pointer || !manager_) return false;
   pointer->UpdateCurrentLevel(number);
@@ -57,7 +162,36 @@ bool LevelSession::LoadLevel(int number) {
   manager_->OnReloadGame();
   // The old attempt is still live until the new load begins.
   world_->RunUntil([this] { return manager_->isLoading; }, 5, kFrame);
-  const bool live = world_->RunUntil([this] { return manager_->GameStart() && !manager_->isLoading; }, 10, kFrame);
+  // Physics starts behind the loading screen...
+  bool live = world_->RunUntil([this] { return manager_->GameStart(); }, 10, kFrame);
+  const double physicsAt = world_->time().time;
+  // ...the bottles are placed over the next two ends of frame...
+  int frames = 0;
+  auto place = [&] {
+    placed->clear();
+    for (const auto& force : manager_->listForce) {
+      PlacedBottle p;
+      p.bottle = force;
+      p.motion.bottle = static_cast<int>(placed->size());
+      if (engine::Rigidbody2D* body = force ? BodyOf(*force) : nullptr) {
+        p.position = body->position();
+        p.rotation = body->rotation();
+      }
+      placed->push_back(p);
+    }
+  };
+  // ...and the level shows once the load hides the loading indicator and brings the camera back.
+  if (live)
+    live = world_->RunUntil(
+        [&] {
+          if (frames == 3) place();
+          if (frames > 3) TrackMotion(*placed);
+          ++frames;
+          return !manager_->isLoading;
+        },
+        10, kFrame);
+  if (frames <= 4) place();
+  *hiddenLead = world_->time().time - physicsAt;
   bottles_ = static_cast<int>(manager_->listForce.size());
   if (!live)
     engine::Log(engine::LogLevel::Error, "[levelcheck]",
@@ -67,36 +201,139 @@ bool LevelSession::LoadLevel(int number) {
 }
 
 AttemptResult LevelSession::Attempt(int number, const Schedule& schedule, bool recordFlights, double maxSeconds) {
+  Plan plan;
+  for (const Tap& tap : schedule) plan.push_back({tap.bottle, tap.at, Anchor::Visible});
+  AttemptOptions options;
+  options.recordFlights = recordFlights;
+  options.maxSeconds = maxSeconds;
+  return Attempt(number, plan, options);
+}
+
+AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptOptions& options) {
   AttemptResult result;
-  if (!LoadLevel(number)) return result;
+  std::vector<PlacedBottle> placed;
+  if (!LoadLevel(number, &placed, &result.hiddenLead)) return result;
   result.required = manager_->passStar;
   const std::vector<engine::Ref<capshot::ForceController>> bottles = manager_->listForce;
+  const double visibleAt = world_->time().time;
+  result.events.push_back({SeenEvent::Kind::Visible, 0, -1});
 
-  const double start = world_->time().time;
-  size_t next = 0;
+  std::vector<MoverTrack> movers;
+  auto addMover = [&](engine::Component* c) {
+    if (!c) return;
+    movers.push_back({engine::Ref<engine::Component>(c), c->transform().position().xy(), c->transform().rotationZ(), {}, 0});
+  };
+  for (const auto& p : manager_->platforms) addMover(p.get());
+  for (const auto& s : manager_->stars) addMover(s.get());
+
+  std::vector<TapTrack> taps;
   std::map<const engine::GameObject*, size_t> flightOf;
   // A pass is decided once the end has begun with enough stars in; a failure once the retry shows.
   auto ended = [this] {
     if (manager_->IsShowEndGame && manager_->getStar >= manager_->passStar) return true;
     return manager_->titleRetry && manager_->titleRetry->activeSelf();
   };
+  auto since = [&](double t) -> std::optional<double> {
+    for (const SeenEvent& e : result.events)
+      if (e.kind == SeenEvent::Kind::MoverEnd && e.at >= t) return e.at;
+    return std::nullopt;
+  };
+  // When the event the next tap waits for happened, once it has.
+  auto anchorTime = [&](size_t i) -> std::optional<double> {
+    const Anchor anchor = plan[i].anchor;
+    if (anchor == Anchor::Visible || (i == 0 && anchor != Anchor::MoverEnd)) return 0.0;
+    if (anchor == Anchor::MoverEnd) {
+      if (i == 0) return since(0);
+      return taps[i - 1].result ? since(*taps[i - 1].result) : std::nullopt;
+    }
+    if (anchor == Anchor::Tap) return taps[i - 1].result;
+    return taps[i - 1].landing;
+  };
   engine::Camera* camera = engine::Camera::Main();
-  if (recordFlights && draw_)
+  if (options.recordFlights && draw_)
     if (auto* renderer = world_->GetSystem<engine::Renderer>()) {
-      world_->RunFrame(kFrame);
+      renderer->DrawNow();
       result.picture = renderer->Capture();
     }
-  while (world_->time().time - start < maxSeconds) {
-    const double t = world_->time().time - start;
-    while (next < schedule.size() && schedule[next].at <= t) {
-      const Tap& tap = schedule[next++];
-      if (tap.bottle < 0 || tap.bottle >= static_cast<int>(bottles.size()) || !bottles[tap.bottle]) continue;
+  bool trackingStill = true;
+  double quietSince = 0;
+  size_t next = 0;
+  for (;;) {
+    double t = world_->time().time - visibleAt;
+    if (t >= options.maxSeconds) break;
+    while (next < plan.size()) {
+      const std::optional<double> anchor = anchorTime(next);
+      const double shift = next < options.shifts.size() ? options.shifts[next] : 0.0;
+      if (!anchor || *anchor + plan[next].delay + shift > t + 1e-9) break;
+      const PlanTap& tap = plan[next++];
+      trackingStill = false;
+      taps.push_back({t, 0, std::nullopt, std::nullopt, false, std::nullopt});
+      result.tapTimes.push_back(t);
+      if (tap.bottle < 0 || tap.bottle >= static_cast<int>(bottles.size()) || !bottles[tap.bottle]) {
+        result.tapPoints.push_back({});
+        continue;
+      }
       capshot::ForceController* bottle = bottles[tap.bottle].get();
       result.tapPoints.push_back(bottle->transform().position().xy());
       bottle->OnTouchMe();
     }
     world_->RunFrame(kFrame);
-    if (recordFlights)
+    t = world_->time().time - visibleAt;
+
+    if (trackingStill) TrackMotion(placed);
+
+    bool moving = false;
+    for (size_t k = 0; k < taps.size(); ++k) {
+      TapTrack& track = taps[k];
+      ++track.frames;
+      const int index = plan[k].bottle;
+      capshot::ForceController* bottle =
+          index >= 0 && index < static_cast<int>(bottles.size()) ? bottles[index].get() : nullptr;
+      capshot::LidCheck* lid = bottle ? bottle->lidCheck.get() : nullptr;
+      if (!track.result && ((lid && lid->IsFree()) || track.frames >= kResultFrames)) {
+        track.result = t;
+        result.events.push_back({SeenEvent::Kind::TapResult, t, static_cast<int>(k)});
+        track.launched = lid && lid->IsFree();
+        // A tap that set no lid free (a spray, a second tap on glass) has nothing to land.
+        if (!track.launched) track.landing = t;
+      }
+      if (!track.result || track.landing) continue;
+      bool landed = !lid || !lid->IsFree();  // the lid is gone
+      if (!landed) {
+        const engine::Rigidbody2D& body = *lid->lid;
+        const float speed = body.velocity().Length();
+        if (speed < kRestSpeed) {
+          if (!track.slowSince) track.slowSince = t;
+        } else {
+          track.slowSince.reset();
+        }
+        landed = TouchesSomethingSolid(body, bottle ? BodyOf(*bottle) : nullptr) || !OnScreen(*world_, body.position()) ||
+                 (track.slowSince && t - *track.slowSince >= kRestSeconds - 1e-9);
+      }
+      if (landed) {
+        track.landing = t;
+        result.events.push_back({SeenEvent::Kind::Landing, t, static_cast<int>(k)});
+      }
+    }
+
+    for (MoverTrack& m : movers) {
+      if (!m.mover) continue;
+      const engine::Vec2 p = m.mover->transform().position().xy();
+      const float r = m.mover->transform().rotationZ();
+      const engine::Vec2 step = p - m.last;
+      const float turnStep = r - m.lastTurn;
+      const bool wasMoving = m.step.Length() > kStill || std::fabs(m.turnStep) > kStill;
+      const bool turnsBack = (step.x * m.step.x + step.y * m.step.y) < 0 || turnStep * m.turnStep < 0;
+      const bool stops = step.Length() <= kStill && std::fabs(turnStep) <= kStill;
+      if (wasMoving && (turnsBack || stops)) result.events.push_back({SeenEvent::Kind::MoverEnd, t, -1});
+      moving = moving || !stops;
+      m.last = p;
+      m.lastTurn = r;
+      m.step = step;
+      m.turnStep = turnStep;
+    }
+
+    if (options.recordFlights)
       for (auto* lid : world_->scene().FindObjectsOfType<capshot::LidCheck>()) {
         auto [it, fresh] = flightOf.try_emplace(&lid->gameObject(), result.flights.size());
         if (fresh) {
@@ -108,8 +345,20 @@ AttemptResult LevelSession::Attempt(int number, const Schedule& schedule, bool r
         result.worldFlights[it->second].push_back(p);
       }
     if (ended()) break;
+
+    // Once the plan has done all it can and the game only waits for more taps, stop when all is still.
+    for (const auto& b : bottles)
+      if (engine::Rigidbody2D* body = b ? BodyOf(*b) : nullptr)
+        moving = moving || body->velocity().Length() > kRestSpeed;
+    for (auto* lid : world_->scene().FindObjectsOfType<capshot::LidCheck>())
+      if (lid->IsFree()) moving = moving || lid->lid->velocity().Length() > kRestSpeed;
+    const bool planDone = next >= plan.size() || !anchorTime(next);
+    if (moving || !planDone || manager_->isCheckAllShoot) quietSince = t;
+    if (options.endWhenStill && t - quietSince >= kQuietSeconds) break;
   }
-  result.seconds = world_->time().time - start;
+  result.allTapped = next >= plan.size();
+  for (const PlacedBottle& p : placed) result.motionBeforeFirstTap.push_back(p.motion);
+  result.seconds = world_->time().time - visibleAt;
   result.stars = manager_->getStar;
   result.passed = manager_->IsShowEndGame && manager_->getStar >= manager_->passStar;
   return result;

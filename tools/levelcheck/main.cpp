@@ -1,12 +1,17 @@
-// levelcheck: plays shipped levels headless through the real loader and builder, searching tap orders
-// and tap times until each passes; prints the winning plan and how rare a pass is among random taps.
+// levelcheck: plays shipped levels headless through the real loader and builder. For each level it
+// watches the level untouched (no bottle may move on its own before the first tap), then searches
+// person's plans (every tap at least 0.6 s after something the player saw happen) until one passes
+// with every tap on time, 0.3 s early and 0.3 s late; it prints the plan and how rare a pass is among
+// random person's taps.
 //   levelcheck --assets assets/streaming [--config assets/config/settings.json] (--all | --level N ...)
 //              [--draw DIR] [--scripts DIR] [--budget N] [--random N]
+//   levelcheck ... --level N --plan 0@0.6,1@0.8l [--dump-flights FILE] [--draw DIR] [--replay DIR]
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,28 +19,73 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/levels/LevelFile.h"
+#include "game/progress/GamePopTopManager.h"
 #include "levelcheck/LevelSearch.h"
 #include "levelcheck/LevelSession.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 int Usage() {
   std::cerr << "usage: levelcheck --assets DIR [--config FILE] (--all | --level N ...) [--draw DIR] [--scripts DIR]"
-               " [--budget N] [--random N] [--plan B@T,... --dump-flights FILE]\n";
+               " [--budget N] [--random N] [--plan B@D[v|t|l|p],... [--dump-flights FILE] [--replay DIR]]\n";
   return 2;
 }
 
 int CountLevels(const std::string& assets) {
-  std::ifstream in(std::filesystem::path(assets) / "leveldata.txt");
+  std::ifstream in(fs::path(assets) / "leveldata.txt");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto data = capshot::ReadLevelData(text);
   return data ? data->levels : 0;
 }
 
+void DumpFlights(const levelcheck::AttemptResult& r, const std::string& file) {
+  std::ofstream out(file);
+  out << "[";
+  for (size_t f = 0; f < r.worldFlights.size(); ++f) {
+    out << (f ? "," : "") << "[";
+    for (size_t i = 0; i < r.worldFlights[f].size(); ++i)
+      out << (i ? "," : "") << "[" << r.worldFlights[f][i].x << "," << r.worldFlights[f][i].y << "]";
+    out << "]";
+  }
+  out << "]\n";
+}
+
+// A replay for the real game: a data folder whose run starts on `level`, and the plan's taps as a
+// --script timed from the moment that run shows the level.
+bool WriteReplay(const std::string& assets, const std::string& config, int level, const levelcheck::SearchResult& r,
+                 const std::string& dir) {
+  const fs::path data = fs::path(dir) / ("data" + std::to_string(level));
+  {
+    levelcheck::LevelSession pointing(assets, config, false, data.string());
+    auto* pointer = capshot::GamePopTopManager::Instance();
+    if (!pointer) return false;
+    pointer->UpdateCurrentLevel(level);
+  }
+  // Boot a copy the way the game will: the first level shown is this one, and when it shows is the
+  // moment the script counts from.
+  const fs::path probe = fs::path(dir) / ("probe" + std::to_string(level));
+  fs::remove_all(probe);
+  fs::copy(data, probe, fs::copy_options::recursive);
+  double visibleAt = 0;
+  {
+    levelcheck::LevelSession booted(assets, config, false, probe.string());
+    visibleAt = booted.firstVisibleAt();
+  }
+  fs::remove_all(probe);
+  const fs::path script = fs::path(dir) / ("level" + std::to_string(level) + ".txt");
+  std::ofstream(script) << levelcheck::ToScript(r, visibleAt);
+  std::cout << "replay: cp -r " << data.string() << " /tmp/run && build/capshot --headless --data-dir /tmp/run --script "
+            << script.string() << " --frames " << static_cast<int>((visibleAt + r.winningResult.seconds + 3) * 60)
+            << " --screenshot shot.png\n";
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string assets, config = "assets/config/settings.json", drawDir, scriptDir, plan, dumpFile;
+  std::string assets, config = "assets/config/settings.json", drawDir, scriptDir, planText, dumpFile, replayDir;
   std::vector<int> levels;
   bool all = false;
   levelcheck::SearchOptions options;
@@ -50,8 +100,9 @@ int main(int argc, char** argv) {
     else if (a == "--scripts") scriptDir = value();
     else if (a == "--budget") options.budget = std::atoi(value().c_str());
     else if (a == "--random") options.randomSamples = std::atoi(value().c_str());
-    else if (a == "--plan") plan = value();
+    else if (a == "--plan") planText = value();
     else if (a == "--dump-flights") dumpFile = value();
+    else if (a == "--replay") replayDir = value();
     else return Usage();
   }
   if (assets.empty() || (!all && levels.empty())) return Usage();
@@ -67,62 +118,77 @@ int main(int argc, char** argv) {
   });
 
   const auto started = std::chrono::steady_clock::now();
-  levelcheck::LevelSession session(assets, config, !drawDir.empty());
-  const double liveAt = session.world().time().time;
-  if (!plan.empty()) {
-    // One given plan ("0@0.2,1@1.0": bottle @ seconds) on the first level, flights written as JSON for
-    // the level design tools.
-    levelcheck::Schedule schedule;
-    std::stringstream items(plan);
-    for (std::string item; std::getline(items, item, ',');) {
-      auto at = item.find('@');
-      if (at == std::string::npos) return Usage();
-      schedule.push_back({std::atoi(item.substr(0, at).c_str()), std::atof(item.substr(at + 1).c_str())});
+  // One game at a time: the replays below boot games of their own once this one is gone.
+  auto owned = std::make_unique<levelcheck::LevelSession>(assets, config, !drawDir.empty());
+  levelcheck::LevelSession& session = *owned;
+  std::vector<levelcheck::SearchResult> replays;
+  if (!planText.empty()) {
+    // One given plan on the first level: played on time, its flights written as JSON for the level
+    // design tools, then checked against a person's timing.
+    std::string error;
+    auto plan = levelcheck::ParsePlan(planText, &error);
+    if (!plan) {
+      std::cerr << "levelcheck: " << error << "\n";
+      return Usage();
     }
-    levelcheck::AttemptResult r = session.Attempt(levels.front(), schedule, true);
-    std::cout << "level " << levels.front() << ": " << (r.passed ? "passed" : "not passed") << ", " << r.stars << " of "
-              << r.required << " pickups\n";
-    if (!dumpFile.empty()) {
-      std::ofstream out(dumpFile);
-      out << "[";
-      for (size_t f = 0; f < r.worldFlights.size(); ++f) {
-        out << (f ? "," : "") << "[";
-        for (size_t i = 0; i < r.worldFlights[f].size(); ++i)
-          out << (i ? "," : "") << "[" << r.worldFlights[f][i].x << "," << r.worldFlights[f][i].y << "]";
-        out << "]";
-      }
-      out << "]\n";
-    }
+    const int level = levels.front();
+    levelcheck::AttemptOptions onTime;
+    onTime.recordFlights = true;
+    levelcheck::AttemptResult r = session.Attempt(level, *plan, onTime);
+    std::cout << "level " << level << ": " << (r.passed ? "passed" : "not passed") << ", " << r.stars << " of "
+              << r.required << " pickups; taps at";
+    for (double t : r.tapTimes) std::cout << " " << t << "s";
+    std::cout << "\n";
+    if (!dumpFile.empty()) DumpFlights(r, dumpFile);
     if (!drawDir.empty()) {
-      std::filesystem::create_directories(drawDir);
-      levelcheck::LevelSession::SaveFlights(r, (std::filesystem::path(drawDir) / ("plan" + std::to_string(levels.front()) + ".png")).string());
+      fs::create_directories(drawDir);
+      levelcheck::LevelSession::SaveFlights(r, (fs::path(drawDir) / ("plan" + std::to_string(level) + ".png")).string());
+    }
+    const std::string rule = levelcheck::PersonRuleBreak(*plan);
+    std::cout << "person's timing: " << (rule.empty() ? "yes" : rule) << "\n";
+    if (r.passed && rule.empty()) {
+      int attempts = 0;
+      std::vector<double> failed;
+      const bool proven = levelcheck::Prove(session, level, *plan, attempts, nullptr, &failed);
+      std::cout << "with every tap " << levelcheck::kTimingSlack << " s early and late: "
+                << (proven ? "passes" : "fails") << " (" << attempts << " attempts)\n";
+      if (!replayDir.empty()) {
+        levelcheck::SearchResult chosen;
+        chosen.level = level;
+        chosen.winning = *plan;
+        chosen.winningResult = r;
+        owned.reset();
+        fs::create_directories(replayDir);
+        WriteReplay(assets, config, level, chosen, replayDir);
+      }
     }
     return r.passed ? 0 : 1;
   }
   int failures = 0;
   for (int level : levels) {
+    const auto levelStarted = std::chrono::steady_clock::now();
     levelcheck::SearchResult r = levelcheck::Search(session, level, options);
-    std::cout << "level " << level << ": " << (r.passed ? "passed" : "NOT PASSED") << " after " << r.attempts
-              << " attempts; random taps pass " << static_cast<int>(r.randomPassShare * 100 + 0.5) << "%";
-    if (r.passed) {
-      std::cout << "; plan:";
-      for (const auto& tap : r.winning) std::cout << " bottle " << tap.bottle << " at " << tap.at << "s";
-    }
-    std::cout << "\n";
+    if (level == levels.front())
+      std::cout << "time counts from the level showing; physics starts " << r.hiddenLead
+                << " s earlier, behind the loading screen\n";
+    std::cout << levelcheck::Describe(r) << "\n";
     if (!r.passed) ++failures;
-    if (r.passed && !scriptDir.empty()) {
-      std::filesystem::create_directories(scriptDir);
-      std::ofstream(std::filesystem::path(scriptDir) / ("level" + std::to_string(level) + ".txt"))
-          << levelcheck::ToScript(r, liveAt);
+    if (r.proven && !scriptDir.empty()) replays.push_back(r);
+    if (r.proven && !drawDir.empty()) {
+      fs::create_directories(drawDir);
+      levelcheck::AttemptOptions record;
+      record.recordFlights = true;
+      levelcheck::AttemptResult drawn = session.Attempt(level, r.winning, record);
+      levelcheck::LevelSession::SaveFlights(drawn, (fs::path(drawDir) / ("level" + std::to_string(level) + ".png")).string());
     }
-    if (r.passed && !drawDir.empty()) {
-      std::filesystem::create_directories(drawDir);
-      levelcheck::AttemptResult drawn = session.Attempt(level, r.winning, true);
-      levelcheck::LevelSession::SaveFlights(drawn,
-                                            (std::filesystem::path(drawDir) / ("level" + std::to_string(level) + ".png")).string());
-    }
+    if (!drawDir.empty())
+      std::cout << "  level " << level << " took "
+                << std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStarted).count() << " s\n";
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  owned.reset();
+  if (!replays.empty()) fs::create_directories(scriptDir);
+  for (const levelcheck::SearchResult& r : replays) WriteReplay(assets, config, r.level, r, scriptDir);
   std::cout << levels.size() - static_cast<size_t>(failures) << " of " << levels.size() << " levels passed in "
             << seconds << " s\n";
   return failures == 0 ? 0 : 1;
