@@ -56,6 +56,31 @@ def platform(x, y, w, h=0.5, rot=0.0, speed=(0.0, 0.0), time_moving=0.0, speed_r
             "maxRotate": max_rotate}
 
 
+def on_ramp(kind, x, rot, variant=0, ramp_w=None, stop=True, snug=0.0):
+    """A tilted bottle that stays tilted: it stands square on a ramp of its own angle, with a stop on the
+    downhill side so it neither slides nor tips before it is tapped. Gives (bottle, [platforms])."""
+    (bw, bh), _ = SIZES[(kind, variant)]
+    ramp_w = ramp_w or bw + 0.8
+    ramp_h = 0.3
+    a = math.radians(rot)
+    up = (-math.sin(a), math.cos(a))
+    right = (math.cos(a), math.sin(a))
+    # The ramp's lowest corner rests on the floor.
+    cx, cy = x, FLOOR_TOP + ramp_w / 2 * abs(math.sin(a)) + ramp_h / 2 * math.cos(a)
+    surface = (cx + up[0] * ramp_h / 2, cy + up[1] * ramp_h / 2)
+    centre = (surface[0] + up[0] * (bh / 2 + 0.02), surface[1] + up[1] * (bh / 2 + 0.02))
+    b = bottle(kind, round(centre[0], 3), rot, variant, y=round(centre[1], 3))
+    parts = [platform(round(cx, 3), round(cy, 3), ramp_w, ramp_h, rot)]
+    if stop:
+        down = right if rot < 0 else (-right[0], -right[1])
+        # Snug against the body's side, so the bottle has no room to start tipping.
+        side = bw / 2 + 0.12 - snug
+        sx = surface[0] + down[0] * side + up[0] * 0.6
+        sy = surface[1] + down[1] * side + up[1] * 0.6
+        parts.append(platform(round(sx, 3), round(sy, 3), 0.24, 1.2, rot))
+    return b, parts
+
+
 def floor():
     return platform(0, FLOOR_TOP - 0.25, 7.2)
 
@@ -88,71 +113,84 @@ def bouncy(x, y, sx, rot):
     return {"transform": transform(x, y, sx, 1, rot)}
 
 
-# A layout: bottles, the plan ("bottle index @ seconds"), and pickups as (flight, fraction, is_star).
-# Fractions run along the part of a flight that is on screen.
+# Tilted bottles stand on ramps of their own angle (a bottle left leaning on the floor falls over
+# before the player can tap it).
+WINE3, RAMP3 = on_ramp("wine", -2.2, -22)
+WINE5, RAMP5 = on_ramp("wine", 2.2, 15)
+WINE8, RAMP8W = on_ramp("wine", -1.5, -12)
+SODA8, RAMP8S = on_ramp("soda", 1.6, 8, 1, snug=0.12)
+WINE15A, RAMP15A = on_ramp("wine", -2.3, -18, 0)
+WINE15B, RAMP15B = on_ramp("wine", 2.3, 18, 1)
+SODA16, RAMP16 = on_ramp("soda", -0.9, 12, 0, snug=0.12)
+WINE17, RAMP17 = on_ramp("wine", 1.2, -24, snug=0.1)
+
+# A layout: bottles, the plan, and pickups as (flight, fraction, is_star). Fractions run along the part
+# of a flight that is on screen. A plan is levelcheck's "bottle@delay" list: the first tap counts from
+# the level appearing, later ones from the previous tap's result ("l": from its lid landing, "p": from
+# a moving platform reaching an end); every delay is a person's 0.6 s or more.
 LEVELS = [
     # 1: one tap.
-    dict(bottles=[bottle("wine", 0)], plan="0@0.2", pickups=[(0, 0.25, 1), (0, 0.5, 1), (0, 0.75, 1)]),
+    dict(bottles=[bottle("wine", 0)], plan="0@0.6", pickups=[(0, 0.25, 1), (0, 0.5, 1), (0, 0.75, 1)]),
     # 2: gems, and glass that breaks (the second soda is the tutorial's "soda3").
-    dict(bottles=[bottle("soda", -1.6, 0, 0), bottle("soda", 1.6, 0, 1)], plan="0@0.2,1@1.0",
+    dict(bottles=[bottle("soda", -1.6, 0, 0), bottle("soda", 1.6, 0, 1)], plan="0@0.6,1@0.6",
          pickups=[(0, 0.35, 1), (0, 0.7, 1), (1, 0.4, 1), (1, 0.75, 0)]),
     # 3: a tilted bottle aims its lid.
-    dict(bottles=[bottle("wine", -2.2, -22), bottle("soda", 2.2)], plan="0@0.2,1@1.0",
+    dict(bottles=[WINE3, bottle("soda", 2.2)], platforms=RAMP3, plan="0@0.6,1@0.6",
          pickups=[(0, 0.4, 1), (0, 0.75, 1), (1, 0.5, 1)]),
     # 4: milk.
-    dict(bottles=[bottle("milk", 0)], plan="0@0.2", pickups=[(0, 0.3, 1), (0, 0.55, 1), (0, 0.8, 1)]),
+    dict(bottles=[bottle("milk", 0)], plan="0@0.6", pickups=[(0, 0.3, 1), (0, 0.55, 1), (0, 0.8, 1)]),
     # 5: a coke can shoots its lid sideways.
-    dict(bottles=[bottle("coke", -2.6, 0, 0), bottle("wine", 2.2, 15)], plan="0@0.2,1@1.0",
+    dict(bottles=[bottle("coke", -2.6, 0, 0), WINE5], platforms=RAMP5, plan="0@0.6,1@0.6",
          pickups=[(0, 0.3, 1), (0, 0.65, 1), (1, 0.5, 1), (1, 0.8, 0)]),
     # 6: an energy can shoots on the diagonal.
-    dict(bottles=[bottle("energy", -2.6, 0, 0)], plan="0@0.2", pickups=[(0, 0.2, 1), (0, 0.45, 1), (0, 0.7, 1)]),
+    dict(bottles=[bottle("energy", -2.6, 0, 0)], plan="0@0.6", pickups=[(0, 0.2, 1), (0, 0.45, 1), (0, 0.7, 1)]),
     # 7: a spray bottle's wind bends the wine's flight.
-    dict(bottles=[bottle("spray", -2.6, 0, 0), bottle("wine", -0.6, 0)], plan="0@0.2,1@0.5",
+    dict(bottles=[bottle("spray", -2.6, 0, 0), bottle("wine", -0.6, 0)], plan="0@0.6,1@0.6",
          pickups=[(0, 0.35, 1), (0, 0.6, 1), (0, 0.85, 1)]),
     # 8: order: the soda's lid first, the wine after it.
-    dict(bottles=[bottle("wine", -1.5, -12), bottle("soda", 1.6, 8, 1)], plan="1@0.2,0@0.9",
+    dict(bottles=[WINE8, SODA8], platforms=RAMP8W + RAMP8S, plan="1@0.6,0@0.6",
          pickups=[(0, 0.35, 1), (0, 0.7, 1), (1, 0.55, 1)]),
-    # 9: a moving platform carries a bottle under the stars.
-    dict(bottles=[bottle("wine", -2.0, 0, 0, base=-2.5)], plan="0@1.2",
-         platforms=[platform(-2.0, -2.75, 1.6, speed=(4.0, 0.0), time_moving=2.0)],
+    # 9: a moving platform carries a bottle under the stars: tap it on its way back from the right end.
+    dict(bottles=[bottle("wine", -2.2, 0, 0, base=-2.5)], plan="0@1.2p", moving_bottles=True,
+         platforms=[platform(-2.2, -2.75, 1.6, speed=(3.0, 0.0), time_moving=3.0)],
          pickups=[(0, 0.25, 1), (0, 0.5, 1), (0, 0.75, 1)]),
     # 10: a teleport carries the lid to the other side.
-    dict(bottles=[bottle("wine", -2.2, 0)], plan="0@0.2",
+    dict(bottles=[bottle("wine", -2.2, 0)], plan="0@0.6",
          teleports=[teleport((-2.2, -0.5), (2.0, -1.5), 0.0)],
          pickups=[(0, 0.15, 1), (0, 0.6, 1), (0, 0.85, 1)]),
     # 11: wind bends a flight.
-    dict(bottles=[bottle("coke", -2.6, 0, 0)], plan="0@0.2", winds=[wind(0.0, -3.6, 1.2, 1.4, 90)],
+    dict(bottles=[bottle("coke", -2.6, 0, 0)], plan="0@0.6", winds=[wind(0.0, -3.6, 1.2, 1.4, 90)],
          pickups=[(0, 0.3, 1), (0, 0.6, 1), (0, 0.85, 1)]),
     # 12: a laser gate over the wine: the can's lid presses the button first, then the wine's lid goes through.
-    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("wine", -1.0)], plan="1@0.2,0@1.2",
+    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("wine", -1.0)], plan="1@0.6,0@0.6",
          gates=[gate(-1.0, 0.5, 0.6, -3.55, 2.0, 90)],
          pickups=[(0, 0.62, 1), (0, 0.76, 1), (0, 0.9, 1)]),
     # 13: a bouncy wall turns a flight.
-    dict(bottles=[bottle("energy", -2.4, 0, 0)], plan="0@0.2", bouncies=[bouncy(2.9, -1.0, 1.6, 90)],
+    dict(bottles=[bottle("energy", -2.4, 0, 0)], plan="0@0.6", bouncies=[bouncy(2.9, -1.0, 1.6, 90)],
          pickups=[(0, 0.3, 1), (0, 0.6, 1), (0, 0.85, 1)]),
     # 14: the can's lid sets off the energy can (the hint points at it).
-    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("energy", -1.0, 0, 0)], plan="0@0.2,1@1.2",
+    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("energy", -1.0, 0, 0)], plan="0@0.6,1@0.6",
          pickups=[(1, 0.35, 1), (1, 0.6, 1), (1, 0.85, 1)]),
     # 15: two tilted wines cross.
-    dict(bottles=[bottle("wine", -2.3, -18, 0), bottle("wine", 2.3, 18, 1)], plan="0@0.2,1@0.8",
+    dict(bottles=[WINE15A, WINE15B], platforms=RAMP15A + RAMP15B, plan="0@0.6,1@0.6",
          pickups=[(0, 0.5, 1), (1, 0.5, 1), (1, 0.8, 1), (0, 0.8, 0)]),
     # 16: the can's lid sets off a soda.
-    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("soda", -0.9, 14, 0)], plan="0@0.2,1@1.2",
+    dict(bottles=[bottle("coke", 2.7, 0, 1), SODA16], platforms=RAMP16, plan="0@0.6,1@0.6",
          pickups=[(0, 0.4, 1), (0, 0.65, 1), (0, 0.9, 1)]),
     # 17: the can's lid sets off the milk, and the tilted wine comes in between.
-    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("milk", -1.0, 0, 0), bottle("wine", 1.2, -30)],
-         plan="0@0.2,2@0.8,1@1.4",
+    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("milk", -1.0, 0, 0), WINE17], platforms=RAMP17,
+         plan="0@0.6,2@0.6,1@0.6",
          pickups=[(0, 0.4, 1), (0, 0.65, 1), (0, 0.9, 1)]),
     # 18: a teleport and a coke can.
-    dict(bottles=[bottle("coke", -2.6, 0, 0), bottle("soda", 2.2)], plan="0@0.2,1@1.0",
+    dict(bottles=[bottle("coke", -2.6, 0, 0), bottle("soda", 2.2)], plan="0@0.6,1@0.6",
          teleports=[teleport((0.0, -4.4), (-1.5, 1.0), 0.0)],
          pickups=[(0, 0.7, 1), (0, 0.9, 1), (1, 0.5, 1)]),
     # 19: the can's lid sets off the wine, whose lid the wind bends.
-    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("wine", -1.0)], plan="0@0.2,1@1.2",
+    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("wine", -1.0)], plan="0@0.6,1@0.6",
          winds=[wind(-1.6, 1.5, 1.2, 1.2, 0)], pickups=[(0, 0.45, 1), (0, 0.7, 1), (0, 0.9, 1)]),
     # 20: everything of the chapter at once.
     dict(bottles=[bottle("coke", -2.6, 0, 0), bottle("energy", 2.6, 0, 1), bottle("wine", 0.2, 0)],
-         plan="0@0.2,1@0.9,2@1.6", teleports=[teleport((2.4, 2.5), (-2.2, 2.0), 0.0)],
+         plan="0@0.6,1@0.6,2@0.6", teleports=[teleport((2.4, 2.5), (-2.2, 2.0), 0.0)],
          pickups=[(0, 0.4, 1), (1, 0.5, 1), (2, 0.5, 1), (2, 0.85, 0)]),
 ]
 
@@ -165,6 +203,9 @@ def level_record(n, layout, pickups):
               "gates": layout.get("gates", []), "bouncies": layout.get("bouncies", [])}
     for kind in KINDS:
         record[kind] = [b for k, b in layout["bottles"] if k == kind]
+    if layout.get("moving_bottles"):
+        # Read by levelcheck only: this level is about catching a bottle in motion.
+        record["movingBottles"] = True
     return record
 
 
@@ -206,9 +247,13 @@ def flights_for(n, plan):
 
 
 def main():
+    # With level numbers on the command line only those are laid again; the others keep their files.
+    chosen = {int(a) for a in sys.argv[1:]}
     with open(os.path.join(ASSETS, "leveldata.txt"), "w") as f:
         f.write(json.dumps({"levels": len(LEVELS)}) + "\n")
     for n, layout in enumerate(LEVELS, start=1):
+        if chosen and n not in chosen:
+            continue
         write(n, level_record(n, layout, []))
         flights = flights_for(n, layout["plan"])
         # Flights in the order their lids first moved: the plan's order.
