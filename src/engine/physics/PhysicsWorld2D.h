@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "engine/physics/TriggerSweep.h"
 // One pose type for the whole engine: the renderer's (position, rotation in degrees, scale).
 
 namespace engine {
@@ -55,7 +56,7 @@ class PhysicsWorld2D : public ISystem {
   std::optional<RaycastHit2D> Raycast(Vec2 from, Vec2 to, bool includeTriggers = false);
   // A particle moving from `from` to `to`: the first solid collider it meets.
   std::optional<RaycastHit2D> ParticleHit(Vec2 from, Vec2 to, float radius);
-  // Queued, and delivered after the step: OnParticleCollision(emitter, emitter) on the hit object.
+  // Queued, and delivered after the step: OnParticleCollision(hit, emitter) on the hit object.
   void QueueParticleCollision(GameObject& hit, GameObject& emitter);
 
   // Where a body's object is between the last two steps, for drawing; nullopt when it has no
@@ -90,7 +91,8 @@ class PhysicsWorld2D : public ISystem {
   static Pair Key(std::uint32_t a, std::uint32_t b) { return a < b ? Pair{a, b} : Pair{b, a}; }
 
   void ApplyEffectors();
-  void SweepBullets(const std::vector<std::pair<Rigidbody2D*, Vec2>>& starts);
+  void SweepBullets(const std::vector<std::pair<Rigidbody2D*, BodyStart>>& starts);
+  bool BoxTouching(const Collider2D& a, const Collider2D& b) const;
   void Dispatch();
   void DispatchParticles();
 
@@ -104,8 +106,11 @@ class PhysicsWorld2D : public ISystem {
   std::vector<Ref<Rigidbody2D>> dirtyBodies_;  // weak: a body may go before the next flush
   std::uint32_t nextHandle_ = 1;
   std::vector<ContactEvent> events_;
-  std::vector<std::pair<Rigidbody2D*, Vec2>> bullets_;  // reused every step
+  std::vector<std::pair<Rigidbody2D*, BodyStart>> bullets_;  // reused every step
   std::set<Pair> triggerPairs_;  // trigger overlaps reported as entered
+  // Entered by the sweep and overlapping at the step's end: Box2D's own sensor contact takes them
+  // over on the next step, or the sweep reports their exit if it never does.
+  std::set<Pair> sweptInside_;
   std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> particleHits_;
   bool anyDirty_ = true;
 };
