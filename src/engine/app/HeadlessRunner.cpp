@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "engine/app/RunSeed.h"
 #include "engine/app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -64,6 +65,7 @@ int HeadlessRunner::Run(World& world, const AppSetup& setup) {
   if (!LoadReplayScript(commandLine_, script)) return kExitUsage;
 
   world.screen() = Screen{commandLine_.width, commandLine_.height};
+  SeedWorld(world, commandLine_, true);
   AppContext context;
   context.commandLine = commandLine_;
   context.headless = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -398,6 +399,63 @@ std::optional<BodyPose2D> PhysicsWorld2D::InterpolatedPose(const GameObject& obj
     return pose;
   }
   return std::nullopt;
+}
+
+void PhysicsWorld2D::ResetWorld() {
+  // Each body's definition, in the order the old world listed them (newest first), so the new world
+  // lists them alike.
+  std::vector<std::pair<Rigidbody2D*, b2BodyDef>> kept;
+  for (Rigidbody2D* rb : bodies_) {
+    b2Body* b = rb->body();
+    if (!b) continue;
+    b2BodyDef def;
+    def.type = b->GetType();
+    def.position = b->GetPosition();
+    def.angle = b->GetAngle();
+    def.linearVelocity = b->GetLinearVelocity();
+    def.angularVelocity = b->GetAngularVelocity();
+    def.linearDamping = b->GetLinearDamping();
+    def.angularDamping = b->GetAngularDamping();
+    def.allowSleep = b->IsSleepingAllowed();
+    def.awake = b->IsAwake();
+    def.fixedRotation = b->IsFixedRotation();
+    def.bullet = b->IsBullet();
+    def.enabled = b->IsEnabled();
+    def.gravityScale = b->GetGravityScale();
+    kept.emplace_back(rb, def);
+  }
+  std::stable_sort(kept.begin(), kept.end(), [this](const auto& x, const auto& y) {
+    return OrderInWorld(x.first->body()) < OrderInWorld(y.first->body());
+  });
+  for (Collider2D* c : colliderList_) c->ForgetBox2D();
+
+  const b2Vec2 gravity = world_.GetGravity();
+  const bool allowSleep = world_.GetAllowSleeping(), warm = world_.GetWarmStarting(),
+             continuous = world_.GetContinuousPhysics(), subStepping = world_.GetSubStepping(),
+             autoClear = world_.GetAutoClearForces();
+  world_.SetContactListener(nullptr);
+  std::destroy_at(&world_);  // frees every body, fixture and contact at once, without callbacks
+  std::construct_at(&world_, gravity);
+  world_.SetAllowSleeping(allowSleep);
+  world_.SetWarmStarting(warm);
+  world_.SetContinuousPhysics(continuous);
+  world_.SetSubStepping(subStepping);
+  world_.SetAutoClearForces(autoClear);
+  world_.SetContactListener(listener_.get());
+
+  // Created oldest first: Box2D puts each new body at the head of its list.
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) it->first->ReplaceBody(world_.CreateBody(&it->second));
+  // Buffered events and known overlaps stay: the new world reports lasting overlaps as begun again,
+  // and the dispatch skips a begin it already delivered.
+  anyDirty_ = true;
+  Flush();
+}
+
+int PhysicsWorld2D::OrderInWorld(const b2Body* body) const {
+  int i = 0;
+  for (const b2Body* b = world_.GetBodyList(); b; b = b->GetNext(), ++i)
+    if (b == body) return i;
+  return i;
 }
 
 }  // namespace engine

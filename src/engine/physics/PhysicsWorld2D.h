@@ -63,6 +63,11 @@ class PhysicsWorld2D : public ISystem {
   // simulated body.
   std::optional<BodyPose2D> InterpolatedPose(const GameObject& object, float alpha) const;
 
+  // Replaces the Box2D world with a fresh one holding the same bodies in the same state. Box2D's
+  // proxy ids, contact order and island order follow the history of creations and removals; after
+  // this they follow only what lives now, so a level built next plays the same way every time.
+  void ResetWorld();
+
   // Engine internals.
   std::uint32_t Register(Collider2D* collider);
   void Unregister(Collider2D* collider);
@@ -95,6 +100,7 @@ class PhysicsWorld2D : public ISystem {
   bool BoxTouching(const Collider2D& a, const Collider2D& b) const;
   void Dispatch();
   void DispatchParticles();
+  int OrderInWorld(const b2Body* body) const;  // position in Box2D's body list
 
   World& owner_;
   b2World world_;

@@ -1,7 +1,7 @@
 // Building a level: the load task, the builders of every kind of object, and going live.
 #include <algorithm>
-#include <random>
 
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -139,6 +139,11 @@ engine::Task InGameManager::LoadData() {
   if (index == 0 && _listTutorials.size() > 0) Show(_listTutorials[0], true);
   if (index == 1 && _listTutorials.size() > 1) Show(_listTutorials[1], true);
 
+  // The attempt starts from the same state whatever was played before: random streams from (seed,
+  // level), fixed steps counted from this frame, a physics world holding only what lives now.
+  world().random().Restart(static_cast<uint64_t>(currentLevel));
+  world().RestartFixedStepPhase();
+  if (auto* physics = world().GetSystem<engine::PhysicsWorld2D>()) physics->ResetWorld();
   InitLevelData();
   bottleAnimations.clear();
   if (parentBottles)
@@ -350,8 +355,8 @@ void InGameManager::BreakBottle(engine::GameObject* obj) {
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
   if (currentLevel != 2) {
     const int n = OfflineData::GetInt(BREAKING_NUMBER, 0);
-    static thread_local std::mt19937 rng{std::random_device{}()};
-    if (n % 5 == 0 && std::uniform_int_distribution<int>(1, 9)(rng) >= 3) SpawnFlyingGem(obj->transform().position());
+    if (n % 5 == 0 && world().random().Stream("glass").RangeInt(1, 9) >= 3)
+      SpawnFlyingGem(obj->transform().position());
     OfflineData::SetInt(BREAKING_NUMBER, n + 1);
     return;
   }
