@@ -59,11 +59,12 @@ TEST(Pickups, ALidFlyingThroughTwoStarsCollectsBoth) {
 TEST(Pickups, AStarTouchedTwiceCountsOnce) {
   BottleScene scene;
   engine::GameObject* star = AddPickup(scene, "star", {0, 0});
-  engine::GameObject* lidA = scene.world().scene().CreateObject("LidA");
-  lidA->SetTag("lid");
-  lidA->AddComponent<LidCheck>();
-  auto* collider = lidA->AddComponent<engine::CircleCollider2D>();
-  scene.world().RunFrames(1);
+  engine::GameObject* wine = scene.AddBottle("wine_0", {10, 20});
+  scene.GoLive();
+  wine->GetComponent<ForceController>()->OnTouchMe();
+  scene.world().RunFrames(3);
+  ASSERT_TRUE(Lid(wine)->GetComponent<LidCheck>()->IsFree());
+  auto* collider = Lid(wine)->GetComponent<engine::Collider2D>();
   auto* check = star->GetComponent<StarCheck>();
   check->HandleTriggerEnter(*collider);
   scene.world().RunSeconds(0.5);
@@ -75,6 +76,27 @@ TEST(Pickups, AStarTouchedTwiceCountsOnce) {
   engine::GameObject* other = AddPickup(scene, "star", {3, 0});
   other->GetComponent<StarCheck>()->HandleTriggerEnter(*wallCollider);
   EXPECT_FALSE(other->GetComponent<StarCheck>()->isGetTheStar);
+}
+
+TEST(Pickups, ASeatedLidTakesNothingAndALaunchedOneDoes) {
+  BottleScene scene;
+  engine::GameObject* star = AddPickup(scene, "star", {0, 0});
+  engine::GameObject* gem = AddPickup(scene, "gem", {3, 0});
+  engine::GameObject* wine = scene.AddBottle("wine_0", {10, 20});
+  scene.GoLive();
+  auto* collider = Lid(wine)->GetComponent<engine::Collider2D>();
+  star->GetComponent<StarCheck>()->HandleTriggerEnter(*collider);
+  gem->GetComponent<GemsCheck>()->HandleTriggerEnter(*collider);
+  EXPECT_FALSE(star->GetComponent<StarCheck>()->isGetTheStar);
+  EXPECT_FALSE(gem->GetComponent<GemsCheck>()->isGetGem);
+  EXPECT_TRUE(scene.report.scores.empty());
+  wine->GetComponent<ForceController>()->OnTouchMe();
+  scene.world().RunFrames(3);
+  star->GetComponent<StarCheck>()->HandleTriggerEnter(*collider);
+  gem->GetComponent<GemsCheck>()->HandleTriggerEnter(*collider);
+  EXPECT_TRUE(star->GetComponent<StarCheck>()->isGetTheStar);
+  EXPECT_TRUE(gem->GetComponent<GemsCheck>()->isGetGem);
+  EXPECT_EQ(scene.report.scores.size(), 2u);
 }
 
 TEST(Pickups, ABottleBrushingAGemLeavesItForTheFirstLid) {
@@ -94,6 +116,9 @@ TEST(Pickups, ABottleBrushingAGemLeavesItForTheFirstLid) {
   auto* bodyCollider = wine->GetComponent<engine::PolygonCollider2D>();
   gem->GetComponent<GemsCheck>()->HandleTriggerEnter(*bodyCollider);
   EXPECT_FALSE(gem->GetComponent<GemsCheck>()->isGetGem);
+  scene.GoLive();
+  wine->GetComponent<ForceController>()->OnTouchMe();
+  scene.world().RunFrames(3);
   gem->GetComponent<GemsCheck>()->HandleTriggerEnter(*Lid(wine)->GetComponent<engine::Collider2D>());
   EXPECT_TRUE(gem->GetComponent<GemsCheck>()->isGetGem);
   EXPECT_EQ(CurrencyManager::Instance()->GetCurrencyValue(CurrencyEnum::Type::Gems), before + 1);
