@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/Animator.h"
 #include "game/physics/BottleScene.h"
 #include "game/physics/StarCheck.h"
@@ -136,6 +138,32 @@ TEST(Pickups, AMovingStarTravelsAndComesBack) {
   scene.world().RunSeconds(1.0, 0.02);
   EXPECT_NEAR(star->transform().localPosition().x, 0, 0.05f);
   EXPECT_NEAR(star->Find("Pickup")->transform().position().x, 1, 0.05f);
+}
+
+TEST(Pickups, AMovingPickupHoldsStillUntilLiveThenKeepsToItsPath) {
+  BottleScene scene;
+  scene.report.live = false;
+  engine::GameObject* star = AddPickup(scene, "star", {0, 0}, {2, 0}, 1);
+  scene.world().RunSeconds(0.5, 0.02);
+  EXPECT_FLOAT_EQ(star->transform().localPosition().x, 0);  // the level is still being built
+  scene.report.live = true;
+  scene.world().RunSeconds(0.1, 0.02);
+  // The level manager asks for the motion again when play starts: the path must not move with it.
+  star->GetComponent<StarObject>()->CheckMovingPlatform();
+  float low = 100, high = -100;
+  for (int i = 0; i < 200; ++i) {
+    scene.world().RunFrame(0.02);
+    const float x = star->transform().localPosition().x;
+    low = std::min(low, x);
+    high = std::max(high, x);
+  }
+  EXPECT_NEAR(low, 0, 1e-3f);
+  EXPECT_NEAR(high, 2, 1e-3f);
+  // Paused (the level torn down): it stays where it is.
+  scene.report.live = false;
+  const float held = star->transform().localPosition().x;
+  scene.world().RunSeconds(0.5, 0.02);
+  EXPECT_FLOAT_EQ(star->transform().localPosition().x, held);
 }
 
 TEST(Pickups, AMovingRecordWithoutATripTimeStillMovesSanely) {
