@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/app/HeadlessRunner.h"
+#include "engine/app/RunSeed.h"
 #include "engine/app/SdlEventTranslator.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -92,6 +93,7 @@ int DesktopRunner::Run(const AppSetup& setup) {
   {
     // The world goes before the renderer and window it draws with.
     World world;
+    SeedWorld(world, commandLine_, false);
     SdlEventTranslator events(world);
     AppContext context;
     context.commandLine = commandLine_;

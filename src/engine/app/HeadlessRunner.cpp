@@ -4,6 +4,8 @@
 
 #include <exception>
 
+#include "engine/app/RunSeed.h"
+#include "engine/app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -54,11 +56,16 @@ int HeadlessRunner::Run(World& world, const AppSetup& setup) {
   // Nothing is heard or shown headless; the environment may still choose other drivers.
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  StopSignal::Install();
+  struct Uninstall {
+    ~Uninstall() { StopSignal::Uninstall(); }
+  } uninstall;
 
   std::optional<ScriptReplay> script;
   if (!LoadReplayScript(commandLine_, script)) return kExitUsage;
 
   world.screen() = Screen{commandLine_.width, commandLine_.height};
+  SeedWorld(world, commandLine_, true);
   AppContext context;
   context.commandLine = commandLine_;
   context.headless = true;
@@ -78,6 +85,10 @@ int HeadlessRunner::Run(World& world, const AppSetup& setup) {
     if (commandLine_.frames && framesRun_ >= *commandLine_.frames) break;
     const double now = world.time().unscaledTime;
     if (stopAt && now >= *stopAt) break;
+    if (StopSignal::Requested()) {
+      Log(LogLevel::Important, "[App]", "stopped by a signal after " + std::to_string(framesRun_) + " frames");
+      break;
+    }
     if (script) script->Pump(now + frameSeconds_, world.input(), world.screen(), context.worldToScreen);
     world.RunFrame(frameSeconds_);
     ++framesRun_;

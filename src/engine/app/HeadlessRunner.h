@@ -13,7 +13,8 @@ enum ExitCode : int { kExitOk = 0, kExitFailure = 1, kExitUsage = CommandLine::k
 
 // Runs the game with no window on a virtual clock: every frame is exactly frameSeconds long, so a run
 // is repeatable. Runs --frames frames, or until the game quits, or (with a script and no frame count)
-// until a second after the script's last action. Ends as a phone would be closed: pause, then quit.
+// until a second after the script's last action, or until Ctrl-C or SIGTERM. Ends as a phone would be
+// closed: pause, then quit.
 class HeadlessRunner {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +15,11 @@ namespace {
 
 // Frame times are sums of 1/60; an action at 0.5 s must not slip a frame through rounding.
 constexpr double kTimeSlack = 1e-6;
+// A script plays a few minutes at most; a time past a day is a typing slip that would keep a headless
+// run going for ever.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+// Hand-written scripts are a few kilobytes; refuse to read a device or a huge file into memory.
+constexpr std::uintmax_t kMaxScriptBytes = 1 << 20;
 
 bool ParseDouble(const std::string& token, double& out) {
   if (token.empty()) return false;
@@ -72,6 +78,8 @@ ScriptParseResult ScriptReplay::Parse(std::string_view text, const std::string& 
     action.line = lineNumber;
     if (!ParseDouble(tokens[0], action.time) || action.time < 0)
       return fail("\"" + tokens[0] + "\" is not a time in seconds (a number, 0 or more)");
+    if (action.time > kMaxSeconds)
+      return fail("\"" + tokens[0] + "\" is past the longest script (" + std::to_string(int(kMaxSeconds)) + " s)");
     if (tokens.size() < 2) return fail("a time needs an action after it (tap, down, move, up, drag, back)");
 
     std::string name = tokens[1];
@@ -102,6 +110,7 @@ ScriptParseResult ScriptReplay::Parse(std::string_view text, const std::string& 
       action.to = {static_cast<float>(numbers[2]), static_cast<float>(numbers[3])};
       action.duration = numbers[4];
       if (action.duration < 0) return fail("a drag cannot last a negative time");
+      if (action.duration > kMaxSeconds) return fail("a drag cannot last longer than the longest script");
     } else {
       action.to = action.from;
     }
@@ -115,11 +124,20 @@ ScriptParseResult ScriptReplay::Parse(std::string_view text, const std::string& 
 }
 
 ScriptParseResult ScriptReplay::LoadFile(const std::string& path) {
+  ScriptParseResult refused;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    refused.error = path + ": cannot read the script (not a file)";
+    return refused;
+  }
+  if (const std::uintmax_t size = std::filesystem::file_size(path, ec); ec || size > kMaxScriptBytes) {
+    refused.error = path + ": the script is larger than " + std::to_string(kMaxScriptBytes / 1024) + " KB";
+    return refused;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    ScriptParseResult r;
-    r.error = path + ": cannot read the script";
-    return r;
+    refused.error = path + ": cannot read the script";
+    return refused;
   }
   std::ostringstream text;
   text << in.rdbuf();

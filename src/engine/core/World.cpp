@@ -82,6 +82,11 @@ void World::RunFrame(double realDeltaSeconds) {
   g_current = outer ? outer : this;
 }
 
+void World::RestartFixedStepPhase() {
+  accumulator_ = 0;
+  interpolation_ = 0;
+}
+
 void World::RunFrames(int frames, double frameSeconds) {
   for (int i = 0; i < frames; ++i) RunFrame(frameSeconds);
 }

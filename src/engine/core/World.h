@@ -8,6 +8,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -49,6 +50,11 @@ class World {
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
   float interpolation() const { return interpolation_; }
+  // The one source of random draws (seeded from --seed by the runner).
+  Random& random() { return random_; }
+  // The next frame's fixed steps count from zero, as in a fresh world: a level built right after this
+  // gets the same steps on the same frames however long the program ran before.
+  void RestartFixedStepPhase();
 
   template <class T>
   T& AddSystem(std::unique_ptr<T> system);
@@ -92,6 +98,7 @@ class World {
   InputQueue input_;
   Screen screen_;
   Time time_;
+  Random random_;
   double accumulator_ = 0;
   float interpolation_ = 0;
   bool quitting_ = false;

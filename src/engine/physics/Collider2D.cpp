@@ -109,6 +109,13 @@ void Collider2D::DestroyFixtures() {
   attached_ = nullptr;
 }
 
+void Collider2D::ForgetBox2D() {
+  fixtures_.clear();
+  ownBody_ = nullptr;
+  attached_ = nullptr;
+  dirty_ = true;
+}
+
 void Collider2D::Rebuild() {
   dirty_ = false;
   DestroyFixtures();

@@ -45,6 +45,9 @@ class Collider2D : public Component {
   const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
   b2Body* ownBody() const { return ownBody_; }
   void SyncOwnBody();
+  // The Box2D world went away with every body and fixture in it: drop the pointers and rebuild at
+  // the next flush.
+  void ForgetBox2D();
 
  protected:
   void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -56,38 +57,44 @@ class PhysicsWorld2D::Listener : public b2ContactListener {
 class PhysicsDispatch {
  public:
   static void Collision(GameObject& target, const Collision2D& c, bool enter) {
-    for (auto& comp : target.components()) {
-      if (!comp->IsAlive() || !comp->isActiveAndEnabled()) continue;
-      try {
-        if (enter)
-          comp->OnCollisionEnter2D(c);
-        else
-          comp->OnCollisionExit2D(c);
-      } catch (const std::exception& e) {
-        Log(LogLevel::Error, "[Physics]", target.name() + " collision handler failed: " + e.what());
-      }
-    }
+    Each(target, "collision", [&](Component& comp) {
+      if (enter)
+        comp.OnCollisionEnter2D(c);
+      else
+        comp.OnCollisionExit2D(c);
+    });
   }
   static void Trigger(GameObject& target, Collider2D& other, bool enter) {
-    for (auto& comp : target.components()) {
-      if (!comp->IsAlive() || !comp->isActiveAndEnabled()) continue;
-      try {
-        if (enter)
-          comp->OnTriggerEnter2D(other);
-        else
-          comp->OnTriggerExit2D(other);
-      } catch (const std::exception& e) {
-        Log(LogLevel::Error, "[Physics]", target.name() + " trigger handler failed: " + e.what());
-      }
-    }
+    Each(target, "trigger", [&](Component& comp) {
+      if (enter)
+        comp.OnTriggerEnter2D(other);
+      else
+        comp.OnTriggerExit2D(other);
+    });
   }
   static void Particle(GameObject& target, GameObject& emitter) {
-    for (auto& comp : target.components()) {
-      if (!comp->IsAlive() || !comp->isActiveAndEnabled()) continue;
+    Ref<GameObject> from(&emitter);
+    Each(target, "particle", [&](Component& comp) {
+      if (from) comp.OnParticleCollision(target, emitter);
+    });
+  }
+
+ private:
+  // Handlers run game code that may add components (reallocating the object's list) or destroy and
+  // switch off others: walk weak references taken before the first call, and skip what has gone.
+  template <class Call>
+  static void Each(GameObject& target, const char* what, const Call& call) {
+    std::vector<Ref<Component>> listeners;
+    listeners.reserve(target.components().size());
+    for (const auto& comp : target.components())
+      if (comp->IsAlive() && comp->isActiveAndEnabled()) listeners.emplace_back(comp.get());
+    for (const Ref<Component>& ref : listeners) {
+      Component* comp = ref.get();
+      if (!comp || !comp->isActiveAndEnabled()) continue;
       try {
-        comp->OnParticleCollision(emitter, emitter);
+        call(*comp);
       } catch (const std::exception& e) {
-        Log(LogLevel::Error, "[Physics]", target.name() + " particle handler failed: " + e.what());
+        Log(LogLevel::Error, "[Physics]", target.name() + " " + what + " handler failed: " + e.what());
       }
     }
   }
@@ -117,8 +124,9 @@ std::uint32_t PhysicsWorld2D::Register(Collider2D* collider) {
 void PhysicsWorld2D::Unregister(Collider2D* collider) {
   colliders_.erase(collider->handle());
   colliderList_.erase(std::remove(colliderList_.begin(), colliderList_.end(), collider), colliderList_.end());
-  for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();)
-    it = (it->first == collider->handle() || it->second == collider->handle()) ? triggerPairs_.erase(it) : ++it;
+  for (std::set<Pair>* pairs : {&triggerPairs_, &sweptInside_})
+    for (auto it = pairs->begin(); it != pairs->end();)
+      it = (it->first == collider->handle() || it->second == collider->handle()) ? pairs->erase(it) : ++it;
 }
 
 void PhysicsWorld2D::Register(Rigidbody2D* body) {
@@ -197,65 +205,76 @@ void PhysicsWorld2D::OnFixedStep(float dt) {
     if (collider->sharedMaterial()) collider->RefreshMaterial();
   }
   bullets_.clear();
-  std::vector<std::pair<Rigidbody2D*, Vec2>>& bullets = bullets_;
+  std::vector<std::pair<Rigidbody2D*, BodyStart>>& bullets = bullets_;
   for (Rigidbody2D* rb : bodies_) {
     rb->BeforeStep();
     if (rb->continuousCollision() && rb->body() && rb->body()->IsEnabled())
-      bullets.emplace_back(rb, rb->position());
+      bullets.emplace_back(rb, BodyStart{rb->body()->GetPosition(), rb->body()->GetAngle()});
   }
   if (!effectors_.empty()) ApplyEffectors();
   world_.Step(dt, 8, 3);
   for (Rigidbody2D* rb : bodies_) rb->AfterStep();
-  if (!bullets.empty()) SweepBullets(bullets);
+  if (!bullets.empty() || !sweptInside_.empty()) SweepBullets(bullets);
   if (!events_.empty()) Dispatch();
   if (!particleHits_.empty()) DispatchParticles();
 }
 
-void PhysicsWorld2D::SweepBullets(const std::vector<std::pair<Rigidbody2D*, Vec2>>& starts) {
-  // Sensors take no part in continuous collision: a fast body can jump over a small trigger in one
-  // step. Cast its path (centre and both edges) against the triggers and report what it crossed.
+void PhysicsWorld2D::SweepBullets(const std::vector<std::pair<Rigidbody2D*, BodyStart>>& starts) {
+  // Reported pairs whose sensor contact Box2D never made (the body was moved between steps) end here;
+  // a sweep may enter them again below.
+  std::set<Pair> ending;
+  for (const Pair& key : sweptInside_) {
+    Collider2D* a = ColliderOf(key.first);
+    Collider2D* b = ColliderOf(key.second);
+    if (!a || !b || BoxTouching(*a, *b) || !triggerPairs_.count(key)) continue;
+    events_.push_back({key.first, key.second, false, true, {}, {}, {}});
+    ending.insert(key);
+  }
+  sweptInside_.clear();
+
   for (const auto& [rb, from] : starts) {
     if (!rb->IsAlive() || !rb->body()) continue;
-    b2Body* body = rb->body();
-    Collider2D* own = nullptr;
-    float radius = 0;
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-      if (f->IsSensor()) continue;
-      if (!own) own = ColliderOf(f);
-      b2AABB box = f->GetAABB(0);
-      radius = std::max(radius, 0.5f * std::min(box.upperBound.x - box.lowerBound.x, box.upperBound.y - box.lowerBound.y));
+    std::vector<SweptTriggerTouch> touches = SweepTriggers(world_, *rb->body(), from);
+    // One report per pair of colliders, however many fixtures each has.
+    struct Crossed {
+      Pair key;
+      std::uint32_t own, trigger;
+      bool inside;
+    };
+    std::vector<Crossed> crossed;
+    for (const SweptTriggerTouch& t : touches) {
+      Collider2D* own = ColliderOf(t.own);
+      Collider2D* trigger = ColliderOf(t.trigger);
+      if (!own || !trigger) continue;
+      const Pair key = Key(own->handle(), trigger->handle());
+      auto it = std::find_if(crossed.begin(), crossed.end(), [&](const Crossed& c) { return c.key == key; });
+      if (it == crossed.end())
+        crossed.push_back({key, own->handle(), trigger->handle(), t.insideAtEnd});
+      else
+        it->inside = it->inside || t.insideAtEnd;
     }
-    if (!own) continue;
-    Vec2 to = rb->position();
-    Vec2 path = to - from;
-    if (path.SqrLength() < 1e-8f) continue;
-    Vec2 side = Vec2{-path.y, path.x}.Normalized() * radius;
-    std::vector<Collider2D*> crossed;
-    struct Cast : b2RayCastCallback {
-      PhysicsWorld2D* self;
-      std::vector<Collider2D*>* out;
-      float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float) override {
-        if (!f->IsSensor()) return -1;
-        if (Collider2D* c = self->ColliderOf(f))
-          if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
-        return 1;  // keep going: every trigger on the path counts
-      }
-    } cast;
-    cast.self = this;
-    cast.out = &crossed;
-    for (Vec2 o : {Vec2{}, side, -side}) world_.RayCast(&cast, B(from + o), B(to + o));
-    for (Collider2D* trigger : crossed) {
-      Pair key = Key(own->handle(), trigger->handle());
-      if (triggerPairs_.count(key)) continue;
-      bool stillInside = false;
-      for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next)
-        if (edge->contact->IsTouching() && (edge->contact->GetFixtureA()->GetUserData().pointer == trigger->handle() ||
-                                            edge->contact->GetFixtureB()->GetUserData().pointer == trigger->handle()))
-          stillInside = true;
-      events_.push_back({own->handle(), trigger->handle(), true, true, {}, {}, {}});
-      if (!stillInside) events_.push_back({own->handle(), trigger->handle(), false, true, {}, {}, {}});
+    for (const Crossed& c : crossed) {
+      if (triggerPairs_.count(c.key) && !ending.count(c.key)) continue;  // already inside
+      events_.push_back({c.own, c.trigger, true, true, {}, {}, {}});
+      if (c.inside)
+        sweptInside_.insert(c.key);
+      else
+        events_.push_back({c.own, c.trigger, false, true, {}, {}, {}});
     }
   }
+}
+
+bool PhysicsWorld2D::BoxTouching(const Collider2D& a, const Collider2D& b) const {
+  for (b2Fixture* fa : a.fixtures())
+    for (b2ContactEdge* edge = fa->GetBody()->GetContactList(); edge; edge = edge->next) {
+      const b2Contact* contact = edge->contact;
+      const b2Fixture* other = contact->GetFixtureA() == fa   ? contact->GetFixtureB()
+                               : contact->GetFixtureB() == fa ? contact->GetFixtureA()
+                                                              : nullptr;
+      if (other && contact->IsTouching() && std::find(b.fixtures().begin(), b.fixtures().end(), other) != b.fixtures().end())
+        return true;
+    }
+  return false;
 }
 
 void PhysicsWorld2D::Dispatch() {
@@ -380,6 +399,63 @@ std::optional<BodyPose2D> PhysicsWorld2D::InterpolatedPose(const GameObject& obj
     return pose;
   }
   return std::nullopt;
+}
+
+void PhysicsWorld2D::ResetWorld() {
+  // Each body's definition, in the order the old world listed them (newest first), so the new world
+  // lists them alike.
+  std::vector<std::pair<Rigidbody2D*, b2BodyDef>> kept;
+  for (Rigidbody2D* rb : bodies_) {
+    b2Body* b = rb->body();
+    if (!b) continue;
+    b2BodyDef def;
+    def.type = b->GetType();
+    def.position = b->GetPosition();
+    def.angle = b->GetAngle();
+    def.linearVelocity = b->GetLinearVelocity();
+    def.angularVelocity = b->GetAngularVelocity();
+    def.linearDamping = b->GetLinearDamping();
+    def.angularDamping = b->GetAngularDamping();
+    def.allowSleep = b->IsSleepingAllowed();
+    def.awake = b->IsAwake();
+    def.fixedRotation = b->IsFixedRotation();
+    def.bullet = b->IsBullet();
+    def.enabled = b->IsEnabled();
+    def.gravityScale = b->GetGravityScale();
+    kept.emplace_back(rb, def);
+  }
+  std::stable_sort(kept.begin(), kept.end(), [this](const auto& x, const auto& y) {
+    return OrderInWorld(x.first->body()) < OrderInWorld(y.first->body());
+  });
+  for (Collider2D* c : colliderList_) c->ForgetBox2D();
+
+  const b2Vec2 gravity = world_.GetGravity();
+  const bool allowSleep = world_.GetAllowSleeping(), warm = world_.GetWarmStarting(),
+             continuous = world_.GetContinuousPhysics(), subStepping = world_.GetSubStepping(),
+             autoClear = world_.GetAutoClearForces();
+  world_.SetContactListener(nullptr);
+  std::destroy_at(&world_);  // frees every body, fixture and contact at once, without callbacks
+  std::construct_at(&world_, gravity);
+  world_.SetAllowSleeping(allowSleep);
+  world_.SetWarmStarting(warm);
+  world_.SetContinuousPhysics(continuous);
+  world_.SetSubStepping(subStepping);
+  world_.SetAutoClearForces(autoClear);
+  world_.SetContactListener(listener_.get());
+
+  // Created oldest first: Box2D puts each new body at the head of its list.
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) it->first->ReplaceBody(world_.CreateBody(&it->second));
+  // Buffered events and known overlaps stay: the new world reports lasting overlaps as begun again,
+  // and the dispatch skips a begin it already delivered.
+  anyDirty_ = true;
+  Flush();
+}
+
+int PhysicsWorld2D::OrderInWorld(const b2Body* body) const {
+  int i = 0;
+  for (const b2Body* b = world_.GetBodyList(); b; b = b->GetNext(), ++i)
+    if (b == body) return i;
+  return i;
 }
 
 }  // namespace engine

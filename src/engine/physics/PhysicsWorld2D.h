@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "engine/physics/TriggerSweep.h"
 // One pose type for the whole engine: the renderer's (position, rotation in degrees, scale).
 
 namespace engine {
@@ -55,12 +56,17 @@ class PhysicsWorld2D : public ISystem {
   std::optional<RaycastHit2D> Raycast(Vec2 from, Vec2 to, bool includeTriggers = false);
   // A particle moving from `from` to `to`: the first solid collider it meets.
   std::optional<RaycastHit2D> ParticleHit(Vec2 from, Vec2 to, float radius);
-  // Queued, and delivered after the step: OnParticleCollision(emitter, emitter) on the hit object.
+  // Queued, and delivered after the step: OnParticleCollision(hit, emitter) on the hit object.
   void QueueParticleCollision(GameObject& hit, GameObject& emitter);
 
   // Where a body's object is between the last two steps, for drawing; nullopt when it has no
   // simulated body.
   std::optional<BodyPose2D> InterpolatedPose(const GameObject& object, float alpha) const;
+
+  // Replaces the Box2D world with a fresh one holding the same bodies in the same state. Box2D's
+  // proxy ids, contact order and island order follow the history of creations and removals; after
+  // this they follow only what lives now, so a level built next plays the same way every time.
+  void ResetWorld();
 
   // Engine internals.
   std::uint32_t Register(Collider2D* collider);
@@ -90,9 +96,11 @@ class PhysicsWorld2D : public ISystem {
   static Pair Key(std::uint32_t a, std::uint32_t b) { return a < b ? Pair{a, b} : Pair{b, a}; }
 
   void ApplyEffectors();
-  void SweepBullets(const std::vector<std::pair<Rigidbody2D*, Vec2>>& starts);
+  void SweepBullets(const std::vector<std::pair<Rigidbody2D*, BodyStart>>& starts);
+  bool BoxTouching(const Collider2D& a, const Collider2D& b) const;
   void Dispatch();
   void DispatchParticles();
+  int OrderInWorld(const b2Body* body) const;  // position in Box2D's body list
 
   World& owner_;
   b2World world_;
@@ -104,8 +112,11 @@ class PhysicsWorld2D : public ISystem {
   std::vector<Ref<Rigidbody2D>> dirtyBodies_;  // weak: a body may go before the next flush
   std::uint32_t nextHandle_ = 1;
   std::vector<ContactEvent> events_;
-  std::vector<std::pair<Rigidbody2D*, Vec2>> bullets_;  // reused every step
+  std::vector<std::pair<Rigidbody2D*, BodyStart>> bullets_;  // reused every step
   std::set<Pair> triggerPairs_;  // trigger overlaps reported as entered
+  // Entered by the sweep and overlapping at the step's end: Box2D's own sensor contact takes them
+  // over on the next step, or the sweep reports their exit if it never does.
+  std::set<Pair> sweptInside_;
   std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> particleHits_;
   bool anyDirty_ = true;
 };

@@ -55,6 +55,11 @@ void Rigidbody2D::EnsureBody() {
   owner_->Register(this);
 }
 
+void Rigidbody2D::ReplaceBody(b2Body* fresh) {
+  body_ = fresh;
+  MarkCollidersDirty();
+}
+
 void Rigidbody2D::Awake() { EnsureBody(); }
 
 void Rigidbody2D::OnEnable() {

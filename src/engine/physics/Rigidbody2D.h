@@ -75,6 +75,8 @@ class Rigidbody2D : public Component {
 
   // Engine internals.
   b2Body* body() const { return body_; }
+  // The Box2D world is being replaced: this body moves to `fresh`, made from the old one's definition.
+  void ReplaceBody(b2Body* fresh);
   void EnsureBody();
   void ApplyMass();
   void SyncFromTransform();

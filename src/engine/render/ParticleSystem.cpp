@@ -15,13 +15,14 @@ constexpr float kGravity = 9.81f;
 }
 
 void ParticleSystem::SetRandomSeed(uint32_t seed) {
-  rng_.seed(seed);
+  rng_.Seed(seed);
   seeded_ = true;
 }
 
 void ParticleSystem::Awake() {
-  // Seeded from the object's id so a headless run repeats exactly.
-  if (!seeded_) rng_.seed(static_cast<uint32_t>(gameObject().id() * 2654435761u + 12345u));
+  // Each system takes its own seed from the world's "particles" stream, in the order they wake: a level
+  // built the same way draws the same particles (object ids would follow whatever was built before).
+  if (!seeded_) rng_.Seed(world().random().Stream("particles").NextU64());
 }
 
 void ParticleSystem::OnEnable() {
@@ -41,7 +42,7 @@ void ParticleSystem::Update() {
 
 float ParticleSystem::Pick(const ParticleRange& r) {
   if (r.max <= r.min) return r.min;
-  return std::uniform_real_distribution<float>(r.min, r.max)(rng_);
+  return rng_.Range(r.min, r.max);
 }
 
 void ParticleSystem::Restart() {
@@ -69,31 +70,30 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitOne() {
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   Vec2 offset;
   switch (shape.shape) {
     case ParticleShape::Point:
       break;
     case ParticleShape::Circle: {
-      const float a = unit(rng_) * 2 * kPi;
-      const float r = shape.emitFromEdge ? shape.radius : shape.radius * std::sqrt(unit(rng_));
+      const float a = rng_.Unit() * 2 * kPi;
+      const float r = shape.emitFromEdge ? shape.radius : shape.radius * std::sqrt(rng_.Unit());
       offset = {std::cos(a) * r, std::sin(a) * r};
       break;
     }
     case ParticleShape::Box:
-      offset = {(unit(rng_) - 0.5f) * shape.boxSize.x, (unit(rng_) - 0.5f) * shape.boxSize.y};
+      offset = {(rng_.Unit() - 0.5f) * shape.boxSize.x, (rng_.Unit() - 0.5f) * shape.boxSize.y};
       break;
   }
-  float angle = shape.directionAngle + (unit(rng_) - 0.5f) * shape.spreadAngle;
+  float angle = shape.directionAngle + (rng_.Unit() - 0.5f) * shape.spreadAngle;
   if (shape.radialDirection && shape.shape != ParticleShape::Point && offset.SqrLength() > 1e-10f)
-    angle = std::atan2(offset.y, offset.x) * kRad2Deg + (unit(rng_) - 0.5f) * shape.spreadAngle;
+    angle = std::atan2(offset.y, offset.x) * kRad2Deg + (rng_.Unit() - 0.5f) * shape.spreadAngle;
   Vec2 dir{std::cos(angle * kDeg2Rad), std::sin(angle * kDeg2Rad)};
 
   Particle p;
   p.lifetime = std::max(1e-3f, Pick(main.startLifetime));
   p.size = Pick(main.startSize);
-  p.color = main.startColor2 ? Color::Lerp(main.startColor, *main.startColor2, unit(rng_)) : main.startColor;
-  p.phase = unit(rng_) * 2 * kPi;
+  p.color = main.startColor2 ? Color::Lerp(main.startColor, *main.startColor2, rng_.Unit()) : main.startColor;
+  p.phase = rng_.Unit() * 2 * kPi;
   const float speed = Pick(main.startSpeed);
   if (main.simulationSpace == ParticleSimulationSpace::World) {
     const Transform& t = transform();

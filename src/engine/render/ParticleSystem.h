@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include "engine/core/Singleton.h"
@@ -147,6 +146,7 @@ class ParticleSystem : public Renderable {
   const std::vector<Particle>& particles() const { return particles_; }
   // Seconds into the current loop.
   float time() const { return cycleTime_; }
+  // Fixes the draws of this system (tests); otherwise it takes a seed from the world when it wakes.
   void SetRandomSeed(uint32_t seed);
 
   // Advances the simulation (called every frame from Update; tests may call it directly).
@@ -166,7 +166,7 @@ class ParticleSystem : public Renderable {
   void Restart();
 
   std::vector<Particle> particles_;
-  std::mt19937 rng_;
+  RandomStream rng_;
   bool seeded_ = false;
   bool playing_ = false;
   bool emitting_ = false;

@@ -222,24 +222,33 @@ bool Animator::TryTransitions(bool afterAdvance) {
 
 void Animator::FireEvents(float from, float to, bool inclusive) {
   const AnimatorState* state = current();
-  const AnimationClip* clip = state && state->clip ? state->clip.get() : nullptr;
+  // Held here: a handler may hand the animator another controller and drop this clip.
+  const std::shared_ptr<const AnimationClip> clip = state ? state->clip : nullptr;
   if (!clip || clip->events().empty()) return;
   const float len = clip->length();
   const uint64_t entered = enterCount_;
+  const std::shared_ptr<const AnimatorController> controller = controller_;
   const LifeToken self = life();
+  auto stillPlaying = [&] { return self->alive && entered == enterCount_ && controller == controller_; };
   auto fireRange = [&](float a, float b, bool incl) {
     for (const AnimationEvent& e : clip->events()) {
       if (!(incl ? e.time >= a : e.time > a) || e.time > b) continue;
       if (e.callback) e.callback(gameObject());
-      if (!self->alive || entered != enterCount_) return false;
+      if (!stillPlaying()) return false;
       if (!e.name.empty()) {
         auto it = listeners_.find(e.name);
         if (it != listeners_.end()) it->second.Invoke();
-        if (!self->alive || entered != enterCount_) return false;
-        for (const auto& c : gameObject().components()) {
-          if (!c->IsAlive()) continue;
-          if (auto* r = dynamic_cast<AnimationEventReceiver*>(c.get())) r->OnAnimationEvent(e.name);
-          if (!self->alive || entered != enterCount_) return false;
+        if (!stillPlaying()) return false;
+        // Receivers may add components (reallocating the list) or destroy and switch off others:
+        // walk weak references taken first, skipping what went or was switched off meanwhile.
+        std::vector<std::pair<Ref<Component>, bool>> receivers;
+        for (const auto& c : gameObject().components())
+          if (c->IsAlive() && dynamic_cast<AnimationEventReceiver*>(c.get())) receivers.emplace_back(c.get(), c->enabled());
+        for (const auto& [ref, wasEnabled] : receivers) {
+          Component* c = ref.get();
+          if (!c || (wasEnabled && !c->enabled())) continue;
+          dynamic_cast<AnimationEventReceiver*>(c)->OnAnimationEvent(e.name);
+          if (!stillPlaying()) return false;
         }
       }
     }

@@ -156,6 +156,8 @@ bool ResolveAppFolders(const engine::CommandLine& commandLine, AppFolders& out, 
 }
 
 void InstallGameSystems(engine::World& world, engine::AppContext& context) {
+  // The runners seed the world; a world set up without one (levelcheck, tests) still honours --seed.
+  if (context.commandLine.seed) world.random().Reseed(*context.commandLine.seed);
   AppFolders folders;
   std::string error;
   if (!ResolveAppFolders(context.commandLine, folders, error)) {

@@ -341,6 +341,10 @@ void ForceController::Update() {
 
 // ---- contacts ----
 
+void ForceController::NameLid(int bottleIndex) {
+  if (_libObject) _libObject->SetName(_libObject->name() + std::to_string(bottleIndex));
+}
+
 void ForceController::HandleContact(const engine::Collision2D& collision) {
   if (!collision.gameObject) return;
   engine::GameObject& other = *collision.gameObject;

@@ -108,6 +108,11 @@ class ForceController : public engine::Component {
   PhysicRow GetPhysicInfo(int index) const;
   void SetUpLid();
 
+  // A bottle counts each object it touches once, by name, so every lid of a level needs a name of
+  // its own: the lid's name followed by its bottle's index in the level. Two lids are then two hits,
+  // while one lid bumping twice stays one.
+  void NameLid(int bottleIndex);
+
   // The contact rules (bottle hits, lid hits), run when a contact with the body begins.
   void HandleContact(const engine::Collision2D& collision);
 

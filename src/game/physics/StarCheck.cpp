@@ -28,6 +28,15 @@ void PlayCollect(engine::Animator* animator) {
   if (animator->HasState(StarCheck::kCollectState)) animator->Play(StarCheck::kCollectState);
 }
 
+// Only a lid that has left its bottle collects: a lid still seated rides through pickups untouched,
+// and nothing counts once the level is over.
+bool CollectingLid(engine::GameObject& entering) {
+  const LidCheck* lid = entering.GetComponent<LidCheck>();
+  if (!lid || !lid->IsFree()) return false;
+  const LevelReport* report = LevelReport::Current();
+  return !report || report->TakesPickups();
+}
+
 bool TagHasLid(const std::string& tag) {
   std::string lower = tag;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -42,7 +51,7 @@ void StarCheck::Start() {
 
 void StarCheck::HandleTriggerEnter(engine::Collider2D& other) {
   if (isGetTheStar || !other.IsAlive() || !other.gameObject().IsAlive()) return;
-  if (!other.gameObject().GetComponent<LidCheck>()) return;
+  if (!CollectingLid(other.gameObject())) return;
   isGetTheStar = true;
   if (auto* motion = GetComponent<StarObject>()) motion->OnStopMoving();
   PlayCollect(animator);
@@ -74,7 +83,7 @@ engine::Task StarCheck::RemoveLater() {
 void GemsCheck::HandleTriggerEnter(engine::Collider2D& other) {
   if (isGetGem || !other.IsAlive() || !other.gameObject().IsAlive()) return;
   engine::GameObject& entering = other.gameObject();
-  if (!TagHasLid(entering.tag()) || !entering.GetComponent<LidCheck>()) return;
+  if (!TagHasLid(entering.tag()) || !CollectingLid(entering)) return;
   isGetGem = true;
   if (auto* motion = GetComponent<StarObject>()) motion->OnStopMoving();
   PlayCollect(animator);

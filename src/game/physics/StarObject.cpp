@@ -42,18 +42,29 @@ void StarObject::CheckMovingPlatform() {
 
 void StarObject::UpdateMovingData() {
   dMove = {0, 0};
-  auto& tweens = world().tweens();
-  // A second call (the level going live after Init) restarts the motion rather than stacking it.
-  tweens.Kill(&gameObject());
-  engine::Transform& t = transform();
-  const engine::Vec3 p = t.localPosition();
-  if (!ApproximatelyZero(speed.x))
-    tweens.MoveLocalX(t, p.x + speed.x, timeMoving).SetLoops(-1, engine::LoopType::PingPong);
-  if (!ApproximatelyZero(speed.y))
-    tweens.MoveLocalY(t, p.y + speed.y, timeMoving).SetLoops(-1, engine::LoopType::PingPong);
+  // The path starts where the pickup was placed, however often the motion is asked for.
+  if (!anchored_) {
+    startPosition = transform().localPosition().xy();
+    anchored_ = true;
+  }
+  hasMotion_ = !ApproximatelyZero(speed.x) || !ApproximatelyZero(speed.y);
+  motionTime_ = 0;
+  ApplyMotion();
 }
 
-void StarObject::OnStopMoving() { world().tweens().Kill(&gameObject()); }
+void StarObject::OnStopMoving() { hasMotion_ = false; }
+
+void StarObject::ApplyMotion() {
+  // 0 -> 1 -> 0 over two legs of timeMoving seconds each.
+  const float legs = motionTime_ / timeMoving;
+  const float phase = std::fmod(legs, 2.0f);
+  const float along = phase <= 1.0f ? phase : 2.0f - phase;
+  engine::Vec3 p = transform().localPosition();
+  if (!ApproximatelyZero(speed.x)) p.x = startPosition.x + speed.x * along;
+  if (!ApproximatelyZero(speed.y)) p.y = startPosition.y + speed.y * along;
+  dMove = engine::Vec2{p.x, p.y} - startPosition;
+  transform().SetLocalPosition(p);
+}
 
 void StarObject::Update() {
   LevelReport* report = LevelReport::Current();
@@ -65,6 +76,15 @@ void StarObject::Update() {
     _isMoving = isMovingResetData;
     isMoving = isMovingResetData;
   }
+}
+
+void StarObject::FixedUpdate() {
+  // In step with the physics, as the platforms: a lid meets the pickup where it is drawn.
+  if (!hasMotion_ || timeMoving <= 0) return;
+  LevelReport* report = LevelReport::Current();
+  if (!report || !report->GameStart()) return;
+  motionTime_ += world().time().fixedDeltaTime;
+  ApplyMotion();
 }
 
 }  // namespace capshot

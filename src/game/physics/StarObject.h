@@ -11,6 +11,10 @@ class Transform;
 namespace capshot {
 
 // Places a star or gem pickup from its level record and moves it back and forth while play runs.
+//
+// The motion is anchored to where the pickup was placed and runs on the pickup's own clock, which
+// only advances while the level reports GameStart: asking for the motion again (the level going live
+// after the build) never shifts its path, and a level being built holds its pickups still.
 class StarObject : public engine::Component {
  public:
   static constexpr float kDefaultTimeMoving = 2;
@@ -33,8 +37,20 @@ class StarObject : public engine::Component {
   void UpdateMovingData();
   void OnStopMoving();
 
+  // Seconds of motion run so far (advances only while the level is live).
+  float motionTime() const { return motionTime_; }
+  bool HasMotion() const { return hasMotion_; }
+
  protected:
   void Update() override;
+  void FixedUpdate() override;
+
+ private:
+  void ApplyMotion();
+
+  bool hasMotion_ = false;
+  bool anchored_ = false;
+  float motionTime_ = 0;
 };
 
 }  // namespace capshot

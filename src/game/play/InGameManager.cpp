@@ -16,7 +16,9 @@
 #include "game/progress/GameDataManager.h"
 #include "game/progress/GamePopTopManager.h"
 #include "game/services/TrackingManager.h"
+#include "game/ui/AutoLoadLocalization.h"
 #include "game/ui/SoundManager.h"
+#include "game/ui/TextIds.h"
 
 namespace capshot {
 
@@ -174,8 +176,38 @@ void InGameManager::ShowRetry(bool isChange) {
 void InGameManager::OnCompleteLevel() {
   if (isIncreaseLevel) return;
   isIncreaseLevel = true;
-  if (GamePopTopManager* pointer = GamePopTopManager::Instance())
+  GamePopTopManager* pointer = GamePopTopManager::Instance();
+  if (!pointer) return;
+  if (pointer->currentLevel < LastLevel()) {
     pointer->UpdateCurrentLevel(pointer->currentLevel + 1);
+    return;
+  }
+  // Past the last level there is no level to go to: the player goes back to one not yet perfect.
+  allLevelsDone_ = true;
+  ShowAllLevelsDone(true);
+  pointer->UpdateCurrentLevel(FirstLevelNotPerfect());
+}
+
+int InGameManager::LastLevel() const {
+  const LoadLevelManager* loader = LoadLevelManager::Instance();
+  return std::max(loader ? loader->GetCountLevel() : LoadLevelManager::kDefaultLevelCount, 1);
+}
+
+int InGameManager::FirstLevelNotPerfect() const {
+  const GameDataManager* progress = GameDataManager::Instance();
+  if (!progress) return 1;
+  const int last = LastLevel();
+  for (int index = 0; index < last; ++index)
+    if (progress->GetLevelSavingDataById(index).stars < 3) return index + 1;
+  return 1;
+}
+
+void InGameManager::ShowAllLevelsDone(bool done) {
+  if (!titleComplete) return;
+  for (AutoLoadLocalization* label : titleComplete->GetComponentsInChildren<AutoLoadLocalization>(true)) {
+    label->String_ID = done ? TextIds::UI_ALL_LEVELS_DONE : TextIds::UI_LEVEL_PASSED;
+    label->Apply();
+  }
 }
 
 // ---- Leaving the result ----

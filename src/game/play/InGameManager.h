@@ -129,6 +129,8 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
   void UpdateScoreText(int score) override;
   void CheckEndGame() override;
   void BreakBottle(engine::GameObject* obj) override;
+  // Once the level is passed a pickup that lands afterwards no longer counts.
+  bool TakesPickups() const override { return isGameStart_ && !(IsShowEndGame && getStar >= passStar); }
   void OnShowGetGemAnimation(int gem);
   int GetCurrentStar() const { return getStar; }
 
@@ -143,6 +145,14 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
   void OnClickBackButton();
   void OnReloadGame();
   void OnReloadInters();
+
+  // The last level the game ships (the level index's count).
+  int LastLevel() const;
+  // Where a player who has passed every level goes: the first level with fewer than 3 stars, or
+  // level 1 when every level is perfect.
+  int FirstLevelNotPerfect() const;
+  // The pass just shown was of the last level.
+  bool AllLevelsDone() const { return allLevelsDone_; }
 
   // Hides every tutorial overlay.
   void HideTutorials();
@@ -180,7 +190,11 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
   };
   const TemplateTraits& TraitsOf(const engine::Template& tmpl);
 
+  // The passed title says every level is done (or the plain pass again for the next attempt).
+  void ShowAllLevelsDone(bool done);
+
   bool isGameStart_ = false;
+  bool allLevelsDone_ = false;
   std::map<std::string, TemplateTraits> templateTraits_;
 };
 

@@ -1,11 +1,13 @@
 // Building a level: the load task, the builders of every kind of object, and going live.
 #include <algorithm>
-#include <random>
 
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/Logger.h"
 #include "game/core/OfflineData.h"
 #include "game/core/Utils.h"
 #include "game/levels/LoadLevelManager.h"
@@ -17,6 +19,7 @@
 #include "game/physics/GateObject.h"
 #include "game/physics/LidCheck.h"
 #include "game/physics/PhysicLookup.h"
+#include "game/physics/PhysicMaterialManager.h"
 #include "game/physics/PlatformObject.h"
 #include "game/physics/StarCheck.h"
 #include "game/physics/StarObject.h"
@@ -129,7 +132,16 @@ engine::Task InGameManager::LoadData() {
   dataPhysic = loader->DataPhysic();
   ClearPreviousAttempt();
 
+  allLevelsDone_ = false;
+  ShowAllLevelsDone(false);
   GamePopTopManager* pointer = GamePopTopManager::Instance();
+  if (pointer && (pointer->currentLevel < 1 || pointer->currentLevel > LastLevel())) {
+    // A pointer stored past the last level (or below the first) names no level: play one that exists.
+    const int to = FirstLevelNotPerfect();
+    Logger::Warning("level " + std::to_string(pointer->currentLevel) + " does not exist; playing level " +
+                    std::to_string(to));
+    pointer->UpdateCurrentLevel(to);
+  }
   currentLevel = pointer ? pointer->currentLevel : 1;
   StarConfig config = pointer ? pointer->GetCurrentStarConfig() : StarConfig{currentLevel, currentLevel, 3};
   co_await loader->LoadLevelNumber(config.LevelName);
@@ -139,6 +151,11 @@ engine::Task InGameManager::LoadData() {
   if (index == 0 && _listTutorials.size() > 0) Show(_listTutorials[0], true);
   if (index == 1 && _listTutorials.size() > 1) Show(_listTutorials[1], true);
 
+  // The attempt starts from the same state whatever was played before: random streams from (seed,
+  // level), fixed steps counted from this frame, a physics world holding only what lives now.
+  world().random().Restart(static_cast<uint64_t>(currentLevel));
+  world().RestartFixedStepPhase();
+  if (auto* physics = world().GetSystem<engine::PhysicsWorld2D>()) physics->ResetWorld();
   InitLevelData();
   bottleAnimations.clear();
   if (parentBottles)
@@ -315,6 +332,8 @@ void InGameManager::InitBottles(const std::vector<Bottle>& records, const std::v
     else if constexpr (std::is_same_v<BottleKind, EnergyBottle>) return energyBottles;
     else return sprayBottles;
   }();
+  PhysicMaterialManager* materials = PhysicMaterialManager::Instance();
+  const engine::PhysicsMaterialPtr seatedLid = materials ? materials->FrictionFor(rowName) : nullptr;
   // Grouped by template: every record of variant 0, then variant 1, and so on.
   for (const engine::Template& tmpl : templates) {
     const int variant = TraitsOf(tmpl).variant;
@@ -326,7 +345,14 @@ void InGameManager::InitBottles(const std::vector<Bottle>& records, const std::v
       if (!bottle) continue;
       bottle->Init(record, *row);
       list.emplace_back(bottle);
-      if (auto* force = made->GetComponentInChildren<ForceController>(true)) listForce.emplace_back(force);
+      auto* force = made->GetComponentInChildren<ForceController>(true);
+      if (!force) continue;
+      force->NameLid(static_cast<int>(listForce.size()));
+      // The seated lid wears its kind's shared lid material until its launch gives it one of its own.
+      if (seatedLid && force->lidCheck)
+        if (auto* collider = force->lidCheck->GetComponent<engine::PolygonCollider2D>())
+          collider->SetSharedMaterial(seatedLid);
+      listForce.emplace_back(force);
     }
   }
 }
@@ -350,8 +376,8 @@ void InGameManager::BreakBottle(engine::GameObject* obj) {
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
   if (currentLevel != 2) {
     const int n = OfflineData::GetInt(BREAKING_NUMBER, 0);
-    static thread_local std::mt19937 rng{std::random_device{}()};
-    if (n % 5 == 0 && std::uniform_int_distribution<int>(1, 9)(rng) >= 3) SpawnFlyingGem(obj->transform().position());
+    if (n % 5 == 0 && world().random().Stream("glass").RangeInt(1, 9) >= 3)
+      SpawnFlyingGem(obj->transform().position());
     OfflineData::SetInt(BREAKING_NUMBER, n + 1);
     return;
   }

@@ -26,6 +26,8 @@ class LevelReport {
   virtual void CheckEndGame() = 0;
   // A glass bottle broke.
   virtual void BreakBottle(engine::GameObject* obj) = 0;
+  // A pickup may still be taken: the level is live and not yet passed.
+  virtual bool TakesPickups() const { return GameStart(); }
 
   // The one that answers in the current world, or nullptr.
   static LevelReport* Current() {

@@ -4,6 +4,7 @@
 #include "game/ads/ISMediation.h"
 #include "game/flow/BootState.h"
 #include "game/looks/CharacterDataController.h"
+#include "game/physics/PhysicMaterialManager.h"
 #include "game/progress/GameDataManager.h"
 #include "game/progress/GamePopTopManager.h"
 #include "game/scene/BottleTemplates.h"
@@ -57,6 +58,7 @@ void GameScene::Build(engine::World& world, const GameInfo& info) {
   SoundSet::Build(scene);
   Manager<GamePopTopManager>(scene, "GamePopTopManager");
   Manager<GameDataManager>(scene, "GameDataManager");
+  PhysicMaterialManager::Build(scene);
   Manager<CharacterDataController>(scene, "CharacterDataController");
   Manager<Localization>(scene, "Localization")->Initialize();
   Manager<ISMediation>(scene, "ISMediation")->Initialize(info.mediationAndroidKey);

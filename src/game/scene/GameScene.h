@@ -6,7 +6,7 @@ class World;
 
 namespace capshot {
 
-class GameInfo;
+struct GameInfo;
 
 // The game's one scene: the persistent managers, every template, and the play screen. Until the full
 // loading sequence exists, a small gate here raises the start-up flag once the managers are ready.

@@ -31,10 +31,12 @@ void SoundManager::PlayEffect(const Player& source) {
   player->Play();
 }
 
+void SoundManager::SeedRandom(unsigned seed) { world().random().Stream("sound").Seed(seed); }
+
 void SoundManager::OnClick() {
   if (!IsSFXOn() || listUIBtn.empty()) return;
-  std::uniform_int_distribution<size_t> pick(0, listUIBtn.size() - 1);
-  PlayEffect(listUIBtn[pick(rng_)]);
+  const int last = static_cast<int>(listUIBtn.size()) - 1;
+  PlayEffect(listUIBtn[static_cast<size_t>(world().random().Stream("sound").RangeInt(0, last))]);
 }
 
 void SoundManager::OnBack() { PlayEffect(buttonback); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <random>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -127,8 +126,8 @@ class SoundManager : public engine::SingletonPersistent<SoundManager> {
   void OnPlayBackgroudMusic();
   void OnPauseMusic();
 
-  // Seeds the generator behind OnClick's random pick (tests).
-  void SeedRandom(unsigned seed) { rng_.seed(seed); }
+  // Seeds the "sound" stream behind OnClick's random pick (tests).
+  void SeedRandom(unsigned seed);
 
  private:
   // Switches looping off and restarts the player, when effects are on and it exists.
@@ -138,7 +137,6 @@ class SoundManager : public engine::SingletonPersistent<SoundManager> {
 
   int _lvStatus = 0;
   bool bgmPaused_ = false;  // paused by OnPauseMusic, so switching on resumes it
-  std::mt19937 rng_{std::random_device{}()};
 };
 
 }  // namespace capshot

@@ -30,6 +30,7 @@ namespace capshot {
 // End screen of a level: titles, the next/retry/replay/home buttons and the extra offers.
 #define CAPSHOT_TEXT_IDS_RESULT(X) \
   X(UI_LEVEL_PASSED)               \
+  X(UI_ALL_LEVELS_DONE)            \
   X(UI_LEVEL_FAILED)               \
   X(UI_NEXT)                       \
   X(UI_RETRY)                      \

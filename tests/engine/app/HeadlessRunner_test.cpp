@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -39,6 +40,37 @@ TEST(HeadlessRunner, RunsTheFramesOnAFixedClockThenPausesAndQuits) {
   EXPECT_NEAR(world.time().unscaledTime, 10.0 / 60.0, 1e-6);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"pause", "quit"}));
   EXPECT_TRUE(world.IsQuitting());
+}
+
+// The game raises the signal itself a few frames in, as a terminal's Ctrl-C or a supervisor's SIGTERM
+// would arrive; the run must end at once and still pause and quit (which is what saves).
+TEST(HeadlessRunner, InterruptAndTerminateEndTheRunLikeAQuit) {
+  class RaiseAtFrame : public engine::Component {
+   public:
+    int signal = 0;
+
+   protected:
+    void Update() override {
+      if (++frames_ == 3) std::raise(signal);
+    }
+
+   private:
+    int frames_ = 0;
+  };
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    AppLog log;
+    engine::World world;
+    HeadlessRunner runner(Headless());  // no frame count: only the signal ends it
+    const int code = runner.Run(world, [&](engine::World& w, engine::AppContext&) {
+      AttachRecorders(w, log);
+      w.scene().CreateObject("raiser")->AddComponent<RaiseAtFrame>()->signal = signal;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(runner.framesRun(), 3);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"pause", "quit"}));
+  }
+  EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL) << "the runner puts the old handler back";
 }
 
 TEST(HeadlessRunner, ScreenSizeComesFromTheCommandLine) {

@@ -72,6 +72,8 @@ TEST(ScriptReplay, MalformedLinesNameTheirLine) {
       {"1.0 backw", 1, "unknown action \"backw\""},
       {"1.0 tap nan 2", 1, "\"nan\" is not a number"},
       {"inf tap 1 2", 1, "\"inf\" is not a time"},
+      {"1e300 tap 1 2", 1, "past the longest script"},
+      {"1.0 drag 1 2 3 4 1e9", 1, "longer than the longest script"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -84,10 +86,32 @@ TEST(ScriptReplay, MalformedLinesNameTheirLine) {
   }
 }
 
-TEST(ScriptReplay, MissingFileIsAnError) {
-  auto r = ScriptReplay::LoadFile("/nonexistent/script.txt");
-  EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("/nonexistent/script.txt"), std::string::npos);
+TEST(ScriptReplay, OnlyAReadableFileOfSaneSizeIsLoaded) {
+  const auto folder = std::filesystem::temp_directory_path() / ("capshot_scripts_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto huge = folder / "huge.txt";
+  {
+    std::ofstream out(huge);
+    for (int i = 0; i < 200000; ++i) out << "0.5 tap 270 480\n";
+  }
+  struct Case {
+    std::string path;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"/nonexistent/script.txt", "cannot read the script"},
+      {folder.string(), "not a file"},
+      {"/dev/zero", "not a file"},
+      {huge.string(), "larger than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto r = ScriptReplay::LoadFile(c.path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.path), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // Replays a script through a headless run and returns "frame: event" lines.

@@ -30,7 +30,9 @@ class Probe : public Component {
   void OnCollisionExit2D(const Collision2D& c) override { events.push_back("exit:" + c.gameObject->name()); }
   void OnTriggerEnter2D(Collider2D& other) override { events.push_back("tenter:" + other.gameObject().name()); }
   void OnTriggerExit2D(Collider2D& other) override { events.push_back("texit:" + other.gameObject().name()); }
-  void OnParticleCollision(GameObject& other, GameObject&) override { events.push_back("particle:" + other.name()); }
+  void OnParticleCollision(GameObject& other, GameObject& emitter) override {
+    events.push_back("particle:" + other.name() + " from " + emitter.name());
+  }
 };
 
 class PhysicsTest : public ::testing::Test {
@@ -176,7 +178,7 @@ TEST_F(PhysicsTest, AParticleHitNamesItsEmitter) {
   EXPECT_NEAR(hit->point.x, 2.5f, 1e-3);
   physics.QueueParticleCollision(*wall, *emitter);
   world.RunFrame(0.02);
-  EXPECT_EQ(probe->events, std::vector<std::string>{"particle:milkliquid"});
+  EXPECT_EQ(probe->events, std::vector<std::string>{"particle:wall from milkliquid"});
   EXPECT_FALSE(physics.ParticleHit({0, 5}, {5, 5}, 0.05f));
 }
 

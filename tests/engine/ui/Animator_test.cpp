@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/VisualPose.h"
 #include "support/LogCapture.h"
 #include "UiTestWorld.h"
@@ -171,6 +173,79 @@ TEST_F(AnimatorTest, EventsMayDestroyTheObjectOrJumpToAnotherState) {
   a->Play("Missing");
   EXPECT_TRUE(log.ContainsError("Missing"));
   EXPECT_EQ(a->currentState(), "Idle");
+}
+
+// Hears clip events and runs game code on each.
+class EventActor : public Component, public AnimationEventReceiver {
+ public:
+  int heard = 0;
+  std::function<void(EventActor&)> action;
+  void OnAnimationEvent(const std::string&) override {
+    ++heard;
+    if (action) action(*this);
+  }
+};
+
+std::shared_ptr<AnimatorController> TwoEventController() {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("Idle", AnimationClip::Builder("Idle").Build())
+      .AddState("Hit", AnimationClip::Builder("Hit")
+                           .Curve("", AnimProperty::Scale, {{0, 1}, {1, 1}})
+                           .Event(0.1f, "OnHit")
+                           .Event(0.2f, "OnLater")
+                           .Build());
+  return c;
+}
+
+TEST_F(AnimatorTest, EventReceiversMayAddComponentsToTheirObject) {
+  GameObject* o = ui.world.scene().CreateObject("grower");
+  auto* grower = o->AddComponent<EventActor>();
+  auto* after = o->AddComponent<EventActor>();
+  auto* a = o->AddComponent<Animator>();
+  a->SetController(TwoEventController());
+  std::vector<EventActor*> added;
+  // Enough to reallocate the object's component list several times over, on the first event.
+  grower->action = [&](EventActor& self) {
+    if (self.heard == 1)
+      for (int i = 0; i < 24; ++i) added.push_back(self.gameObject().AddComponent<EventActor>());
+  };
+  a->Play("Hit");
+  ui.world.RunSeconds(0.5);
+  EXPECT_EQ(grower->heard, 2);
+  EXPECT_EQ(after->heard, 2);
+  ASSERT_EQ(added.size(), 24u);
+  for (EventActor* r : added) EXPECT_EQ(r->heard, 1);  // the later event only
+}
+
+TEST_F(AnimatorTest, EventReceiversMayDestroyTheirObjectOrReplaceTheController) {
+  GameObject* o = ui.world.scene().CreateObject("doomed");
+  auto* destroyer = o->AddComponent<EventActor>();
+  Ref<EventActor> after(o->AddComponent<EventActor>());
+  o->AddComponent<Animator>()->SetController(TwoEventController());
+  int destroyerHeard = 0;
+  destroyer->action = [&](EventActor& self) {
+    ++destroyerHeard;
+    self.gameObject().scene().Destroy(&self.gameObject());
+  };
+  Ref<GameObject> ref(o);
+  o->GetComponent<Animator>()->Play("Hit");
+  ui.world.RunSeconds(0.5);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(after);
+  EXPECT_EQ(destroyerHeard, 1);  // and the later event never came
+
+  // The clip playing belongs to the controller alone: swapping controllers in a handler frees it.
+  GameObject* p = ui.world.scene().CreateObject("swapper");
+  auto* swapper = p->AddComponent<EventActor>();
+  auto* next = p->AddComponent<EventActor>();
+  auto* a = p->AddComponent<Animator>();
+  a->SetController(TwoEventController());
+  swapper->action = [a](EventActor&) { a->SetController(ScreenController()); };
+  a->Play("Hit");
+  ui.world.RunSeconds(0.5);
+  EXPECT_EQ(swapper->heard, 1);
+  EXPECT_EQ(next->heard, 0);  // the old clip stopped with its controller
+  EXPECT_TRUE(a->HasState("Show"));
 }
 
 }  // namespace

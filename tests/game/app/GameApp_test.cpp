@@ -232,7 +232,7 @@ class ParticleCatcher : public engine::Component {
  protected:
   void OnParticleCollision(engine::GameObject& other, engine::GameObject& emitter) override {
     ++hits;
-    EXPECT_EQ(&other, &emitter);
+    EXPECT_EQ(&other, &gameObject());
     from = &emitter;
   }
 };

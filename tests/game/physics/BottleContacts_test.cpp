@@ -104,22 +104,30 @@ TEST(BottleContacts, ARealHitFromAMovingBottleCounts) {
   EXPECT_EQ(soda->GetComponent<ForceController>()->countHitByBottle, 1);
 }
 
+// Lids launched by the game from real bottles; each has a name of its own.
+std::vector<engine::GameObject*> Launch(BottleScene& scene, const std::vector<engine::GameObject*>& shooters) {
+  std::vector<engine::GameObject*> lids;
+  for (engine::GameObject* s : shooters) {
+    ForceController* c = s->GetComponent<ForceController>();
+    lids.push_back(c->_libObject.get());
+    c->OnTouchMe();
+  }
+  scene.world().RunFrames(3);
+  for (engine::GameObject* l : lids) EXPECT_TRUE(l->GetComponent<LidCheck>()->IsFree()) << l->name();
+  return lids;
+}
+
 TEST(BottleContacts, ThreeLidHitsOnMilkFreeItsLidWithoutShards) {
   BottleScene scene;
   engine::GameObject* milk = scene.AddBottle("milk_1", {0, 0});
-  std::vector<engine::GameObject*> lids;
-  for (int i = 0; i < 3; ++i) {
-    engine::GameObject* l = scene.world().scene().CreateObject("Lid" + std::to_string(i));
-    l->SetTag("lid");
-    l->AddComponent<LidCheck>();
-    l->AddComponent<engine::CircleCollider2D>();
-    l->transform().SetPosition({10.0f + 3 * i, 0, 0});
-    lids.push_back(l);
-  }
+  std::vector<engine::GameObject*> shooters;
+  for (int i = 0; i < 3; ++i) shooters.push_back(scene.AddBottle("soda1", {-12.0f + 4 * i, 20}));
   scene.GoLive();
+  const std::vector<engine::GameObject*> lids = Launch(scene, shooters);
   auto* anim = milk->GetComponent<BottleAnimation>();
   engine::Ref<engine::GameObject> ownLid = milk->GetComponent<ForceController>()->_libObject;
   Deliver(*milk, Hit(*milk, *lids[0], {0, 0}));
+  Deliver(*milk, Hit(*milk, *lids[0], {0, 0}));  // the same lid bumping again counts once
   EXPECT_FALSE(anim->crack);
   Deliver(*milk, Hit(*milk, *lids[1], {0, 0}));
   EXPECT_TRUE(anim->crack);
@@ -132,19 +140,16 @@ TEST(BottleContacts, ThreeLidHitsOnMilkFreeItsLidWithoutShards) {
   EXPECT_NE(milk->GetComponent<ForceController>(), nullptr);
   scene.world().RunFrames(2);
   EXPECT_FALSE(milk->Find("Broken")->activeSelf());  // no shards on a carton
-  EXPECT_EQ(scene.report.shots, 1);
+  EXPECT_EQ(scene.report.shots, 4);                    // three launches and the carton's break-away
 }
 
 TEST(BottleContacts, ACanIgnoresTheThirdLid) {
   BottleScene scene;
   engine::GameObject* can = scene.AddBottle("energyright", {0, 0});
+  std::vector<engine::GameObject*> shooters;
+  for (int i = 0; i < 3; ++i) shooters.push_back(scene.AddBottle("soda1", {-12.0f + 4 * i, 20}));
   scene.GoLive();
-  for (int i = 0; i < 3; ++i) {
-    engine::GameObject* l = scene.world().scene().CreateObject("Lid" + std::to_string(i));
-    l->SetTag("lid");
-    l->AddComponent<LidCheck>();
-    Deliver(*can, Hit(*can, *l, {0, 0}));
-  }
+  for (engine::GameObject* lid : Launch(scene, shooters)) Deliver(*can, Hit(*can, *lid, {0, 0}));
   EXPECT_EQ(can->GetComponent<ForceController>()->countHitByLid, 3);
   EXPECT_FALSE(can->GetComponent<BottleAnimation>()->broken);
   EXPECT_NE(can->GetComponent<ForceController>()->_libObject->parent(), nullptr);

@@ -86,6 +86,8 @@ class BottleScene {
     record.lid.scaleY = lidSprite->size().y;
     records.push_back(record);
     InitRecord(o, record);
+    // Named as the level build names them: the lid's name and the bottle's index.
+    o->GetComponent<ForceController>()->NameLid(static_cast<int>(records.size()) - 1);
     return o;
   }
 

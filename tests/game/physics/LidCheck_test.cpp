@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/Animator.h"
 #include "game/physics/BottleScene.h"
 #include "game/physics/StarCheck.h"
@@ -59,11 +61,12 @@ TEST(Pickups, ALidFlyingThroughTwoStarsCollectsBoth) {
 TEST(Pickups, AStarTouchedTwiceCountsOnce) {
   BottleScene scene;
   engine::GameObject* star = AddPickup(scene, "star", {0, 0});
-  engine::GameObject* lidA = scene.world().scene().CreateObject("LidA");
-  lidA->SetTag("lid");
-  lidA->AddComponent<LidCheck>();
-  auto* collider = lidA->AddComponent<engine::CircleCollider2D>();
-  scene.world().RunFrames(1);
+  engine::GameObject* wine = scene.AddBottle("wine_0", {10, 20});
+  scene.GoLive();
+  wine->GetComponent<ForceController>()->OnTouchMe();
+  scene.world().RunFrames(3);
+  ASSERT_TRUE(Lid(wine)->GetComponent<LidCheck>()->IsFree());
+  auto* collider = Lid(wine)->GetComponent<engine::Collider2D>();
   auto* check = star->GetComponent<StarCheck>();
   check->HandleTriggerEnter(*collider);
   scene.world().RunSeconds(0.5);
@@ -75,6 +78,27 @@ TEST(Pickups, AStarTouchedTwiceCountsOnce) {
   engine::GameObject* other = AddPickup(scene, "star", {3, 0});
   other->GetComponent<StarCheck>()->HandleTriggerEnter(*wallCollider);
   EXPECT_FALSE(other->GetComponent<StarCheck>()->isGetTheStar);
+}
+
+TEST(Pickups, ASeatedLidTakesNothingAndALaunchedOneDoes) {
+  BottleScene scene;
+  engine::GameObject* star = AddPickup(scene, "star", {0, 0});
+  engine::GameObject* gem = AddPickup(scene, "gem", {3, 0});
+  engine::GameObject* wine = scene.AddBottle("wine_0", {10, 20});
+  scene.GoLive();
+  auto* collider = Lid(wine)->GetComponent<engine::Collider2D>();
+  star->GetComponent<StarCheck>()->HandleTriggerEnter(*collider);
+  gem->GetComponent<GemsCheck>()->HandleTriggerEnter(*collider);
+  EXPECT_FALSE(star->GetComponent<StarCheck>()->isGetTheStar);
+  EXPECT_FALSE(gem->GetComponent<GemsCheck>()->isGetGem);
+  EXPECT_TRUE(scene.report.scores.empty());
+  wine->GetComponent<ForceController>()->OnTouchMe();
+  scene.world().RunFrames(3);
+  star->GetComponent<StarCheck>()->HandleTriggerEnter(*collider);
+  gem->GetComponent<GemsCheck>()->HandleTriggerEnter(*collider);
+  EXPECT_TRUE(star->GetComponent<StarCheck>()->isGetTheStar);
+  EXPECT_TRUE(gem->GetComponent<GemsCheck>()->isGetGem);
+  EXPECT_EQ(scene.report.scores.size(), 2u);
 }
 
 TEST(Pickups, ABottleBrushingAGemLeavesItForTheFirstLid) {
@@ -94,6 +118,9 @@ TEST(Pickups, ABottleBrushingAGemLeavesItForTheFirstLid) {
   auto* bodyCollider = wine->GetComponent<engine::PolygonCollider2D>();
   gem->GetComponent<GemsCheck>()->HandleTriggerEnter(*bodyCollider);
   EXPECT_FALSE(gem->GetComponent<GemsCheck>()->isGetGem);
+  scene.GoLive();
+  wine->GetComponent<ForceController>()->OnTouchMe();
+  scene.world().RunFrames(3);
   gem->GetComponent<GemsCheck>()->HandleTriggerEnter(*Lid(wine)->GetComponent<engine::Collider2D>());
   EXPECT_TRUE(gem->GetComponent<GemsCheck>()->isGetGem);
   EXPECT_EQ(CurrencyManager::Instance()->GetCurrencyValue(CurrencyEnum::Type::Gems), before + 1);
@@ -111,6 +138,32 @@ TEST(Pickups, AMovingStarTravelsAndComesBack) {
   scene.world().RunSeconds(1.0, 0.02);
   EXPECT_NEAR(star->transform().localPosition().x, 0, 0.05f);
   EXPECT_NEAR(star->Find("Pickup")->transform().position().x, 1, 0.05f);
+}
+
+TEST(Pickups, AMovingPickupHoldsStillUntilLiveThenKeepsToItsPath) {
+  BottleScene scene;
+  scene.report.live = false;
+  engine::GameObject* star = AddPickup(scene, "star", {0, 0}, {2, 0}, 1);
+  scene.world().RunSeconds(0.5, 0.02);
+  EXPECT_FLOAT_EQ(star->transform().localPosition().x, 0);  // the level is still being built
+  scene.report.live = true;
+  scene.world().RunSeconds(0.1, 0.02);
+  // The level manager asks for the motion again when play starts: the path must not move with it.
+  star->GetComponent<StarObject>()->CheckMovingPlatform();
+  float low = 100, high = -100;
+  for (int i = 0; i < 200; ++i) {
+    scene.world().RunFrame(0.02);
+    const float x = star->transform().localPosition().x;
+    low = std::min(low, x);
+    high = std::max(high, x);
+  }
+  EXPECT_NEAR(low, 0, 1e-3f);
+  EXPECT_NEAR(high, 2, 1e-3f);
+  // Paused (the level torn down): it stays where it is.
+  scene.report.live = false;
+  const float held = star->transform().localPosition().x;
+  scene.world().RunSeconds(0.5, 0.02);
+  EXPECT_FLOAT_EQ(star->transform().localPosition().x, held);
 }
 
 TEST(Pickups, AMovingRecordWithoutATripTimeStillMovesSanely) {

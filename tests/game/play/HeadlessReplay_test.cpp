@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The program itself, headless, from a fresh data folder: level 1 passed, then level 2's soda glass
+// shot, and the screenshot taken while a lid flies and the spray falls.
+std::string RunReplay(const capshot::test::TempDir& dir, const std::string& name, const std::string& seed) {
+  const std::string program = std::string(CAPSHOT_BINARY_DIR) + "/capshot";
+  const std::string shot = dir.File(name + ".png");
+  const std::string command = Quoted(program) + " --headless --frames 550 --script " +
+                              Quoted(std::string(CAPSHOT_SOURCE_DIR) + "/docs/scripts/level2_glass_replay.txt") +
+                              " --seed " + seed + " --screenshot " + Quoted(shot) + " --data-dir " +
+                              Quoted(dir.File(name + "-data")) + " > " + Quoted(dir.File(name + ".log")) + " 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << ReadBytes(dir.File(name + ".log"));
+  EXPECT_TRUE(fs::is_regular_file(shot)) << shot;
+  return ReadBytes(shot);
+}
+
+TEST(HeadlessReplay, TheSameScriptAndSeedGiveTheSamePngTwice) {
+  capshot::test::TempDir dir;
+  const std::string first = RunReplay(dir, "first", "7");
+  const std::string second = RunReplay(dir, "second", "7");
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(first == second) << "the two screenshots differ (" << dir.path() << ")";
+}
+
+}  // namespace

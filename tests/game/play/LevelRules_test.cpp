@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
+#include "game/core/OfflineData.h"
+#include "game/physics/BaseBottle.h"
+#include "game/physics/BottleAnimation.h"
+#include "game/physics/ForceController.h"
+#include "game/physics/LidCheck.h"
+#include "game/physics/StarCheck.h"
+#include "game/play/InGameManager.h"
+#include "game/progress/CurrencyManager.h"
+#include "game/progress/FlyingGemObject.h"
+#include "game/progress/GameDataManager.h"
+#include "game/progress/GamePopTopManager.h"
+#include "game/ui/Localization.h"
+#include "game/ui/TextIds.h"
+#include "levelcheck/LevelSession.h"
+
+namespace {
+
+using namespace capshot;
+using levelcheck::LevelSession;
+
+// The real game scene, headless, over three test levels (the last is level 3):
+//   1: a star and a gem sit on the seated lid of a wine bottle, a second star high on its flight
+//   2: a glass soda (type 1, the gem tutorial's bottle) with three milk cartons lying around it,
+//      their lids aimed at it (bottle 0 is the soda, 1-3 the cartons)
+//   3: four stars on the wine lid's flight, three needed
+class LevelRulesTest : public ::testing::Test {
+ protected:
+  LevelSession session{CAPSHOT_FIXTURES_DIR "/levelrules", CAPSHOT_SOURCE_DIR "/assets/config/settings.json"};
+  InGameManager* manager() { return InGameManager::Instance(); }
+  GamePopTopManager* pointer() { return GamePopTopManager::Instance(); }
+  int Gems() { return CurrencyManager::Instance()->GetCurrencyValue(CurrencyEnum::Type::Gems); }
+  // Waits for the result task and the reload that Next starts.
+  void NextAndReload() {
+    session.world().RunSeconds(2);
+    manager()->OnClickResultPanel();
+    ASSERT_TRUE(session.world().RunUntil([this] { return manager()->isLoading; }, 5));
+    ASSERT_TRUE(session.world().RunUntil([this] { return manager()->GameStart() && !manager()->isLoading; }, 10));
+  }
+};
+
+TEST_F(LevelRulesTest, ASeatedLidPassesThroughPickupsUntouched) {
+  const int gemsBefore = Gems();
+  auto result = session.Attempt(1, {}, false, 3.0);  // live for 3 s, no tap
+  EXPECT_EQ(result.stars, 0);
+  EXPECT_EQ(manager()->getStar, 0);
+  EXPECT_EQ(Gems(), gemsBefore);
+  for (StarCheck* star : session.world().scene().FindObjectsOfType<StarCheck>()) EXPECT_FALSE(star->isGetTheStar);
+  for (GemsCheck* gem : session.world().scene().FindObjectsOfType<GemsCheck>()) EXPECT_FALSE(gem->isGetGem);
+}
+
+TEST_F(LevelRulesTest, ALaunchedLidCollectsWhatItSatInAndWhatItFliesThrough) {
+  const int gemsBefore = Gems();
+  auto result = session.Attempt(1, {{0, 0.6}});
+  EXPECT_TRUE(result.passed);
+  EXPECT_EQ(result.stars, 3);  // two stars and the gem
+  EXPECT_EQ(Gems(), gemsBefore + 1);
+}
+
+TEST_F(LevelRulesTest, APickupReachedAfterThePassNoLongerCounts) {
+  auto result = session.Attempt(3, {{0, 0.6}});
+  ASSERT_TRUE(result.passed);
+  session.world().RunSeconds(1.5);  // the lid flies on through the fourth star
+  EXPECT_EQ(manager()->getStar, 3);
+  int taken = 0, waiting = 0;
+  for (StarCheck* star : session.world().scene().FindObjectsOfType<StarCheck>()) (star->isGetTheStar ? taken : waiting)++;
+  EXPECT_EQ(waiting, 1);
+  EXPECT_NE(manager()->ScoreText().find("3/3"), std::string::npos);
+}
+
+TEST_F(LevelRulesTest, EveryLidOfALevelHasANameOfItsOwn) {
+  session.Attempt(2, {}, false, 0.1);
+  std::set<std::string> names;
+  for (const auto& force : manager()->listForce) names.insert(force->_libObject->name());
+  EXPECT_EQ(names.size(), manager()->listForce.size());
+  EXPECT_EQ(names.count("Lid0"), 1u);
+}
+
+TEST_F(LevelRulesTest, TwoLaunchedLidsCrackAGlassBottle) {
+  session.Attempt(2, {{1, 0.6}, {2, 0.62}}, false, 6);
+  ASSERT_FALSE(manager()->sodaBottles.empty());
+  auto* anim = manager()->sodaBottles[0]->GetComponent<BottleAnimation>();
+  ASSERT_NE(anim, nullptr);
+  EXPECT_TRUE(anim->crack);
+  EXPECT_FALSE(anim->broken);
+  EXPECT_EQ(manager()->sodaBottles[0]->GetComponent<ForceController>()->countHitByLid, 2);
+}
+
+TEST_F(LevelRulesTest, ThreeLaunchedLidsBreakAGlassBottleAndReleaseItsGem) {
+  OfflineData::SetInt(InGameManager::TUTORIAL_GEM, 0);
+  session.Attempt(2, {{1, 0.6}, {2, 0.62}, {3, 0.64}}, false, 6);
+  ASSERT_FALSE(manager()->sodaBottles.empty());
+  auto* anim = manager()->sodaBottles[0]->GetComponent<BottleAnimation>();
+  ASSERT_NE(anim, nullptr);
+  EXPECT_TRUE(anim->broken);
+  EXPECT_EQ(manager()->sodaBottles[0]->GetComponent<ForceController>(), nullptr);  // passive shards now
+  EXPECT_EQ(OfflineData::GetInt(InGameManager::TUTORIAL_GEM, 0), 1);
+  EXPECT_FALSE(session.world().scene().FindObjectsOfType<FlyingGemObject>(true).empty());
+}
+
+TEST_F(LevelRulesTest, PassingTheLastLevelSaysAllDoneAndNextGoesToTheFirstLevelNotPerfect) {
+  ASSERT_TRUE(session.Attempt(1, {{0, 0.6}}).passed);  // level 1 perfect: 3 of 3
+  session.world().RunSeconds(2);
+  ASSERT_EQ(pointer()->currentLevel, 2);
+  ASSERT_TRUE(session.Attempt(3, {{0, 0.6}}).passed);
+  session.world().RunSeconds(2);
+  EXPECT_TRUE(manager()->AllLevelsDone());
+  EXPECT_EQ(pointer()->currentLevel, 2);  // level 2 has no stars yet
+  EXPECT_EQ(OfflineData::GetInt(GamePopTopManager::LEVEL_CURRENT_KEY), 2);
+  auto* title = manager()->titleComplete->GetComponentInChildren<engine::Text>(true);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), Localization::GetTextWithID(TextIds::UI_ALL_LEVELS_DONE));
+  EXPECT_NE(title->text(), Localization::GetTextWithID(TextIds::UI_LEVEL_PASSED));
+  NextAndReload();
+  EXPECT_EQ(manager()->currentLevel, 2);
+  EXPECT_FALSE(manager()->AllLevelsDone());
+  EXPECT_EQ(title->text(), Localization::GetTextWithID(TextIds::UI_LEVEL_PASSED));
+}
+
+TEST_F(LevelRulesTest, WithEveryLevelPerfectThePlayerGoesBackToLevelOne) {
+  GameDataManager* progress = GameDataManager::Instance();
+  for (int i = 0; i < 3; ++i) progress->SetPassLevelById(i, 3);
+  ASSERT_TRUE(session.Attempt(3, {{0, 0.6}}).passed);
+  session.world().RunSeconds(2);
+  EXPECT_EQ(pointer()->currentLevel, 1);
+}
+
+TEST_F(LevelRulesTest, APointerPastTheLastLevelPlaysALevelThatExists) {
+  pointer()->UpdateCurrentLevel(21);  // stored by an older build
+  manager()->OnReloadGame();
+  ASSERT_TRUE(session.world().RunUntil([this] { return manager()->isLoading; }, 5));
+  ASSERT_TRUE(session.world().RunUntil([this] { return manager()->GameStart() && !manager()->isLoading; }, 10));
+  EXPECT_EQ(manager()->currentLevel, 1);
+  EXPECT_EQ(pointer()->currentLevel, 1);
+  EXPECT_FALSE(manager()->listForce.empty());  // a real level with its bottle
+}
+
+}  // namespace
