@@ -40,6 +40,8 @@ constexpr int kResultFrames = 2;
 constexpr double kQuietSeconds = 1.5;
 // Moves smaller than this per frame are no motion (a mover standing still, a bottle settling).
 constexpr float kStill = 1e-4f;
+// A mover that has stood still this long after moving has reached an end.
+constexpr double kMoverStopSeconds = 0.2;
 
 float TurnBetween(float a, float b) {
   float d = std::fmod(b - a, 360.0f);
@@ -85,8 +87,9 @@ struct MoverTrack {
   engine::Ref<engine::Component> mover;
   engine::Vec2 last;
   float lastTurn = 0;
-  engine::Vec2 step;
+  engine::Vec2 step;  // the last step it moved
   float turnStep = 0;
+  std::optional<double> stillSince;
 };
 
 }  // namespace
@@ -115,8 +118,9 @@ void TrackMotion(std::vector<PlacedBottle>& placed) {
 
 }  // namespace
 
-LevelSession::LevelSession(const std::string& assets, const std::string& settings, bool draw, const std::string& dataDir)
-    : assets_(assets), draw_(draw) {
+LevelSession::LevelSession(const std::string& assets, const std::string& settings, Drawing drawing,
+                           const std::string& dataDir)
+    : assets_(assets), drawing_(drawing) {
   keepData_ = !dataDir.empty();
   dataDir_ = keepData_ ? dataDir
                        : (std::filesystem::temp_directory_path() / ("capshot-levelcheck-" + std::to_string(getpid())))
@@ -130,8 +134,10 @@ LevelSession::LevelSession(const std::string& assets, const std::string& setting
   context.headless = true;
   capshot::InstallGameSystems(*world_, context);
   capshot::GameScene::Build(*world_, capshot::GameApp::Instance().gameInfo);
-  // Frames are never drawn as they pass: a picture is drawn on its own when one is wanted.
-  if (auto* renderer = world_->GetSystem<engine::Renderer>()) renderer->SetRenderingEnabled(false);
+  // Pictures alone are drawn on their own when wanted: drawing every frame would cost far more than
+  // the simulation.
+  if (auto* renderer = world_->GetSystem<engine::Renderer>())
+    renderer->SetRenderingEnabled(drawing_ == Drawing::EveryFrame);
   manager_ = capshot::InGameManager::Instance();
   // Boot, then the first attempt starts by itself; wait until it is visible.
   world_->RunUntil([this] { return manager_ && manager_->GameStart() && !manager_->isLoading; }, 30, kFrame);
@@ -206,6 +212,7 @@ AttemptResult LevelSession::Attempt(int number, const Schedule& schedule, bool r
   AttemptOptions options;
   options.recordFlights = recordFlights;
   options.maxSeconds = maxSeconds;
+  options.endWhenStill = false;
   return Attempt(number, plan, options);
 }
 
@@ -221,7 +228,8 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
   std::vector<MoverTrack> movers;
   auto addMover = [&](engine::Component* c) {
     if (!c) return;
-    movers.push_back({engine::Ref<engine::Component>(c), c->transform().position().xy(), c->transform().rotationZ(), {}, 0});
+    movers.push_back({engine::Ref<engine::Component>(c), c->transform().position().xy(), c->transform().rotationZ(), {}, 0,
+                      std::nullopt});
   };
   for (const auto& p : manager_->platforms) addMover(p.get());
   for (const auto& s : manager_->stars) addMover(s.get());
@@ -250,7 +258,7 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
     return taps[i - 1].landing;
   };
   engine::Camera* camera = engine::Camera::Main();
-  if (options.recordFlights && draw_)
+  if (options.recordFlights && drawing_ != Drawing::None)
     if (auto* renderer = world_->GetSystem<engine::Renderer>()) {
       renderer->DrawNow();
       result.picture = renderer->Capture();
@@ -322,19 +330,37 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
       const float r = m.mover->transform().rotationZ();
       const engine::Vec2 step = p - m.last;
       const float turnStep = r - m.lastTurn;
-      const bool wasMoving = m.step.Length() > kStill || std::fabs(m.turnStep) > kStill;
-      const bool turnsBack = (step.x * m.step.x + step.y * m.step.y) < 0 || turnStep * m.turnStep < 0;
-      const bool stops = step.Length() <= kStill && std::fabs(turnStep) <= kStill;
-      if (wasMoving && (turnsBack || stops)) result.events.push_back({SeenEvent::Kind::MoverEnd, t, -1});
-      moving = moving || !stops;
       m.last = p;
       m.lastTurn = r;
-      m.step = step;
-      m.turnStep = turnStep;
+      // Physics steps and frames do not line up, so some frames see no step: an end is where the
+      // motion turns back, or where it has stood still for a while after moving.
+      const bool steps = step.Length() > kStill || std::fabs(turnStep) > kStill;
+      const bool moved = m.step.Length() > kStill || std::fabs(m.turnStep) > kStill;
+      if (steps) {
+        const bool turnsBack = moved && ((step.x * m.step.x + step.y * m.step.y) < 0 || turnStep * m.turnStep < 0);
+        if (turnsBack) result.events.push_back({SeenEvent::Kind::MoverEnd, t, -1});
+        m.step = step;
+        m.turnStep = turnStep;
+        m.stillSince.reset();
+        moving = true;
+      } else if (moved) {
+        if (!m.stillSince) m.stillSince = t;
+        if (t - *m.stillSince >= kMoverStopSeconds - 1e-9) {
+          result.events.push_back({SeenEvent::Kind::MoverEnd, *m.stillSince, -1});
+          m.step = {};
+          m.turnStep = 0;
+          m.stillSince.reset();
+        } else {
+          moving = true;
+        }
+      }
     }
 
     if (options.recordFlights)
       for (auto* lid : world_->scene().FindObjectsOfType<capshot::LidCheck>()) {
+        // A flight is the path of a launched lid: a seated lid riding on a moving bottle collects
+        // nothing, so its ride is no place for a pickup.
+        if (!lid->IsFree()) continue;
         auto [it, fresh] = flightOf.try_emplace(&lid->gameObject(), result.flights.size());
         if (fresh) {
           result.flights.emplace_back();

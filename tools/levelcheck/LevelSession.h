@@ -82,17 +82,24 @@ inline constexpr double kRestSeconds = 0.2;
 // the level (physics has started a little earlier, behind the loading screen).
 class LevelSession {
  public:
-  // `assets` is the streaming assets folder; `draw` keeps a renderer for pictures of flights.
-  // `dataDir` keeps the game's stored data there (it is made fresh and left behind) instead of in a
-  // temporary folder.
-  LevelSession(const std::string& assets, const std::string& settings, bool draw = false,
+  // What the renderer draws: nothing, one picture of each recorded attempt as the level shows, or every
+  // frame (for callers that read frames back as they play).
+  enum class Drawing { None, Pictures, EveryFrame };
+
+  // `assets` is the streaming assets folder. `dataDir` keeps the game's stored data there (it is made
+  // fresh and left behind) instead of in a temporary folder.
+  LevelSession(const std::string& assets, const std::string& settings, Drawing drawing,
                const std::string& dataDir = "");
+  // `draw` draws every frame.
+  LevelSession(const std::string& assets, const std::string& settings, bool draw = false)
+      : LevelSession(assets, settings, draw ? Drawing::EveryFrame : Drawing::None) {}
   ~LevelSession();
 
   int BottleCount() const { return bottles_; }
   // Plays level `number`, each tap coming when its anchor event happened plus its delay and shift.
   AttemptResult Attempt(int number, const Plan& plan, const AttemptOptions& options);
-  // Plays level `number` with taps at fixed times; gives up on an attempt after `maxSeconds`.
+  // Plays level `number` with taps at fixed times; gives up on an attempt after `maxSeconds` (and only
+  // then, even when nothing is left to happen).
   AttemptResult Attempt(int number, const Schedule& schedule, bool recordFlights = false, double maxSeconds = 20);
   // The level as it became visible with the flights of `result` drawn over it.
   static bool SaveFlights(const AttemptResult& result, const std::string& path);
@@ -111,7 +118,7 @@ class LevelSession {
   std::unique_ptr<engine::World> world_;
   capshot::InGameManager* manager_ = nullptr;
   int bottles_ = 0;
-  bool draw_ = false;
+  Drawing drawing_ = Drawing::None;
   double firstVisibleAt_ = 0;
 };
 

@@ -58,7 +58,7 @@ bool WriteReplay(const std::string& assets, const std::string& config, int level
                  const std::string& dir) {
   const fs::path data = fs::path(dir) / ("data" + std::to_string(level));
   {
-    levelcheck::LevelSession pointing(assets, config, false, data.string());
+    levelcheck::LevelSession pointing(assets, config, levelcheck::LevelSession::Drawing::None, data.string());
     auto* pointer = capshot::GamePopTopManager::Instance();
     if (!pointer) return false;
     pointer->UpdateCurrentLevel(level);
@@ -70,7 +70,7 @@ bool WriteReplay(const std::string& assets, const std::string& config, int level
   fs::copy(data, probe, fs::copy_options::recursive);
   double visibleAt = 0;
   {
-    levelcheck::LevelSession booted(assets, config, false, probe.string());
+    levelcheck::LevelSession booted(assets, config, levelcheck::LevelSession::Drawing::None, probe.string());
     visibleAt = booted.firstVisibleAt();
   }
   fs::remove_all(probe);
@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
 
   const auto started = std::chrono::steady_clock::now();
   // One game at a time: the replays below boot games of their own once this one is gone.
-  auto owned = std::make_unique<levelcheck::LevelSession>(assets, config, !drawDir.empty());
+  auto owned = std::make_unique<levelcheck::LevelSession>(
+      assets, config, drawDir.empty() ? levelcheck::LevelSession::Drawing::None : levelcheck::LevelSession::Drawing::Pictures);
   levelcheck::LevelSession& session = *owned;
   std::vector<levelcheck::SearchResult> replays;
   if (!planText.empty()) {
@@ -138,6 +139,14 @@ int main(int argc, char** argv) {
     std::cout << "level " << level << ": " << (r.passed ? "passed" : "not passed") << ", " << r.stars << " of "
               << r.required << " pickups; taps at";
     for (double t : r.tapTimes) std::cout << " " << t << "s";
+    std::cout << "\n";
+    std::cout << "seen:";
+    for (const levelcheck::SeenEvent& e : r.events) {
+      static const char* const names[] = {"level shows", "tap result", "lid lands", "mover end"};
+      std::cout << " " << names[static_cast<int>(e.kind)];
+      if (e.tap >= 0) std::cout << " (tap " << e.tap + 1 << ")";
+      std::cout << " " << e.at << "s;";
+    }
     std::cout << "\n";
     if (!dumpFile.empty()) DumpFlights(r, dumpFile);
     if (!drawDir.empty()) {

@@ -122,7 +122,7 @@ SODA8, RAMP8S = on_ramp("soda", 1.6, 8, 1, snug=0.12)
 WINE15A, RAMP15A = on_ramp("wine", -2.3, -18, 0)
 WINE15B, RAMP15B = on_ramp("wine", 2.3, 18, 1)
 SODA16, RAMP16 = on_ramp("soda", -0.9, 12, 0, snug=0.12)
-WINE17, RAMP17 = on_ramp("wine", 1.2, -24, snug=0.1)
+WINE17, RAMP17 = on_ramp("wine", 1.0, 20, snug=0.1)
 
 # A layout: bottles, the plan, and pickups as (flight, fraction, is_star). Fractions run along the part
 # of a flight that is on screen. A plan is levelcheck's "bottle@delay" list: the first tap counts from
@@ -150,10 +150,10 @@ LEVELS = [
     # 8: order: the soda's lid first, the wine after it.
     dict(bottles=[WINE8, SODA8], platforms=RAMP8W + RAMP8S, plan="1@0.6,0@0.6",
          pickups=[(0, 0.35, 1), (0, 0.7, 1), (1, 0.55, 1)]),
-    # 9: a moving platform carries a bottle under the stars: tap it on its way back from the right end.
-    dict(bottles=[bottle("wine", -2.2, 0, 0, base=-2.5)], plan="0@1.2p", moving_bottles=True,
-         platforms=[platform(-2.2, -2.75, 1.6, speed=(3.0, 0.0), time_moving=3.0)],
-         pickups=[(0, 0.25, 1), (0, 0.5, 1), (0, 0.75, 1)]),
+    # 9: a moving platform: wait until it has slid out of the wine's way, then shoot through the stars.
+    dict(bottles=[bottle("wine", 0.0)], plan="0@0.6p",
+         platforms=[platform(-0.6, -0.5, 1.6, 0.4, speed=(3.2, 0.0), time_moving=3.2)],
+         pickups=[(0, 0.45, 1), (0, 0.65, 1), (0, 0.85, 1)]),
     # 10: a teleport carries the lid to the other side.
     dict(bottles=[bottle("wine", -2.2, 0)], plan="0@0.6",
          teleports=[teleport((-2.2, -0.5), (2.0, -1.5), 0.0)],
@@ -163,24 +163,25 @@ LEVELS = [
          pickups=[(0, 0.3, 1), (0, 0.6, 1), (0, 0.85, 1)]),
     # 12: a laser gate over the wine: the can's lid presses the button first, then the wine's lid goes through.
     dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("wine", -1.0)], plan="1@0.6,0@0.6",
-         gates=[gate(-1.0, 0.5, 0.6, -3.55, 2.0, 90)],
+         gates=[gate(-1.0, 0.5, 0.6, -3.66, 2.0, 90)],
          pickups=[(0, 0.62, 1), (0, 0.76, 1), (0, 0.9, 1)]),
     # 13: a bouncy wall turns a flight.
     dict(bottles=[bottle("energy", -2.4, 0, 0)], plan="0@0.6", bouncies=[bouncy(2.9, -1.0, 1.6, 90)],
          pickups=[(0, 0.3, 1), (0, 0.6, 1), (0, 0.85, 1)]),
-    # 14: the can's lid sets off the energy can (the hint points at it).
-    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("energy", -1.0, 0, 0)], plan="0@0.6,1@0.6",
-         pickups=[(1, 0.35, 1), (1, 0.6, 1), (1, 0.85, 1)]),
+    # 14: order: the energy can first (the hint points at it); the can's lid, if it comes first, knocks the
+    # energy can over before it has fired.
+    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("energy", -1.0, 0, 0)], plan="1@0.6,0@0.6",
+         pickups=[(0, 0.35, 1), (0, 0.6, 1), (1, 0.3, 1)]),
     # 15: two tilted wines cross.
     dict(bottles=[WINE15A, WINE15B], platforms=RAMP15A + RAMP15B, plan="0@0.6,1@0.6",
          pickups=[(0, 0.5, 1), (1, 0.5, 1), (1, 0.8, 1), (0, 0.8, 0)]),
     # 16: the can's lid sets off a soda.
     dict(bottles=[bottle("coke", 2.7, 0, 1), SODA16], platforms=RAMP16, plan="0@0.6,1@0.6",
          pickups=[(0, 0.4, 1), (0, 0.65, 1), (0, 0.9, 1)]),
-    # 17: the can's lid sets off the milk, and the tilted wine comes in between.
+    # 17: order: the tilted wine and the milk before the can, whose lid would knock the wine off its aim.
     dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("milk", -1.0, 0, 0), WINE17], platforms=RAMP17,
-         plan="0@0.6,2@0.6,1@0.6",
-         pickups=[(0, 0.4, 1), (0, 0.65, 1), (0, 0.9, 1)]),
+         plan="0@0.6,1@0.6",
+         pickups=[(0, 0.45, 1), (1, 0.4, 1), (1, 0.7, 1)]),
     # 18: a teleport and a coke can.
     dict(bottles=[bottle("coke", -2.6, 0, 0), bottle("soda", 2.2)], plan="0@0.6,1@0.6",
          teleports=[teleport((0.0, -4.4), (-1.5, 1.0), 0.0)],
@@ -220,18 +221,16 @@ def on_screen(path):
 
 
 def point_at(path, fraction):
-    """The point at a fraction of a path's length; a teleport's jump is not part of the path."""
+    """The recorded lid position nearest to a fraction of a path's length. Only recorded positions are
+    places the lid really was: between two frames a fast lid may bounce, and the straight line between
+    its positions cuts the corner. A teleport's jump is not part of the path."""
     lengths = [0.0]
     for a, b in zip(path, path[1:]):
         step = math.dist(a, b)
         lengths.append(lengths[-1] + (step if step < 2.0 else 0.0))
     target = lengths[-1] * fraction
-    for i in range(1, len(path)):
-        if lengths[i] >= target:
-            span = lengths[i] - lengths[i - 1] or 1
-            t = (target - lengths[i - 1]) / span
-            return (path[i - 1][0] + (path[i][0] - path[i - 1][0]) * t, path[i - 1][1] + (path[i][1] - path[i - 1][1]) * t)
-    return tuple(path[-1])
+    best = min(range(len(path)), key=lambda i: abs(lengths[i] - target))
+    return tuple(path[best])
 
 
 def flights_for(n, plan):

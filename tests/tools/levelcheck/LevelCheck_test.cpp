@@ -145,7 +145,7 @@ TEST(LevelCheckDrawTest, DrawingMakesOnePicturePerAttemptAndChangesNoOutcome) {
     record.recordFlights = true;
     plain = session.Attempt(4, *ParsePlan("0@0.6,1@0.6"), record);
   }
-  LevelSession session(kLevels, kSettings, true);
+  LevelSession session(kLevels, kSettings, LevelSession::Drawing::Pictures);
   auto* renderer = session.world().GetSystem<engine::Renderer>();
   ASSERT_NE(renderer, nullptr);
   const int64_t before = renderer->framesDrawn();
