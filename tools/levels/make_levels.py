@@ -174,7 +174,7 @@ LEVELS = [
          pickups=[(0, 0.35, 1), (0, 0.6, 1), (1, 0.3, 1)]),
     # 15: two tilted wines cross.
     dict(bottles=[WINE15A, WINE15B], platforms=RAMP15A + RAMP15B, plan="0@0.6,1@0.6",
-         pickups=[(0, 0.5, 1), (1, 0.5, 1), (1, 0.8, 1), (0, 0.8, 0)]),
+         pickups=[(0, 0.2, 1), (0, 0.45, 1), (1, 0.3, 1), (1, 0.5, 0)]),
     # 16: the can's lid sets off a soda.
     dict(bottles=[bottle("coke", 2.7, 0, 1), SODA16], platforms=RAMP16, plan="0@0.6,1@0.6",
          pickups=[(0, 0.4, 1), (0, 0.65, 1), (0, 0.9, 1)]),
