@@ -175,9 +175,9 @@ LEVELS = [
     # 15: two tilted wines cross.
     dict(bottles=[WINE15A, WINE15B], platforms=RAMP15A + RAMP15B, plan="0@0.6,1@0.6",
          pickups=[(0, 0.2, 1), (0, 0.45, 1), (1, 0.3, 1), (1, 0.5, 0)]),
-    # 16: the can's lid sets off a soda.
+    # 16: the tilted soda and the can: a star on each flight, the can's lid shoving the soda if it goes first.
     dict(bottles=[bottle("coke", 2.7, 0, 1), SODA16], platforms=RAMP16, plan="0@0.6,1@0.6",
-         pickups=[(0, 0.4, 1), (0, 0.65, 1), (0, 0.9, 1)]),
+         pickups=[(0, 0.4, 1), (0, 0.65, 1), (1, 0.3, 1)]),
     # 17: order: the tilted wine and the milk before the can, whose lid would knock the wine off its aim.
     dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("milk", -1.0, 0, 0), WINE17], platforms=RAMP17,
          plan="0@0.6,1@0.6",
