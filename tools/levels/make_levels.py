@@ -221,16 +221,37 @@ def on_screen(path):
 
 
 def point_at(path, fraction):
-    """The recorded lid position nearest to a fraction of a path's length. Only recorded positions are
-    places the lid really was: between two frames a fast lid may bounce, and the straight line between
-    its positions cuts the corner. A teleport's jump is not part of the path."""
+    """The point at a fraction of a path's length, on the lid's real path. Between two recorded positions
+    the lid flew straight unless it bounced: a step that turns sharply from the steps around it cut a
+    corner, and a pickup there goes to the nearest recorded position instead. A teleport's jump is not
+    part of the path."""
     lengths = [0.0]
     for a, b in zip(path, path[1:]):
         step = math.dist(a, b)
         lengths.append(lengths[-1] + (step if step < 2.0 else 0.0))
     target = lengths[-1] * fraction
-    best = min(range(len(path)), key=lambda i: abs(lengths[i] - target))
-    return tuple(path[best])
+
+    def heading(i):  # direction of the step from point i to i + 1
+        (ax, ay), (bx, by) = path[i], path[i + 1]
+        return math.atan2(by - ay, bx - ax)
+
+    def turn(a, b):
+        return abs((a - b + math.pi) % (2 * math.pi) - math.pi)
+
+    for i in range(1, len(path)):
+        if lengths[i] < target:
+            continue
+        span = lengths[i] - lengths[i - 1]
+        if span <= 0:
+            return tuple(path[i])
+        here = heading(i - 1)
+        around = [heading(j) for j in (i - 2, i) if 0 <= j < len(path) - 1 and math.dist(path[j], path[j + 1]) > 1e-6]
+        if all(turn(here, h) < math.radians(12) for h in around):
+            t = (target - lengths[i - 1]) / span
+            return (path[i - 1][0] + (path[i][0] - path[i - 1][0]) * t,
+                    path[i - 1][1] + (path[i][1] - path[i - 1][1]) * t)
+        return tuple(path[i] if lengths[i] - target < target - lengths[i - 1] else path[i - 1])
+    return tuple(path[-1])
 
 
 def flights_for(n, plan):
