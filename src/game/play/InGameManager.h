@@ -181,6 +181,8 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
   const TemplateTraits& TraitsOf(const engine::Template& tmpl);
 
   bool isGameStart_ = false;
+  // The interstitial asked for by ReloadIntersTask has closed (or none was shown).
+  bool interstitialClosed_ = false;
   std::map<std::string, TemplateTraits> templateTraits_;
 };
 
