@@ -77,7 +77,7 @@ TEST_F(InterstitialPlayTest, ClosingTheInterstitialAfterAPassGoesOnToTheNextLeve
   ASSERT_TRUE(session->world().RunUntil([m] { return m->GameStart() && !m->isLoading; }, 10));
   EXPECT_EQ(m->currentLevel, 2);
   EXPECT_FALSE(m->isWaitingReloadInter);
-  // Play goes on: the next level's result can ask for an ad again, and the old one calls nobody back.
+  // The closed ad calls back once only: the new attempt is not reloaded under the player.
   session->world().RunSeconds(1);
   EXPECT_EQ(m->currentLevel, 2);
   EXPECT_TRUE(m->GameStart());
