@@ -230,12 +230,17 @@ void InGameManager::OnReloadInters() {
 
 engine::Task InGameManager::ReloadIntersTask() {
   isWaitingReloadInter = true;
-  auto closed = std::make_shared<bool>(false);
+  interstitialClosed_ = false;
+  // The front keeps the callback while the ad is up and drops it if this manager goes first (a quit
+  // with the ad open).
   if (ISMediation* ads = ISMediation::Instance())
-    ads->ShowInterstitial([closed] { *closed = true; });
+    ads->ShowInterstitial([this] { interstitialClosed_ = true; }, life());
   else
-    *closed = true;
-  co_await engine::Until([closed] { return *closed; });
+    interstitialClosed_ = true;
+  // A named predicate: GCC 12 destroys a closure built inside a co_await expression twice, which
+  // freed whatever it captured while the ad still held it.
+  const auto closed = [this] { return interstitialClosed_; };
+  co_await engine::Until(closed);
   co_await engine::Seconds(0.1);
   isWaitingReloadInter = false;
   OnReloadGame();

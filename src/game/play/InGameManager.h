@@ -195,6 +195,8 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
 
   bool isGameStart_ = false;
   bool allLevelsDone_ = false;
+  // The interstitial asked for by ReloadIntersTask has closed (or none was shown).
+  bool interstitialClosed_ = false;
   std::map<std::string, TemplateTraits> templateTraits_;
 };
 
