@@ -75,7 +75,7 @@ GameObject* Tutorial(GameObject* canvas, const std::string& name, const std::str
   engine::RectTransform* root = ui::Fill(canvas, name);
   engine::RectTransform* banner = ui::Element(&root->gameObject(), "Banner", {{1000, 180}, {0, 560}});
   engine::Image* card = ui::Picture(&banner->gameObject(), "Panel", "ui/panel_dark", {{1000, 180}, {0, 0}}, true);
-  card->SetColor({1, 1, 1, 0.9f});
+  card->SetColor({1, 1, 1, 1});
   card->SetRaycastTarget(false);
   ui::LocalLabel(&banner->gameObject(), "Hint", textId, 56, {{920, 160}, {0, 0}})->SetRaycastTarget(false);
   engine::Image* hand = ui::Picture(&root->gameObject(), "Hand", "ui/hand_pointer", {{140, 180}, {0, 0}});
