@@ -1,7 +1,7 @@
 #include "game/flow/GameController.h"
 
-#include "game/flow/BootState.h"
 #include "engine/ui/InputRouter.h"
+#include "game/flow/BootState.h"
 #include "game/play/InGameManager.h"
 #include "game/ui/SoundManager.h"
 

@@ -10,7 +10,7 @@ class InGameManager;
 // and again whenever the level manager raises its reset channel.
 class GameController : public engine::Component {
  public:
-  engine::GameObject* objUI = nullptr;           // the game interface
+  engine::GameObject* objUI = nullptr;            // the game interface
   engine::GameObject* objIngameObject = nullptr;  // the play area
   InGameManager* inGameManager = nullptr;
   engine::GameObject* objUISetting = nullptr;

@@ -23,26 +23,34 @@ void ResultPanel::OnPanelShow() {
 }
 
 void ResultPanel::OnAnimationEvent(const std::string& name) {
-  if (name == "OnStartStar") OnStartStar();
-  else if (name == "OnPanelShow") OnPanelShow();
-  else if (name == "OnEndStar1") OnEndStar1();
-  else if (name == "OnEndStar2") OnEndStar2();
-  else if (name == "OnEndStar3") OnEndStar3();
+  if (name == "OnStartStar")
+    OnStartStar();
+  else if (name == "OnPanelShow")
+    OnPanelShow();
+  else if (name == "OnEndStar1")
+    OnEndStar1();
+  else if (name == "OnEndStar2")
+    OnEndStar2();
+  else if (name == "OnEndStar3")
+    OnEndStar3();
 }
 
-std::shared_ptr<const engine::AnimatorController> ResultPanel::ShowController(const std::vector<std::string>& starPaths) {
+std::shared_ptr<const engine::AnimatorController> ResultPanel::ShowController(
+    const std::vector<std::string>& starPaths) {
   using engine::AnimProperty;
   constexpr float kPop = 0.18f;  // a star grows past its size, then settles
   engine::AnimationClip::Builder show("Show");
   show.Curve("", AnimProperty::Scale, {{0, 0.6f}, {0.2f, 1.06f}, {0.32f, 1}})
       .Curve("", AnimProperty::Alpha, {{0, 0}, {0.15f, 1}})
       // The gift bar comes in with the stars, after the level pointer has moved on.
-      .Curve("GiftProgress", AnimProperty::Active, {{0, 0}, {kFirstStarAt - kPop, 1}}, engine::CurveInterpolation::Step)
+      .Curve("GiftProgress", AnimProperty::Active, {{0, 0}, {kFirstStarAt - kPop, 1}},
+             engine::CurveInterpolation::Step)
       .Event(0, "OnPanelShow")
       .Event(kFirstStarAt - kPop, "OnStartStar");
   for (size_t i = 0; i < starPaths.size(); ++i) {
     const float lands = kFirstStarAt + kStarInterval * static_cast<float>(i);
-    show.Curve(starPaths[i], AnimProperty::Scale, {{0, 0}, {lands - kPop, 0}, {lands, 1.3f}, {lands + 0.12f, 1}},
+    show.Curve(starPaths[i], AnimProperty::Scale,
+               {{0, 0}, {lands - kPop, 0}, {lands, 1.3f}, {lands + 0.12f, 1}},
                engine::CurveInterpolation::Linear);
     show.Event(lands, "OnEndStar" + std::to_string(i + 1), [i](engine::GameObject&) {
       if (SoundManager* sound = SoundManager::Instance()) sound->EndStars(static_cast<int>(i));
@@ -65,7 +73,8 @@ void RetryPopup::OnEnable() {
 
 void RetryPopup::LateUpdate() {
   InGameManager* manager = InGameManager::Instance();
-  if (objWaiting && objWaiting->activeSelf() && (!manager || !manager->isWaitSkipRv)) objWaiting->SetActive(false);
+  if (objWaiting && objWaiting->activeSelf() && (!manager || !manager->isWaitSkipRv))
+    objWaiting->SetActive(false);
 }
 
 void RetryPopup::OnClickRetry() {

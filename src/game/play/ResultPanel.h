@@ -32,7 +32,8 @@ class ResultPanel : public engine::Component, public engine::AnimationEventRecei
   // The panel's show, played each time it appears: the card pops in with the level-complete sound
   // (the perfect one for a full pass), then the stars at `starPaths` land one by one, each with its
   // own star sound.
-  static std::shared_ptr<const engine::AnimatorController> ShowController(const std::vector<std::string>& starPaths);
+  static std::shared_ptr<const engine::AnimatorController> ShowController(
+      const std::vector<std::string>& starPaths);
 
   void OnAnimationEvent(const std::string& name) override;
 };

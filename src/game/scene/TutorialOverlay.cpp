@@ -16,11 +16,13 @@ namespace capshot {
 
 namespace {
 
-constexpr float kStep = 20;       // canvas units between the banner heights tried
-constexpr float kClearance = 24;  // kept between the banner and a pickup or a bottle
+constexpr float kStep = 20;          // canvas units between the banner heights tried
+constexpr float kClearance = 24;     // kept between the banner and a pickup or a bottle
 constexpr float kAimHeight = 0.62f;  // where on the bottle's height the fingertip goes
 
-engine::Rect Inflated(engine::Rect r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+engine::Rect Inflated(engine::Rect r, float by) {
+  return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
 
 // The bottle's drawn body (the sprite on its root), or nothing when it has none.
 std::optional<engine::Rect> BodyBounds(const ForceController& force) {
@@ -108,8 +110,8 @@ void TutorialOverlay::PlaceHand() {
   if (!target) return;
   auto body = BodyBounds(*target);
   // The upper body: the face on the lower part stays in view.
-  const engine::Vec2 aim =
-      body ? engine::Vec2{body->Center().x, body->y + body->height * kAimHeight} : target->transform().position().xy();
+  const engine::Vec2 aim = body ? engine::Vec2{body->Center().x, body->y + body->height * kAimHeight}
+                                : target->transform().position().xy();
   const engine::Vec2 at = ui::WorldToCanvasPoint(aim, *camera, *canvas);
   const engine::Vec2 size = hand->size();
   const engine::Vec3 p = hand->transform().position();

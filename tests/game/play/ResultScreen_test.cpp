@@ -83,7 +83,8 @@ TEST_F(ResultScreenTest, ThePassedPanelsStarsLandOneByOneEachWithItsSound) {
 
 // The shipped catalogue has items still locked, so the bar shows its progress.
 TEST(ResultScreenGiftBarTest, TheGiftBarOnThePassedPanelShowsTheLevelJustFinished) {
-  LevelSession session{CAPSHOT_SOURCE_DIR "/assets/streaming", CAPSHOT_SOURCE_DIR "/assets/config/settings.json"};
+  LevelSession session{CAPSHOT_SOURCE_DIR "/assets/streaming",
+                       CAPSHOT_SOURCE_DIR "/assets/config/settings.json"};
   InGameManager* manager = InGameManager::Instance();
   ASSERT_TRUE(session.Attempt(1, {{0, 0.3}}).passed);
   ASSERT_TRUE(session.world().RunUntil([manager] { return manager->resultPanel->activeSelf(); }, 3));

@@ -26,10 +26,9 @@ struct ScreenSize {
 
 class PlayScreenLayoutTest : public ::testing::TestWithParam<ScreenSize> {
  protected:
-  void SetUp() override {
-    session.world().screen() = {GetParam().width, GetParam().height};
-  }
-  LevelSession session{CAPSHOT_SOURCE_DIR "/assets/streaming", CAPSHOT_SOURCE_DIR "/assets/config/settings.json"};
+  void SetUp() override { session.world().screen() = {GetParam().width, GetParam().height}; }
+  LevelSession session{CAPSHOT_SOURCE_DIR "/assets/streaming",
+                       CAPSHOT_SOURCE_DIR "/assets/config/settings.json"};
   InGameManager* manager() { return InGameManager::Instance(); }
   engine::Canvas* canvas() { return engine::Canvas::RootCanvases(session.world()).at(0); }
 
@@ -39,7 +38,9 @@ class PlayScreenLayoutTest : public ::testing::TestWithParam<ScreenSize> {
     if (!o) return {};
     return ui::CanvasRect(*o->GetComponent<engine::RectTransform>());
   }
-  Rect CanvasRectOf(engine::GameObject* o) { return ui::CanvasRect(*o->GetComponent<engine::RectTransform>()); }
+  Rect CanvasRectOf(engine::GameObject* o) {
+    return ui::CanvasRect(*o->GetComponent<engine::RectTransform>());
+  }
   Rect BodyOnCanvas(const ForceController& force) {
     return ui::WorldToCanvasRect(force.gameObject().GetComponent<engine::SpriteRenderer>()->bounds(),
                                  *engine::Camera::Main(), *canvas());
@@ -104,10 +105,12 @@ TEST_P(PlayScreenLayoutTest, TutorialBannersLeaveThePickupsInSightAndTheHandPoin
     for (const auto& star : manager()->stars) {
       StarObject* s = star.get();
       if (!s) continue;
-      const Rect pickup = ui::WorldToCanvasRect(
-          s->gameObject().GetComponentInChildren<engine::SpriteRenderer>()->bounds(), *engine::Camera::Main(), *canvas());
+      const Rect pickup =
+          ui::WorldToCanvasRect(s->gameObject().GetComponentInChildren<engine::SpriteRenderer>()->bounds(),
+                                *engine::Camera::Main(), *canvas());
       EXPECT_FALSE(ui::Overlaps(banner, pickup))
-          << s->gameObject().name() << " at " << s->transform().position().x << ", " << s->transform().position().y;
+          << s->gameObject().name() << " at " << s->transform().position().x << ", "
+          << s->transform().position().y;
     }
     EXPECT_FALSE(ui::Overlaps(banner, CanvasRectOf("Plate")));
     ASSERT_FALSE(manager()->listForce.empty());
@@ -119,8 +122,8 @@ TEST_P(PlayScreenLayoutTest, TutorialBannersLeaveThePickupsInSightAndTheHandPoin
     const Rect hand = ui::CanvasRect(*tutorial->hand);
     const engine::Vec2 tip{hand.Center().x + tutorial->fingertip.x * hand.width,
                            hand.Center().y + tutorial->fingertip.y * hand.height};
-    EXPECT_TRUE(body.Contains(tip)) << "fingertip " << tip.x << ", " << tip.y << " body " << body.x << ", " << body.y
-                                    << " " << body.width << " x " << body.height;
+    EXPECT_TRUE(body.Contains(tip)) << "fingertip " << tip.x << ", " << tip.y << " body " << body.x << ", "
+                                    << body.y << " " << body.width << " x " << body.height;
   }
 }
 
@@ -149,7 +152,10 @@ TEST_P(PlayScreenLayoutTest, TheResultReplacesTheTutorial) {
   EXPECT_FALSE(manager()->objHandHelper->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenLayoutTest, ::testing::Values(ScreenSize{540, 960}, ScreenSize{540, 1170}),
-                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenLayoutTest,
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{540, 1170}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
