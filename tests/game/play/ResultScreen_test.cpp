@@ -129,18 +129,23 @@ struct RetryCase {
 };
 
 TEST_F(ResultScreenTest, ReplayAsksForAnInterstitialOnlyWithTheSwitchOnFromTheMinimumLevel) {
-  for (RetryCase c : {RetryCase{false, 1, false}, RetryCase{true, 1, true}, RetryCase{true, 5, false}}) {
+  for (RetryCase c : {RetryCase{false, 1, false}, RetryCase{true, 5, false}, RetryCase{true, 1, true}}) {
     SCOPED_TRACE(std::to_string(c.adsOnRetry) + " from level " + std::to_string(c.minimumLevel));
     session.Attempt(2, {{0, 0.2}});
     ASSERT_TRUE(world().RunUntil([this] { return manager()->IsShowEndGame; }, 15));
+    world().RunSeconds(1.5);
     const size_t sent = TrackingManager::Instance()->Queue().size();
     Constant::AdsOnRetry = c.adsOnRetry;
     Define::DEFINE_MINIMUMLELVEL_SHOWING_ADS = c.minimumLevel;
+    // As if an interstitial wait were running: a request for one adds nothing, so what is seen is the
+    // replay's own choice between asking for an interstitial and reloading at once.
+    manager()->isWaitingReloadInter = true;
     manager()->OnClickReplayButton();
-    EXPECT_EQ(Tracked("INGAME_SHOW_INTERSTITIAL_RETRY_START", sent), c.interstitial);
-    EXPECT_EQ(manager()->isWaitingReloadInter, c.interstitial);
-    EXPECT_TRUE(Tracked("failed_level_2", sent));
     world().RunSeconds(1);
+    EXPECT_TRUE(Tracked("failed_level_2", sent));
+    EXPECT_EQ(Tracked("INGAME_SHOW_INTERSTITIAL_RETRY_START", sent), c.interstitial);
+    EXPECT_EQ(Tracked("level_attempts_2", sent), !c.interstitial);  // reloaded at once
+    manager()->isWaitingReloadInter = false;
   }
 }
 
