@@ -4,6 +4,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -197,7 +198,14 @@ void InGameManager::ShowHandHint() {
     return nullptr;
   };
   auto place = [this](engine::GameObject* bottle) {
-    engine::Vec3 at = bottle ? bottle->transform().position() - engine::Vec3{0, 3, 0} : engine::Vec3{-100000, -3, 0};
+    if (!bottle) return;
+    // The hand's fingertip sits at its root: put it on the bottle's drawn body.
+    engine::Vec3 at = bottle->transform().position();
+    if (auto* body = bottle->GetComponent<engine::SpriteRenderer>()) {
+      // The upper body: the face on the lower part stays in view.
+      const engine::Rect drawn = body->bounds();
+      at = {drawn.Center().x, drawn.y + drawn.height * 0.62f, at.z};
+    }
     objHandHelper->transform().SetPosition(at);
     objHandHelper->SetActive(true);
   };
