@@ -12,7 +12,6 @@
 #include "game/core/Logger.h"
 #include "game/core/OfflineData.h"
 #include "game/levels/LoadLevelManager.h"
-#include "game/looks/FaceRandom.h"
 #include "game/physics/ForceController.h"
 #include "game/progress/Constant.h"
 #include "game/progress/Define.h"
@@ -139,7 +138,7 @@ void InGameManager::TakeScreenShoot() {
   for (const engine::Ref<ForceController>& alive : listForce)
     if (ForceController* force = alive.get())
       if (!force->isMoving && !force->isOut) ++resting;
-  const float draw = FaceRandom::Range(0, 10);
+  const float draw = world().random().Stream("share").Range(0, 10);
   IsTakeScreenShoot = draw > 6 && resting > 0 && getStar >= passStar;
 }
 
