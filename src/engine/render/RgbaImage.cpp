@@ -93,8 +93,8 @@ std::optional<RgbaImage> RgbaImage::LoadFile(const std::string& path) {
 std::optional<RgbaImage> RgbaImage::Decode(std::span<const uint8_t> bytes, EncodedKind kind) {
   const char* type = kind == EncodedKind::Png ? "PNG" : "JPG";
   if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
-    Log(LogLevel::Error, "[Render]", std::string("cannot decode ") + type + " picture of " +
-                                         std::to_string(bytes.size()) + " bytes");
+    Log(LogLevel::Error, "[Render]",
+        std::string("cannot decode ") + type + " picture of " + std::to_string(bytes.size()) + " bytes");
     return std::nullopt;
   }
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -15,7 +15,8 @@ std::uint32_t BigEndian16(std::span<const std::uint8_t> b, size_t at) {
   return static_cast<std::uint32_t>(b[at]) << 8 | static_cast<std::uint32_t>(b[at + 1]);
 }
 
-std::optional<PictureHeader> Sized(engine::RgbaImage::EncodedKind kind, std::uint32_t width, std::uint32_t height) {
+std::optional<PictureHeader> Sized(engine::RgbaImage::EncodedKind kind, std::uint32_t width,
+                                   std::uint32_t height) {
   constexpr auto kMax = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
   if (width == 0 || height == 0 || width > kMax || height > kMax) return std::nullopt;
   return PictureHeader{kind, static_cast<int>(width), static_cast<int>(height)};
@@ -27,7 +28,8 @@ std::optional<PictureHeader> ReadPng(std::span<const std::uint8_t> b) {
   for (size_t i = 0; i < 8; ++i)
     if (b[i] != kSignature[i]) return std::nullopt;
   // The first chunk must be IHDR, 13 bytes long: width and height open it.
-  if (BigEndian32(b, 8) != 13 || b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return std::nullopt;
+  if (BigEndian32(b, 8) != 13 || b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R')
+    return std::nullopt;
   return Sized(engine::RgbaImage::EncodedKind::Png, BigEndian32(b, 16), BigEndian32(b, 20));
 }
 
@@ -44,7 +46,7 @@ std::optional<PictureHeader> ReadJpeg(std::span<const std::uint8_t> b) {
     while (at < b.size() && b[at] == 0xFF) ++at;  // fill bytes
     if (at >= b.size()) return std::nullopt;
     const std::uint8_t marker = b[at++];
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length follows
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;           // no length follows
     if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return std::nullopt;  // no frame header first
     if (at + 2 > b.size()) return std::nullopt;
     const std::uint32_t length = BigEndian16(b, at);

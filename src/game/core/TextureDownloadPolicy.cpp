@@ -42,7 +42,9 @@ std::optional<Origin> OriginOf(const std::string& url) {
 
 }  // namespace
 
-TextureDownloadPolicy& TextureDownloadPolicy::Instance() { return engine::Singleton<TextureDownloadPolicy>::Instance(); }
+TextureDownloadPolicy& TextureDownloadPolicy::Instance() {
+  return engine::Singleton<TextureDownloadPolicy>::Instance();
+}
 
 bool TextureDownloadPolicy::Allows(const std::string& url) const {
   const std::optional<Origin> origin = OriginOf(url);
@@ -50,7 +52,8 @@ bool TextureDownloadPolicy::Allows(const std::string& url) const {
   if (origin->scheme == "https") return true;
   if (origin->scheme != "http" || trustedBackend.empty()) return false;
   const std::optional<Origin> backend = OriginOf(trustedBackend);
-  return backend && backend->scheme == origin->scheme && backend->host == origin->host && backend->port == origin->port;
+  return backend && backend->scheme == origin->scheme && backend->host == origin->host &&
+         backend->port == origin->port;
 }
 
 }  // namespace capshot

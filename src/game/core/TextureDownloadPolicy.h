@@ -10,7 +10,7 @@ namespace capshot {
 // developer's machine); never from local files.
 struct TextureDownloadPolicy {
   static constexpr std::size_t kMaxBytes = 4u << 20;  // a profile or promotion picture is far smaller
-  static constexpr int kMaxSide = 2048;              // pixels per side, read from the header
+  static constexpr int kMaxSide = 2048;               // pixels per side, read from the header
 
   // The backend base URL of the settings ("http://127.0.0.1:8765/"); empty trusts no plain address.
   std::string trustedBackend;

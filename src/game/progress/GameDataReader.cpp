@@ -42,8 +42,8 @@ bool EveryEntryComplete(const Json& root, std::string_view listName) {
     for (std::string_view name : names) {
       const Json* member = entry.is_object() ? Reader::FindMember(entry, name) : nullptr;
       if (member == nullptr || member->is_null()) {
-        Logger::Error(std::string(kWhat) + ": " + std::string(listName) + "[" + std::to_string(i) + "] has no " +
-                      std::string(name));
+        Logger::Error(std::string(kWhat) + ": " + std::string(listName) + "[" + std::to_string(i) +
+                      "] has no " + std::string(name));
         return false;
       }
     }
@@ -55,8 +55,8 @@ bool StarsInRange(const GameData& data) {
   for (size_t i = 0; i < data.listLevel.size(); ++i) {
     const int stars = data.listLevel[i].stars;
     if (stars < -1 || stars > 3) {
-      Logger::Error(std::string(kWhat) + ": listLevel[" + std::to_string(i) + "].stars is " + std::to_string(stars) +
-                    ", not -1 to 3");
+      Logger::Error(std::string(kWhat) + ": listLevel[" + std::to_string(i) + "].stars is " +
+                    std::to_string(stars) + ", not -1 to 3");
       return false;
     }
   }

@@ -201,9 +201,9 @@ void TrackingManager::EnsureQueueLoaded() {
 void TrackingManager::KeepQueueCap() {
   // A failed batch goes back behind newer events, so the front is not always the oldest.
   while (queue_.size() > MAX_QUEUE) {
-    auto oldest = std::min_element(queue_.begin(), queue_.end(), [](const TrackingEvent& a, const TrackingEvent& b) {
-      return a.queuedOrder < b.queuedOrder;
-    });
+    auto oldest = std::min_element(
+        queue_.begin(), queue_.end(),
+        [](const TrackingEvent& a, const TrackingEvent& b) { return a.queuedOrder < b.queuedOrder; });
     queue_.erase(oldest);
   }
 }

@@ -70,7 +70,8 @@ std::string PngClaiming(std::string png, std::uint32_t width, std::uint32_t heig
 std::string JpegClaiming(std::string jpeg, std::uint16_t width, std::uint16_t height) {
   for (size_t at = 2; at + 9 < jpeg.size();) {
     const auto marker = static_cast<std::uint8_t>(jpeg[at + 1]);
-    const size_t length = static_cast<std::uint8_t>(jpeg[at + 2]) << 8 | static_cast<std::uint8_t>(jpeg[at + 3]);
+    const size_t length =
+        static_cast<std::uint8_t>(jpeg[at + 2]) << 8 | static_cast<std::uint8_t>(jpeg[at + 3]);
     if (marker >= 0xC0 && marker <= 0xC2) {
       jpeg[at + 5] = static_cast<char>(height >> 8);
       jpeg[at + 6] = static_cast<char>(height & 0xFF);
@@ -91,7 +92,8 @@ class PictureServer {
     server_.set_keep_alive_max_count(1);
     server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
       hits_ += 1;
-      auto it = std::find_if(routes_.begin(), routes_.end(), [&](const Route& r) { return r.path == req.path; });
+      auto it =
+          std::find_if(routes_.begin(), routes_.end(), [&](const Route& r) { return r.path == req.path; });
       if (it == routes_.end()) {
         res.status = 404;
         return;
@@ -176,7 +178,8 @@ class TextureDownloadTest : public ::testing::Test {
   }
   std::vector<std::filesystem::path> LeftOver() const {
     std::vector<std::filesystem::path> files;
-    const std::filesystem::path folder = engine::Storage::Instance().folders.PersistentFile("TextureDownloads");
+    const std::filesystem::path folder =
+        engine::Storage::Instance().folders.PersistentFile("TextureDownloads");
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) files.push_back(entry.path());
     return files;
@@ -216,14 +219,10 @@ TEST_F(TextureDownloadTest, WhatIsNotAFittingPictureNeverReachesTheCallback) {
     const char* logged;  // part of the one error line
   };
   const std::vector<Case> cases{
-      {"huge.png", "[Load Texture Error]"},
-      {"wide.png", "30000 x 30000 pixels"},
-      {"tall.png", "4 x 2049 pixels"},
-      {"wide.jpg", "9000 x 8 pixels"},
-      {"page.png", "not a PNG or JPEG picture"},
-      {"broken.png", "could not be decoded"},
-      {"error.png", "[Load Texture Error]"},
-      {"moved.png", "[Load Texture Error]"},
+      {"huge.png", "[Load Texture Error]"},      {"wide.png", "30000 x 30000 pixels"},
+      {"tall.png", "4 x 2049 pixels"},           {"wide.jpg", "9000 x 8 pixels"},
+      {"page.png", "not a PNG or JPEG picture"}, {"broken.png", "could not be decoded"},
+      {"error.png", "[Load Texture Error]"},     {"moved.png", "[Load Texture Error]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -301,7 +300,8 @@ TEST_F(TextureDownloadTest, APictureWhoseRequesterIsGoneIsNeverHandedOver) {
   int calls = 0;
   owner->StartTask(Utils::GetTextureFromURL(server_.Base() + "good.png", [&calls](Texture2D) { ++calls; }));
   game->scene().Destroy(requester);
-  test::PumpUntil(game.world(), [] { return false; }, 0.5);
+  test::PumpUntil(
+      game.world(), [] { return false; }, 0.5);
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(LeftOver().empty());
 }

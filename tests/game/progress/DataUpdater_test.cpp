@@ -1,10 +1,11 @@
 // The label of the cloud-saved record, over a real preferences file.
+#include "game/progress/DataUpdater.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
 #include "game/core/OfflineData.h"
 #include "game/core/SaveString.h"
-#include "game/progress/DataUpdater.h"
 #include "game/progress/SaveGameData.h"
 #include "support/GameWorld.h"
 

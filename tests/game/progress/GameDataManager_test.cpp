@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <fstream>
@@ -102,7 +101,8 @@ TEST_F(ProgressTest, AnUnreadableRecordIsKeptAsideAndIsNotAFirstRun) {
 // A stored record is read whole or not at all: any part that cannot be read keeps the original text
 // aside and the run goes on as after an unreadable text, without a second starting gift.
 TEST_F(ProgressTest, ARecordWithAnyUnreadablePartIsKeptAsideWhole) {
-  const std::string themes = ",\"listTheme\":[{\"themeID\":0,\"unlock\":true,\"price\":0,\"type\":0,\"color\":\"#ffffff\"}]";
+  const std::string themes =
+      ",\"listTheme\":[{\"themeID\":0,\"unlock\":true,\"price\":0,\"type\":0,\"color\":\"#ffffff\"}]";
   struct Case {
     const char* why;
     std::string text;
@@ -110,7 +110,8 @@ TEST_F(ProgressTest, ARecordWithAnyUnreadablePartIsKeptAsideWhole) {
   const std::vector<Case> cases{
       {"an entry of the wrong type",
        "{\"listLevel\":[{\"levelID\":0,\"stars\":3},\"junk\",{\"levelID\":2,\"stars\":1}]}"},
-      {"an entry without its stars", "{\"listLevel\":[{\"levelID\":0,\"stars\":3},{\"levelID\":1},{\"levelID\":2,\"stars\":1}]}"},
+      {"an entry without its stars",
+       "{\"listLevel\":[{\"levelID\":0,\"stars\":3},{\"levelID\":1},{\"levelID\":2,\"stars\":1}]}"},
       {"an entry without its id", "{\"listLevel\":[{\"levelID\":0,\"stars\":3},{\"stars\":2}]}"},
       {"null stars", "{\"listLevel\":[{\"levelID\":0,\"stars\":null}]}"},
       {"negative stars", "{\"listLevel\":[{\"levelID\":0,\"stars\":3},{\"levelID\":1,\"stars\":-2}]}"},
@@ -119,10 +120,12 @@ TEST_F(ProgressTest, ARecordWithAnyUnreadablePartIsKeptAsideWhole) {
       {"a list that is not an array", "{\"listLevel\":{\"levelID\":0,\"stars\":3}}"},
       {"a theme entry of the wrong type", "{\"listLevel\":[{\"levelID\":0,\"stars\":3}],\"listTheme\":[7]}"},
       {"a theme entry without its colour",
-       "{\"listLevel\":[{\"levelID\":0,\"stars\":3}],\"listTheme\":[{\"themeID\":0,\"unlock\":true,\"price\":0,\"type\":0}]}"},
+       "{\"listLevel\":[{\"levelID\":0,\"stars\":3}],\"listTheme\":[{\"themeID\":0,\"unlock\":true,\"price\":"
+       "0,\"type\":0}]}"},
       {"a chapter of the wrong type",
        "{\"currentLastUnlockEpisode\":\"two\",\"listLevel\":[{\"levelID\":0,\"stars\":3}]" + themes + "}"},
-      {"bytes that are not UTF-8", "{\"listLevel\":[{\"levelID\":0,\"stars\":3}],\"listTheme\":[{\"color\":\"\xff\"}]}"},
+      {"bytes that are not UTF-8",
+       "{\"listLevel\":[{\"levelID\":0,\"stars\":3}],\"listTheme\":[{\"color\":\"\xff\"}]}"},
       {"an object that is not a record", "[1,2,3]"},
   };
   for (const Case& c : cases) {
@@ -165,11 +168,15 @@ TEST_F(ProgressTest, AWholeRecordIsTakenAsItStandsAndNothingIsKeptAside) {
     std::vector<int> stars;
   };
   const std::vector<Case> cases{
-      {"every entry readable", "{\"listLevel\":[{\"levelID\":0,\"stars\":3},{\"levelID\":1,\"stars\":-1},{\"levelID\":2,\"stars\":1}]}",
+      {"every entry readable",
+       "{\"listLevel\":[{\"levelID\":0,\"stars\":3},{\"levelID\":1,\"stars\":-1},{\"levelID\":2,\"stars\":1}]"
+       "}",
        {3, -1, 1}},
       {"names in another letter case and numbers as texts",
-       "{\"ListLevel\":[{\"LEVELID\":\"0\",\"stars\":\"2\"},{\"levelID\":1,\"Stars\":0}]}", {2, 0, -1}},
-      {"members the record does not know", "{\"listLevel\":[{\"levelID\":0,\"stars\":1,\"extra\":[1]}],\"later\":true}",
+       "{\"ListLevel\":[{\"LEVELID\":\"0\",\"stars\":\"2\"},{\"levelID\":1,\"Stars\":0}]}",
+       {2, 0, -1}},
+      {"members the record does not know",
+       "{\"listLevel\":[{\"levelID\":0,\"stars\":1,\"extra\":[1]}],\"later\":true}",
        {1, -1, -1}},
       {"no lists at all", "{\"currentLastUnlockEpisode\":1}", {-1, -1, -1}},
   };
@@ -196,11 +203,12 @@ TEST_F(ProgressTest, ARecordThatCannotBeKeptAsideIsNeverWrittenOver) {
   {
     engine::Storage::Instance().prefs.Close();
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(engine::Storage::Instance().folders.PersistentFile("prefs.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(engine::Storage::Instance().folders.PersistentFile("prefs.db").c_str(), &db),
+              SQLITE_OK);
     std::string sql = "BEGIN;";
     for (int n = 2; n <= 1000; ++n)
-      sql += "INSERT INTO preferences (key, type, value) VALUES ('" + std::string(GameDataManager::BACKUP_KEY) +
-             std::to_string(n) + "', 'int', 1);";
+      sql += "INSERT INTO preferences (key, type, value) VALUES ('" +
+             std::string(GameDataManager::BACKUP_KEY) + std::to_string(n) + "', 'int', 1);";
     sql += "COMMIT;";
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);

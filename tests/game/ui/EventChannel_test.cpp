@@ -147,7 +147,8 @@ TEST_F(EventChannelTest, TextureAndSoundClipChannelsCarryTheirValueWhileTheListe
   cl->SetEnabled(false);
   cl->SetEnabled(true);
   std::vector<std::string> played;
-  cl->Response.push_back([&played](const std::shared_ptr<engine::AudioClip>& c) { played.push_back(c->name()); });
+  cl->Response.push_back(
+      [&played](const std::shared_ptr<engine::AudioClip>& c) { played.push_back(c->name()); });
   auto* dispatcher = world.scene().CreateObject("button")->AddComponent<AudioClipEventDispatcher>();
   auto pop = engine::AudioClip::MakeSilent("pop", 0.1);
   dispatcher->FireEvent(pop);  // no channel yet: nothing

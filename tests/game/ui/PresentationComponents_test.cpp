@@ -35,7 +35,8 @@ TEST_F(PresentationTest, AToastShowsItsMessageAndPlaysShow) {
   auto controller = std::make_shared<engine::AnimatorController>();
   controller->AddState("Idle", engine::AnimationClip::Builder("Idle").Build());
   controller->AddState("Shown", engine::AnimationClip::Builder("Shown").Length(1).Build());
-  controller->AddTransition(engine::AnimatorTransition::kAnyState, "Shown").OnTrigger(UIMessageNotify::kShowTrigger);
+  controller->AddTransition(engine::AnimatorTransition::kAnyState, "Shown")
+      .OnTrigger(UIMessageNotify::kShowTrigger);
   animator->SetController(controller);
   auto* notify = toast->gameObject().AddComponent<UIMessageNotify>();
   notify->label = label;
