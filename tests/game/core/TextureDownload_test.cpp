@@ -258,6 +258,42 @@ TEST_F(TextureDownloadTest, OversizedDimensionsAreRefusedFromTheHeaderBeforeAnyD
   EXPECT_EQ(header->height, 8);
 }
 
+TEST_F(TextureDownloadTest, HeadersThatSayNothingSureAreNotPictures) {
+  const std::string png = png_;
+  const std::string jpeg = jpeg_;
+  std::string pngOtherChunk = png;
+  pngOtherChunk.replace(12, 4, "IDAT");
+  std::string pngLongHeader = png;
+  pngLongHeader[11] = 14;
+  const std::string jpegScanFirst = std::string("\xFF\xD8\xFF\xDA\x00\x08", 6) + std::string(6, '\0');
+  const std::string jpegRunOff = std::string("\xFF\xD8\xFF\xE0\x40\x00", 6) + std::string(10, '\0');
+  const std::string jpegNoMarker = std::string("\xFF\xD8\x00\x00", 4);
+  const std::string jpegZeroHeight = std::string("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x00\x00\x10\x03", 12);
+  struct Case {
+    const char* why;
+    std::string bytes;
+  };
+  const std::vector<Case> cases{
+      {"empty", ""},
+      {"a PNG cut inside its header", png.substr(0, 20)},
+      {"a PNG whose first chunk is not IHDR", pngOtherChunk},
+      {"an IHDR of the wrong length", pngLongHeader},
+      {"a PNG of zero width", PngClaiming(png, 0, 3)},
+      {"a PNG wider than any picture", PngClaiming(png, 0x80000000u, 3)},
+      {"a JPEG cut before its frame header", jpeg.substr(0, 4)},
+      {"a JPEG whose scan comes first", jpegScanFirst},
+      {"a JPEG segment longer than the file", jpegRunOff},
+      {"a JPEG without a marker", jpegNoMarker},
+      {"a JPEG of zero height", jpegZeroHeight},
+      {"a GIF", "GIF89a\x04\x00\x03\x00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::vector<std::uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+    EXPECT_FALSE(ReadPictureHeader(bytes));
+  }
+}
+
 TEST_F(TextureDownloadTest, OnlyHttpsAndTheBackendOfTheSettingsAreAsked) {
   const std::string port = std::to_string(server_.port());
   std::ofstream(scratch_.path() / "local.png", std::ios::binary) << png_;
