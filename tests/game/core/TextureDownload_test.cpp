@@ -98,6 +98,7 @@ class PictureServer {
         res.status = 404;
         return;
       }
+      if (it->delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(it->delayMs));
       res.status = it->status;
       if (!it->location.empty()) res.set_header("Location", it->location);
       res.set_content(it->body, it->type);
@@ -105,8 +106,9 @@ class PictureServer {
     port_ = server_.bind_to_any_port("127.0.0.1");
   }
   void Serve(std::string path, std::string body, std::string type = "image/png", int status = 200,
-             std::string location = "") {
-    routes_.push_back({std::move(path), std::move(body), std::move(type), status, std::move(location)});
+             std::string location = "", int delayMs = 0) {
+    routes_.push_back(
+        {std::move(path), std::move(body), std::move(type), status, std::move(location), delayMs});
   }
   void Start() {
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -125,6 +127,7 @@ class PictureServer {
     std::string path, body, type;
     int status = 200;
     std::string location;
+    int delayMs = 0;
   };
   httplib::Server server_;
   std::vector<Route> routes_;
@@ -154,6 +157,7 @@ class TextureDownloadTest : public ::testing::Test {
     // Leads on to a plain address the policy refuses (another host name for the same server).
     server_.Serve("/moved.png", "", "text/plain", 302,
                   "http://localhost:" + std::to_string(server_.port()) + "/good.png");
+    server_.Serve("/slow.png", png_, "image/png", 200, "", 300);
     server_.Start();
     TextureDownloadPolicy::Instance().trustedBackend = server_.Base();
   }
@@ -211,6 +215,16 @@ TEST_F(TextureDownloadTest, AGoodPictureArrivesOnceAsItWasDrawn) {
   EXPECT_NEAR(p.g, 40, 8);
   EXPECT_EQ(log.ErrorCount(), 0u);
   EXPECT_TRUE(LeftOver().empty());  // nothing of the download stays behind
+}
+
+TEST_F(TextureDownloadTest, FramesGoOnWhileAPictureIsOnItsWay) {
+  Outcome out;
+  game->tasks().Start(Fetching(server_.Base() + "slow.png", out));
+  int frames = 0;
+  ASSERT_TRUE(test::PacedUntil(
+      game.world(), [&] { return out.ended; }, 10, frames));
+  EXPECT_EQ(out.calls, 1);
+  EXPECT_GE(frames, 10);  // the server took 0.3 s to answer; the frames never waited for it
 }
 
 TEST_F(TextureDownloadTest, WhatIsNotAFittingPictureNeverReachesTheCallback) {
