@@ -10,6 +10,8 @@
 #include "game/physics/BottleAnimation.h"
 #include "game/physics/ForceController.h"
 #include "game/physics/LidCheck.h"
+#include "game/physics/PhysicMaterialManager.h"
+#include "engine/physics/Collider2D.h"
 #include "game/physics/StarCheck.h"
 #include "game/play/InGameManager.h"
 #include "game/progress/CurrencyManager.h"
@@ -80,6 +82,23 @@ TEST_F(LevelRulesTest, EveryLidOfALevelHasANameOfItsOwn) {
   for (const auto& force : manager()->listForce) names.insert(force->_libObject->name());
   EXPECT_EQ(names.size(), manager()->listForce.size());
   EXPECT_EQ(names.count("Lid0"), 1u);
+}
+
+TEST_F(LevelRulesTest, SeatedLidsWearTheirKindsSharedLidMaterialUntilLaunched) {
+  session.Attempt(1, {}, false, 0.1);
+  PhysicMaterialManager* materials = PhysicMaterialManager::Instance();
+  ASSERT_NE(materials, nullptr);
+  const engine::PhysicsMaterialPtr shared = materials->FrictionFor("wine");
+  ASSERT_TRUE(shared);
+  EXPECT_FLOAT_EQ(shared->bounciness(), 0.25f);
+  EXPECT_FLOAT_EQ(shared->friction(), 0.05f);
+  ForceController* wine = manager()->listForce.at(0).get();
+  auto* collider = wine->_libObject->GetComponent<engine::PolygonCollider2D>();
+  EXPECT_EQ(collider->sharedMaterial(), shared);
+  wine->OnTouchMe();
+  session.world().RunFrames(3);
+  EXPECT_NE(collider->sharedMaterial(), shared);  // a launched lid has a material of its own
+  EXPECT_FLOAT_EQ(collider->sharedMaterial()->friction(), 0.05f);
 }
 
 TEST_F(LevelRulesTest, TwoLaunchedLidsCrackAGlassBottle) {
