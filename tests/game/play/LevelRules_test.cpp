@@ -161,3 +161,20 @@ TEST_F(LevelRulesTest, APointerPastTheLastLevelPlaysALevelThatExists) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped levels where seated lids used to take pickups: level 2's gem on the first live frame,
+// level 4's carton cap taking a star at once, level 15's two stars as its bottles topple.
+class ShippedLevelsUntouchedTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedLevelsUntouchedTest, NothingIsCollectedWithoutATap) {
+  LevelSession session{CAPSHOT_SOURCE_DIR "/assets/streaming", CAPSHOT_SOURCE_DIR "/assets/config/settings.json"};
+  auto result = session.Attempt(GetParam(), {}, false, 3.0);
+  EXPECT_EQ(result.stars, 0) << "level " << GetParam();
+  EXPECT_FALSE(InGameManager::Instance()->IsShowEndGame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsUntouchedTest, ::testing::Values(2, 4, 15));
+
+}  // namespace
