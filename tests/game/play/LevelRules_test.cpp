@@ -38,10 +38,10 @@ class LevelRulesTest : public ::testing::Test {
   InGameManager* manager() { return InGameManager::Instance(); }
   GamePopTopManager* pointer() { return GamePopTopManager::Instance(); }
   int Gems() { return CurrencyManager::Instance()->GetCurrencyValue(CurrencyEnum::Type::Gems); }
-  // Waits for the result task and the reload that Next starts.
+  // Waits for the result task, then reloads the way Next does once its interstitial is over.
   void NextAndReload() {
     session.world().RunSeconds(2);
-    manager()->OnClickResultPanel();
+    manager()->OnReloadGame();
     ASSERT_TRUE(session.world().RunUntil([this] { return manager()->isLoading; }, 5));
     ASSERT_TRUE(session.world().RunUntil([this] { return manager()->GameStart() && !manager()->isLoading; }, 10));
   }
