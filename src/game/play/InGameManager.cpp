@@ -1,7 +1,6 @@
 #include "game/play/InGameManager.h"
 
 #include <algorithm>
-#include <random>
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Animator.h"

@@ -27,6 +27,7 @@
 #include "game/physics/TeleportObject.h"
 #include "game/physics/WindsObject.h"
 #include "game/play/InGameManager.h"
+#include "game/progress/FlyingGemObject.h"
 #include "game/progress/GamePopTopManager.h"
 #include "game/services/TrackingManager.h"
 #include "game/ui/Localization.h"
@@ -92,6 +93,12 @@ void InGameManager::ClearPreviousAttempt() {
   // Lids that flew off their bottles are no longer under the containers.
   for (LidCheck* lid : world().scene().FindObjectsOfType<LidCheck>(true))
     world().scene().Destroy(&lid->gameObject());
+  // A gem still flying to the counter pays now: it must not land (and make the counter hop) in the next
+  // attempt.
+  for (FlyingGemObject* gem : world().scene().FindObjectsOfType<FlyingGemObject>(true)) {
+    gem->OnCallMe();
+    world().scene().Destroy(&gem->gameObject());
+  }
   level = Level{};
   Show(resultPanel, false);
 }
