@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
@@ -72,8 +73,42 @@ void BM_BareBox2DStep(benchmark::State& state) {
   for (auto _ : state) world.Step(0.02f, 8, 3);
 }
 
+// Fast (continuous) lids flying through a field of star-sized triggers: the step with the trigger sweep
+// of every bullet.
+void BM_BulletSweep(benchmark::State& state) {
+  engine::World world;
+  auto& physics = world.AddSystem(std::make_unique<engine::PhysicsWorld2D>(world));
+  for (int i = 0; i < 30; ++i) {
+    engine::GameObject* star = world.scene().CreateObject("star");
+    star->transform().SetPosition({-10.0f + (i % 10) * 2.2f, 2.0f + (i / 10) * 2.5f});
+    auto* trigger = star->AddComponent<engine::CircleCollider2D>();
+    trigger->SetRadius(0.42f);
+    trigger->SetTrigger(true);
+  }
+  std::vector<engine::Rigidbody2D*> lids;
+  for (int i = 0; i < state.range(0); ++i) {
+    engine::GameObject* lid = world.scene().CreateObject("lid");
+    lid->transform().SetPosition({-12.0f, 1.0f + 0.37f * i});
+    auto* rb = lid->AddComponent<engine::Rigidbody2D>();
+    rb->SetGravityScale(0);
+    rb->SetContinuousCollision(true);
+    lid->AddComponent<engine::BoxCollider2D>()->SetSize({0.3f, 0.3f});
+    lids.push_back(rb);
+  }
+  world.RunFrame(0.02);
+  int step = 0;
+  for (auto _ : state) {
+    // Back and forth across the field, on a slant.
+    if (step++ % 12 == 0) {
+      const float way = (step / 12) % 2 ? -1.0f : 1.0f;
+      for (engine::Rigidbody2D* rb : lids) rb->SetVelocity({73.0f * way, -20.0f * way});
+    }
+    physics.OnFixedStep(0.02f);
+  }
+}
 }  // namespace
 
 BENCHMARK(BM_WrapperStep)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_WrapperFrame)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_BareBox2DStep)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_BulletSweep)->Arg(1)->Arg(10)->Arg(50);

@@ -10,13 +10,17 @@ void BM_HeadlessAttemptLevel20(benchmark::State& state) {
   levelcheck::LevelSession session(CAPSHOT_SOURCE_DIR "/assets/streaming",
                                    CAPSHOT_SOURCE_DIR "/assets/config/settings.json");
   double simulated = 0;
+  double passed = 0;
   for (auto _ : state) {
     // Three bottles, taps spread over a second, then the result.
     auto result = session.Attempt(20, {{0, 0.2}, {1, 0.6}, {2, 1.0}});
     simulated += result.seconds;
+    passed += result.passed ? 1 : 0;
   }
   state.counters["simulated_s_per_wall_s"] =
       benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  // Identical taps on a freshly loaded level: every attempt ends alike, so this reads 1 or 0.
+  state.counters["passed_share"] = passed / static_cast<double>(state.iterations());
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ void Random::Reseed(uint64_t seed) {
 
 void Random::Restart(uint64_t key) {
   epoch_ = key;
+  ++generation_;
   for (auto& [name, stream] : streams_) stream->Seed(Derive(seed_, epoch_, name));
 }
 

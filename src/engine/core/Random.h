@@ -40,6 +40,9 @@ class Random {
 
   uint64_t seed() const { return seed_; }
   uint64_t epoch() const { return epoch_; }
+  // Counts Reseed and Restart calls: a consumer that seeds a generator of its own from a stream
+  // compares it to know when to take a new seed.
+  uint64_t generation() const { return generation_; }
   // A new seed; every stream restarts from it (epoch 0).
   void Reseed(uint64_t seed);
   // Every stream starts over from (seed, key).
@@ -53,6 +56,7 @@ class Random {
  private:
   uint64_t seed_ = kDefaultSeed;
   uint64_t epoch_ = 0;
+  uint64_t generation_ = 1;  // 0 is left for "never seeded" on the consumers' side
   std::unordered_map<std::string, std::unique_ptr<RandomStream>> streams_;
 };
 

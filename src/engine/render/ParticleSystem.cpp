@@ -19,10 +19,16 @@ void ParticleSystem::SetRandomSeed(uint32_t seed) {
   seeded_ = true;
 }
 
-void ParticleSystem::Awake() {
-  // Each system takes its own seed from the world's "particles" stream, in the order they wake: a level
-  // built the same way draws the same particles (object ids would follow whatever was built before).
-  if (!seeded_) rng_.Seed(world().random().Stream("particles").NextU64());
+void ParticleSystem::TakeSeed() {
+  // Each system takes its seed from the world's "particles" stream at its first emission after the
+  // streams (re)start, as at a level load: a level played the same way draws the same particles, also
+  // from systems that outlive an attempt, and a system built but never played (a template probed for
+  // what it makes) takes nothing from the stream.
+  if (seeded_) return;
+  Random& random = world().random();
+  if (generation_ == random.generation()) return;
+  rng_.Seed(random.Stream("particles").NextU64());
+  generation_ = random.generation();
 }
 
 void ParticleSystem::OnEnable() {
@@ -70,6 +76,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitOne() {
+  TakeSeed();
   Vec2 offset;
   switch (shape.shape) {
     case ParticleShape::Point:

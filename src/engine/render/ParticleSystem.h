@@ -155,7 +155,6 @@ class ParticleSystem : public Renderable {
   void Render(RenderContext& context, const DrawState& state) override;
 
  protected:
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
@@ -163,10 +162,12 @@ class ParticleSystem : public Renderable {
  private:
   float Pick(const ParticleRange& r);
   void EmitOne();
+  void TakeSeed();
   void Restart();
 
   std::vector<Particle> particles_;
   RandomStream rng_;
+  uint64_t generation_ = 0;  // of the world's random source when rng_ took its seed
   bool seeded_ = false;
   bool playing_ = false;
   bool emitting_ = false;

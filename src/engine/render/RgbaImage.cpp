@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -58,28 +59,52 @@ bool RgbaImage::SavePng(const std::string& path) const {
   return ok;
 }
 
-std::optional<RgbaImage> RgbaImage::LoadFile(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) {
-    Log(LogLevel::Error, "[Render]", "cannot read picture " + path + ": " + IMG_GetError());
-    return std::nullopt;
-  }
+namespace {
+// Takes the surface (freed here) over as an RGBA image.
+std::optional<RgbaImage> FromSurface(SDL_Surface* loaded, const std::string& what) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (!rgba) {
-    Log(LogLevel::Error, "[Render]", std::string("cannot convert picture ") + path + ": " + SDL_GetError());
+    Log(LogLevel::Error, "[Render]", std::string("cannot convert picture ") + what + ": " + SDL_GetError());
     return std::nullopt;
   }
   RgbaImage image;
   image.Resize(rgba->w, rgba->h);
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&image.pixels_[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4],
+    std::memcpy(&image.mutablePixels()[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4],
                 static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
                 static_cast<size_t>(rgba->w) * 4);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return image;
+}
+}  // namespace
+
+std::optional<RgbaImage> RgbaImage::LoadFile(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) {
+    Log(LogLevel::Error, "[Render]", "cannot read picture " + path + ": " + IMG_GetError());
+    return std::nullopt;
+  }
+  return FromSurface(loaded, path);
+}
+
+std::optional<RgbaImage> RgbaImage::Decode(std::span<const uint8_t> bytes, EncodedKind kind) {
+  const char* type = kind == EncodedKind::Png ? "PNG" : "JPG";
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    Log(LogLevel::Error, "[Render]",
+        std::string("cannot decode ") + type + " picture of " + std::to_string(bytes.size()) + " bytes");
+    return std::nullopt;
+  }
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  // Typed, so the bytes are read by that one decoder and never guessed as another format.
+  SDL_Surface* loaded = source ? IMG_LoadTyped_RW(source, 1, type) : nullptr;
+  if (!loaded) {
+    Log(LogLevel::Error, "[Render]", std::string("cannot decode ") + type + " picture: " + IMG_GetError());
+    return std::nullopt;
+  }
+  return FromSurface(loaded, std::string(type) + " picture");
 }
 
 }  // namespace engine

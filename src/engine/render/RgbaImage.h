@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class RgbaImage {
   // PNG through SDL_image. Failures log an error and return false / nothing.
   bool SavePng(const std::string& path) const;
   static std::optional<RgbaImage> LoadFile(const std::string& path);
+  enum class EncodedKind { Png, Jpeg };
+  // Decodes PNG or JPEG bytes with that decoder only. Failures log an error and return nothing.
+  static std::optional<RgbaImage> Decode(std::span<const uint8_t> bytes, EncodedKind kind);
 
  private:
   int width_ = 0, height_ = 0;

@@ -66,7 +66,21 @@ void InputRouter::OnFrameBegin() {
       }
     }
   }
-  for (int i = 0; i < backPresses_; ++i) backListeners_.Invoke();
+  for (int i = 0; i < backPresses_; ++i)
+    if (!TakeBackPress()) backListeners_.Invoke();
+}
+
+void InputRouter::AddBackKeyTaker(BackKeyTaker taker, LifeToken owner) {
+  if (taker && owner) backTakers_.push_back({std::move(taker), std::move(owner)});
+}
+
+bool InputRouter::TakeBackPress() {
+  std::erase_if(backTakers_, [](const Taker& t) { return !t.owner->alive; });
+  // A copy: a taker may add another or destroy its owner while it answers.
+  const std::vector<Taker> takers = backTakers_;
+  for (auto it = takers.rbegin(); it != takers.rend(); ++it)
+    if (it->owner->alive && it->takes()) return true;
+  return false;
 }
 
 PointerEvent InputRouter::MakeEvent(const Press& press, Vec2 screen) const {

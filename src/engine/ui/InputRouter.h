@@ -32,7 +32,8 @@ using WorldPicker = std::function<std::vector<GameObject*>(Vec2 worldPoint)>;
 // released first.
 //
 // Back presses (Android back, Escape or Backspace on the desktop) are counted per frame and told
-// to the BackKeyPressed listeners.
+// to the BackKeyPressed listeners, unless a back-key taker (a screen above everything, like a
+// full-screen ad) takes them first.
 class InputRouter : public ISystem {
  public:
   static constexpr float kDragThreshold = 10;  // reference pixels
@@ -50,6 +51,10 @@ class InputRouter : public ISystem {
   bool enabled() const { return enabled_; }
 
   CallbackList<>& BackKeyPressed() { return backListeners_; }
+  // A taker is asked about each back press before the listeners, the latest added first; one that
+  // answers true has taken the press and nobody else hears of it. Dropped once `owner` is destroyed.
+  using BackKeyTaker = std::function<bool()>;
+  void AddBackKeyTaker(BackKeyTaker taker, LifeToken owner);
   int backPressesThisFrame() const { return backPresses_; }
   bool BackPressedThisFrame() const { return backPresses_ > 0; }
 
@@ -92,6 +97,12 @@ class InputRouter : public ISystem {
   bool enabled_ = true;
   std::map<int, Press> presses_;
   CallbackList<> backListeners_;
+  struct Taker {
+    BackKeyTaker takes;
+    LifeToken owner;
+  };
+  std::vector<Taker> backTakers_;
+  bool TakeBackPress();
   int backPresses_ = 0;
 };
 

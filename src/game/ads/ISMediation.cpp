@@ -20,13 +20,6 @@ void Track(const char* name, const std::string& value = "") {
 }
 
 const char* BoolText(bool b) { return b ? "True" : "False"; }
-
-// Runs a callback that was taken out of its slot first, so it cannot run twice even if it re-enters.
-template <class Fn, class... Args>
-void RunOnce(Fn& slot, Args&&... args) {
-  Fn fn = std::exchange(slot, nullptr);
-  if (fn) fn(std::forward<Args>(args)...);
-}
 }  // namespace
 
 platform::IAdMediation& ISMediation::Sdk() const { return platform::AdMediation::Get(); }
@@ -43,6 +36,10 @@ std::function<void(Args...)> ISMediation::Guard(void (ISMediation::*handler)(Arg
 }
 
 void ISMediation::OnDestroy() {
+  // What callers handed in is theirs: an ad that ends after the front is gone calls nobody back.
+  InterstitialClosedCallback.Reset();
+  rewardedVideoCallback.Reset();
+  rewardedVideoClosedCallback.Reset();
   // Handlers left on the SDK are guarded; clearing them keeps a later front's registration clean.
   if (!initialized_ || !platform::AdMediation::HasInstance()) return;
   platform::IAdMediation& sdk = Sdk();
@@ -196,7 +193,7 @@ bool ISMediation::IsInterstitialReachFrequency() const {
   return elapsed > adsFrequency.Interstitial;
 }
 
-void ISMediation::HoldInterstitialCallback(std::function<void()> callback) {
+void ISMediation::HoldInterstitialCallback(OwnedCallback<> callback) {
   if (InterstitialClosedCallback) {
     // The previous interstitial never reported its end; its caller must not wait for ever.
     Logger::Error("An interstitial never reported closing; releasing its caller", kTag);
@@ -205,40 +202,43 @@ void ISMediation::HoldInterstitialCallback(std::function<void()> callback) {
   InterstitialClosedCallback = std::move(callback);
 }
 
-void ISMediation::RunInterstitialClosedCallback() { RunOnce(InterstitialClosedCallback); }
+void ISMediation::RunInterstitialClosedCallback() { InterstitialClosedCallback.RunOnce(); }
 
-void ISMediation::ShowInterstitial(std::function<void()> callbackClosed) {
+void ISMediation::ShowInterstitial(std::function<void()> callbackClosed, engine::LifeToken owner) {
+  OwnedCallback<> callback(std::move(callbackClosed), std::move(owner));
   if (isShowVideoRewarded) {
     isShowVideoRewarded = false;
-    if (callbackClosed) callbackClosed();
+    callback.RunOnce();
     return;
   }
   platform::IAdMediation& sdk = Sdk();
   if (sdk.IsInterstitialReady() && IsInterstitialReachFrequency()) {
-    HoldInterstitialCallback(std::move(callbackClosed));
+    HoldInterstitialCallback(std::move(callback));
     sdk.ShowInterstitial();
     return;
   }
-  if (callbackClosed) callbackClosed();
+  callback.RunOnce();
 }
 
-void ISMediation::ShowInterstitialNoAwait(std::function<void()> callbackClosed) {
+void ISMediation::ShowInterstitialNoAwait(std::function<void()> callbackClosed, engine::LifeToken owner) {
+  OwnedCallback<> callback(std::move(callbackClosed), std::move(owner));
   platform::IAdMediation& sdk = Sdk();
   if (sdk.IsInterstitialReady()) {
-    HoldInterstitialCallback(std::move(callbackClosed));
+    HoldInterstitialCallback(std::move(callback));
     sdk.ShowInterstitial();
     return;
   }
-  if (callbackClosed) callbackClosed();
+  callback.RunOnce();
 }
 
-void ISMediation::ShowLevelEndInterstitial(int currentLevel, std::function<void()> continuation) {
+void ISMediation::ShowLevelEndInterstitial(int currentLevel, std::function<void()> continuation,
+                                           engine::LifeToken owner) {
   if (currentLevel >= Define::DEFINE_MINIMUMLELVEL_SHOWING_ADS) {
-    ShowInterstitial(std::move(continuation));
+    ShowInterstitial(std::move(continuation), std::move(owner));
     return;
   }
   Logger::Important("TARVOCK: no to show interstitial", "[Tarvock]");
-  if (continuation) continuation();
+  OwnedCallback<>(std::move(continuation), std::move(owner)).RunOnce();
 }
 
 void ISMediation::InterstitialOnAdReadyEvent() {
@@ -278,14 +278,15 @@ void ISMediation::InterstitialOnAdLoadFailed(const platform::AdError& error) {
 
 bool ISMediation::IsRewardedVideoReady() { return Sdk().IsRewardedVideoAvailable(); }
 
-void ISMediation::ShowRewardedVideo(RewardedCallback rewardedCallback, std::function<void()> closedCallback) {
+void ISMediation::ShowRewardedVideo(RewardedCallback rewardedCallback, std::function<void()> closedCallback,
+                                    engine::LifeToken owner) {
   platform::IAdMediation& sdk = Sdk();
   if (!sdk.IsRewardedVideoAvailable()) {
-    if (closedCallback) closedCallback();
+    OwnedCallback<>(std::move(closedCallback), std::move(owner)).RunOnce();
     return;
   }
-  rewardedVideoCallback = std::move(rewardedCallback);
-  rewardedVideoClosedCallback = std::move(closedCallback);
+  rewardedVideoCallback = {std::move(rewardedCallback), owner};
+  rewardedVideoClosedCallback = {std::move(closedCallback), std::move(owner)};
   sdk.ShowRewardedVideo();
 }
 
@@ -331,21 +332,21 @@ void ISMediation::RewardedVideoAdRewardedEvent(const platform::AdPlacement& plac
   Logger::Important("Rewarded Video Rewarded: " + std::to_string(placement.rewardAmount) + " " + placement.rewardName,
                     kTag);
   Track(EventsDef::REWARD_RECEIVED);
-  RunOnce(rewardedVideoCallback, placement.rewardAmount, placement.rewardName);
+  rewardedVideoCallback.RunOnce(placement.rewardAmount, placement.rewardName);
 }
 
 void ISMediation::RewardedVideoAdClosedEvent() {
   Logger::Important("RewardedVideoAdClosed", kTag);
   Track(EventsDef::CLOSED_REWARDED_VIDEO);
-  RunOnce(rewardedVideoClosedCallback);
+  rewardedVideoClosedCallback.RunOnce();
 }
 
 void ISMediation::RewardedVideoAdShowFailedEvent(const platform::AdError& error) {
   // The SDK will not report a close for a video it could not show; without this the caller would wait
   // for ever (a loading cover that never lifts). No reward comes.
   Logger::Error("Rewarded video show failed: " + error.description, kTag);
-  rewardedVideoCallback = nullptr;
-  RunOnce(rewardedVideoClosedCallback);
+  rewardedVideoCallback.Reset();
+  rewardedVideoClosedCallback.RunOnce();
 }
 
 }  // namespace capshot

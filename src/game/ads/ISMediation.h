@@ -9,6 +9,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/tasks/Task.h"
 #include "game/ads/AdsFrequency.h"
+#include "game/ads/OwnedCallback.h"
 #include "platform/ads/IAdMediation.h"
 
 namespace capshot {
@@ -19,7 +20,8 @@ namespace capshot {
 // while the application is paused, and reports every ad event to event tracking.
 //
 // Every callback handed in runs at most once, on the main thread: when the ad ends, or at once when no
-// ad can be shown, so the game never waits for an ad that will not come.
+// ad can be shown, so the game never waits for an ad that will not come. A callback given with its
+// owner's life token is dropped, not run, once that owner is destroyed.
 //
 // The SDK is platform::AdMediation::Get() at the time of Initialize (install another one before then).
 class ISMediation : public engine::SingletonPersistent<ISMediation> {
@@ -47,19 +49,21 @@ class ISMediation : public engine::SingletonPersistent<ISMediation> {
 
   // Shows an interstitial when one is ready and the interval has passed since the last one closed;
   // otherwise runs callbackClosed at once. The first request after a rewarded video opened is skipped.
-  void ShowInterstitial(std::function<void()> callbackClosed = {});
+  void ShowInterstitial(std::function<void()> callbackClosed = {}, engine::LifeToken owner = nullptr);
   // Shows an interstitial when one is ready, whatever the interval; otherwise runs callbackClosed at once.
-  void ShowInterstitialNoAwait(std::function<void()> callbackClosed = {});
+  void ShowInterstitialNoAwait(std::function<void()> callbackClosed = {}, engine::LifeToken owner = nullptr);
   // The interval rule alone.
   bool IsInterstitialReachFrequency() const;
   // The level-end request: from level Define::DEFINE_MINIMUMLELVEL_SHOWING_ADS on, ShowInterstitial with
   // the continuation; below it, logs and runs the continuation at once.
-  void ShowLevelEndInterstitial(int currentLevel, std::function<void()> continuation);
+  void ShowLevelEndInterstitial(int currentLevel, std::function<void()> continuation,
+                                engine::LifeToken owner = nullptr);
 
   bool IsRewardedVideoReady();
   // Shows a rewarded video when one is available; otherwise runs closedCallback at once. The reward and
   // the close can come in either order (RewardedVideoFlow pairs them).
-  void ShowRewardedVideo(RewardedCallback rewardedCallback = {}, std::function<void()> closedCallback = {});
+  void ShowRewardedVideo(RewardedCallback rewardedCallback = {}, std::function<void()> closedCallback = {},
+                         engine::LifeToken owner = nullptr);
   // Listeners told, in registration order, each time a rewarded video becomes available. A listener is
   // known by its key (usually the registering component); `owner`, when given, drops it once destroyed.
   void RegisterRewardedLoadedCallback(const void* key, std::function<void()> callback,
@@ -95,7 +99,7 @@ class ISMediation : public engine::SingletonPersistent<ISMediation> {
   engine::Task RetryBannerLoad();
   engine::Task RetryInterstitialLoad();
   // Stores the callback of the interstitial about to show; one still waiting is run first.
-  void HoldInterstitialCallback(std::function<void()> callback);
+  void HoldInterstitialCallback(OwnedCallback<> callback);
   void RunInterstitialClosedCallback();
   // Wraps a handler so it does nothing once this front is gone.
   template <class... Args>
@@ -133,10 +137,10 @@ class ISMediation : public engine::SingletonPersistent<ISMediation> {
   bool isBannerSetup = false;
   bool isInterstitialSetup = false;
   bool isRewardedVideoSetup = false;
-  std::function<void()> InterstitialClosedCallback;
+  OwnedCallback<> InterstitialClosedCallback;
   std::chrono::system_clock::time_point InterSeenTime{};
-  RewardedCallback rewardedVideoCallback;
-  std::function<void()> rewardedVideoClosedCallback;
+  OwnedCallback<int, const std::string&> rewardedVideoCallback;
+  OwnedCallback<> rewardedVideoClosedCallback;
   std::vector<LoadedListener> rewardedVideoLoadedCallback;
 
   bool initialized_ = false;

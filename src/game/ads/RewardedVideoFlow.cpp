@@ -3,13 +3,16 @@
 #include <memory>
 
 #include "game/ads/ISMediation.h"
+#include "game/ads/OwnedCallback.h"
 
 namespace capshot {
 
 namespace {
+// Each of the caller's callbacks is checked against its owner right before it runs: onClosed may be
+// what destroys the owner, and onPaid follows it.
 struct FlowState {
-  RewardedVideoFlow::Paid onPaid;
-  std::function<void()> onClosed;
+  OwnedCallback<int, const std::string&> onPaid;
+  OwnedCallback<> onClosed;
   bool rewarded = false;
   bool closed = false;
   bool paid = false;
@@ -19,20 +22,20 @@ struct FlowState {
   void PayIfBoth() {
     if (!rewarded || !closed || paid) return;
     paid = true;
-    if (auto fn = std::exchange(onPaid, nullptr)) fn(amount, name);
+    onPaid.RunOnce(amount, name);
   }
 };
 }  // namespace
 
-bool RewardedVideoFlow::Show(Paid onPaid, std::function<void()> onClosed) {
+bool RewardedVideoFlow::Show(Paid onPaid, std::function<void()> onClosed, engine::LifeToken owner) {
   ISMediation* front = ISMediation::Instance();
   if (!front || !front->IsRewardedVideoReady()) {
-    if (onClosed) onClosed();
+    OwnedCallback<>(std::move(onClosed), std::move(owner)).RunOnce();
     return false;
   }
   auto state = std::make_shared<FlowState>();
-  state->onPaid = std::move(onPaid);
-  state->onClosed = std::move(onClosed);
+  state->onPaid = {std::move(onPaid), owner};
+  state->onClosed = {std::move(onClosed), std::move(owner)};
   front->ShowRewardedVideo(
       [state](int amount, const std::string& name) {
         if (state->rewarded) return;
@@ -44,7 +47,7 @@ bool RewardedVideoFlow::Show(Paid onPaid, std::function<void()> onClosed) {
       [state] {
         if (state->closed) return;
         state->closed = true;
-        if (auto fn = std::exchange(state->onClosed, nullptr)) fn();
+        state->onClosed.RunOnce();
         state->PayIfBoth();
       });
   return true;

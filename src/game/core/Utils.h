@@ -16,6 +16,7 @@
 #include "engine/store/PrivateFile.h"
 #include "engine/tasks/Task.h"
 #include "game/core/Logger.h"
+#include "game/core/Texture2D.h"
 
 namespace engine {
 class Transform;
@@ -55,6 +56,13 @@ class Utils {
   // callback is not called.
   template <engine::json::Record T>
   static engine::Task GetStreamingAssetData(std::string dataPath, std::function<void(const T&)> callback);
+
+  // Frame task: downloads a PNG or JPEG picture through the HTTP client and hands it to `callback`, at
+  // most once. Only addresses TextureDownloadPolicy allows are fetched; the picture streams to a
+  // temporary file renamed when complete, and its size is capped in bytes and, from its header before
+  // decoding, in pixels. Every failure is logged and the callback is not called. Start it as a task of
+  // the component that wants the picture, so it ends with that component.
+  static engine::Task GetTextureFromURL(std::string url, std::function<void(Texture2D)> callback);
 
   // An unsent backend request: the token header when given, the JSON body with its content type when
   // not empty, a time-out in seconds.

@@ -10,7 +10,7 @@ class InGameManager;
 // and again whenever the level manager raises its reset channel.
 class GameController : public engine::Component {
  public:
-  engine::GameObject* objUI = nullptr;           // the game interface
+  engine::GameObject* objUI = nullptr;            // the game interface
   engine::GameObject* objIngameObject = nullptr;  // the play area
   InGameManager* inGameManager = nullptr;
   engine::GameObject* objUISetting = nullptr;
@@ -22,10 +22,20 @@ class GameController : public engine::Component {
 
   // Bound to the reset channel.
   void RestGameEventCallBack();
+  void HideShop();
+  void OnHideSetting();
+  // The pause panel stops the level's clock while it is shown.
+  void OnPause();
+  void OnHidePause();
+  void OnHideRate();
+  // The phone's back key: closes the topmost open panel (store, settings, pause, rate), else pauses.
+  void OnBackKey();
   bool IsStarting() const { return startTask_ != 0 && IsTaskRunning(startTask_); }
 
  protected:
   void Start() override;
+  void Update() override;
+  void OnDestroy() override;
 
  private:
   engine::Task StartOfPlay();

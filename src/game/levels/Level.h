@@ -181,7 +181,6 @@ struct Platform {
     v("maxRotate", maxRotate);
   }
 
-  bool IsMoving() const { return !speed.IsZero() || speedRotate != 0; }
   float SpriteHeight() const { return scaleY + kSpriteExtraHeight; }
   // The collider height a drawn sprite height stands for: a scaleY whose SpriteHeight() is exactly
   // this height (the one with the shortest text), so saving a level does not drift its platforms.

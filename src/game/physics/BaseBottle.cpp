@@ -66,9 +66,9 @@ void SprayBottle::Init(const Bottle& record, const PhysicInfos& row) {
   type = record.type;
   PlaceBody(record);
   const BottleBody& b = record.bottleBody;
-  if (b.sx != 0 && b.sy != 0) {
+  if (b.HasSprayScale()) {
     BodyOf(*this).SetLocalScale({b.sx, b.sy, 0});
-    if (areaEffector2D) areaEffector2D->forceMagnitude = b.sx > 0 ? windForce : -windForce;
+    if (areaEffector2D) areaEffector2D->forceMagnitude = b.SprayPushSign() * windForce;
   }
   RotateBody(record);
   ApplyMaterial(row);

@@ -27,7 +27,7 @@ void StarObject::Init(const Star& record) {
       sprite->SetSize({record.scaleX, record.scaleY});
   speed = {record.speed.x, record.speed.y};
   timeMoving = record.timeMoving;
-  if (timeMoving <= 0 && !(ApproximatelyZero(speed.x) && ApproximatelyZero(speed.y))) {
+  if (timeMoving <= 0 && record.IsMoving()) {
     // A moving pickup without a trip time would flip ends every frame.
     engine::Log(engine::LogLevel::Warning, "[StarObject]",
                 "moving pickup without timeMoving; using " + std::to_string(kDefaultTimeMoving) + " s");

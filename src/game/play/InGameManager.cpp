@@ -1,17 +1,18 @@
 #include "game/play/InGameManager.h"
 
 #include <algorithm>
-#include <random>
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ISMediation.h"
+#include "game/ads/RewardedVideoFlow.h"
 #include "game/core/Logger.h"
 #include "game/core/OfflineData.h"
 #include "game/levels/LoadLevelManager.h"
 #include "game/physics/ForceController.h"
+#include "game/progress/Constant.h"
 #include "game/progress/Define.h"
 #include "game/progress/GameDataManager.h"
 #include "game/progress/GamePopTopManager.h"
@@ -124,7 +125,20 @@ void InGameManager::OnShowGetGemAnimation(int /*gem*/) {
 void InGameManager::OnPassLevel(bool isForceShow) {
   if (IsShowEndGame && !isForceShow) return;
   IsShowEndGame = true;
+  TakeScreenShoot();
   StartTask(ResultTask());
+}
+
+void InGameManager::TakeScreenShoot() {
+  if (_isScreenShootTaken) return;
+  _isScreenShootTaken = true;
+  // A share picture is worth taking only with bottles still standing in the shot.
+  int resting = 0;
+  for (const engine::Ref<ForceController>& alive : listForce)
+    if (ForceController* force = alive.get())
+      if (!force->isMoving && !force->isOut) ++resting;
+  const float draw = world().random().Stream("share").Range(0, 10);
+  IsTakeScreenShoot = draw > 6 && resting > 0 && getStar >= passStar;
 }
 
 engine::Task InGameManager::ResultTask() {
@@ -137,6 +151,9 @@ engine::Task InGameManager::ResultTask() {
   if (passed && progress) progress->SetPassLevel(getStar);
   if (progress) progress->SaveData();
   SoundManager* sound = SoundManager::Instance();
+  // The end screen replaces the hints: a banner or hand left over the result would cover it.
+  HideTutorials();
+  Show(objHandHelper, false);
   if (!passed) {
     ShowRetry(true);
     if (sound) sound->SetLevelStatus(0);
@@ -230,12 +247,17 @@ void InGameManager::OnReloadInters() {
 
 engine::Task InGameManager::ReloadIntersTask() {
   isWaitingReloadInter = true;
-  auto closed = std::make_shared<bool>(false);
+  interstitialClosed_ = false;
+  // The front keeps the callback while the ad is up and drops it if this manager goes first (a quit
+  // with the ad open).
   if (ISMediation* ads = ISMediation::Instance())
-    ads->ShowInterstitial([closed] { *closed = true; });
+    ads->ShowInterstitial([this] { interstitialClosed_ = true; }, life());
   else
-    *closed = true;
-  co_await engine::Until([closed] { return *closed; });
+    interstitialClosed_ = true;
+  // A named predicate: GCC 12 destroys a closure built inside a co_await expression twice, which
+  // freed whatever it captured while the ad still held it.
+  const auto closed = [this] { return interstitialClosed_; };
+  co_await engine::Until(closed);
   co_await engine::Seconds(0.1);
   isWaitingReloadInter = false;
   OnReloadGame();
@@ -255,8 +277,43 @@ void InGameManager::OnClickReplayButton() {
 }
 
 void InGameManager::OnReplayLevel() {
-  // Replays never show an interstitial: the retry switch is off in this game.
+  GamePopTopManager* pointer = GamePopTopManager::Instance();
+  const int level = pointer ? pointer->currentLevel : currentLevel;
+  if (!Constant::AdsOnRetry || level < Define::DEFINE_MINIMUMLELVEL_SHOWING_ADS) {
+    OnReloadGame();
+    return;
+  }
+  Track("INGAME_SHOW_INTERSTITIAL_RETRY_START");
+  OnReloadInters();
+}
+
+void InGameManager::OnRewaredSkipLevel() {
+  ISMediation* ads = ISMediation::Instance();
+  if (!ads || !ads->IsRewardedVideoReady() || isWaitSkipRv) return;
+  if (LoadingEvent) LoadingEvent->Raise(true);
+  GamePopTopManager* pointer = GamePopTopManager::Instance();
+  Track("video_reward_received_skip_level_" + std::to_string(pointer ? pointer->currentLevel : currentLevel));
+  Logger::Important("Rewarded start", "[TARVOCK]");
+  isWaitSkipRv = true;
+  engine::Ref<InGameManager> self(this);
+  RewardedVideoFlow::Show(
+      [self](int, const std::string&) {
+        if (InGameManager* m = self.get()) m->StartTask(m->SkipAfterReward());
+      },
+      [self] {
+        InGameManager* m = self.get();
+        if (!m) return;
+        if (m->LoadingEvent) m->LoadingEvent->Raise(false);
+        m->isWaitSkipRv = false;
+      });
+}
+
+engine::Task InGameManager::SkipAfterReward() {
+  co_await engine::Seconds(0.1);
+  if (LoadingEvent) LoadingEvent->Raise(false);
+  OnCompleteLevel();
   OnReloadGame();
+  isWaitSkipRv = false;
 }
 
 void InGameManager::OnClickHomeButton() {

@@ -136,6 +136,8 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
 
   // ---- Outcome and result ----
   void OnPassLevel(bool isForceShow = false);
+  // Once per attempt: whether this pass is worth offering to share (bottles still standing in the shot).
+  void TakeScreenShoot();
   void ShowRetry(bool isChange);
   void OnCompleteLevel();
   void OnClickResultPanel();
@@ -145,6 +147,9 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
   void OnClickBackButton();
   void OnReloadGame();
   void OnReloadInters();
+  // The failed result's video button: once a rewarded video has paid and closed, the level counts as
+  // passed over and the next one loads.
+  void OnRewaredSkipLevel();
 
   // The last level the game ships (the level index's count).
   int LastLevel() const;
@@ -168,6 +173,7 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
   engine::Task LastChanceWait();
   engine::Task ResultTask();
   engine::Task ReloadIntersTask();
+  engine::Task SkipAfterReward();
   void LastChanceCheck();
   void ResetAttemptState();
   void InitStar();
@@ -195,6 +201,8 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
 
   bool isGameStart_ = false;
   bool allLevelsDone_ = false;
+  // The interstitial asked for by ReloadIntersTask has closed (or none was shown).
+  bool interstitialClosed_ = false;
   std::map<std::string, TemplateTraits> templateTraits_;
 };
 

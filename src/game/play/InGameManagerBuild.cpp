@@ -4,6 +4,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -26,6 +27,7 @@
 #include "game/physics/TeleportObject.h"
 #include "game/physics/WindsObject.h"
 #include "game/play/InGameManager.h"
+#include "game/progress/FlyingGemObject.h"
 #include "game/progress/GamePopTopManager.h"
 #include "game/services/TrackingManager.h"
 #include "game/ui/Localization.h"
@@ -91,6 +93,12 @@ void InGameManager::ClearPreviousAttempt() {
   // Lids that flew off their bottles are no longer under the containers.
   for (LidCheck* lid : world().scene().FindObjectsOfType<LidCheck>(true))
     world().scene().Destroy(&lid->gameObject());
+  // A gem still flying to the counter pays now: it must not land (and make the counter hop) in the next
+  // attempt.
+  for (FlyingGemObject* gem : world().scene().FindObjectsOfType<FlyingGemObject>(true)) {
+    gem->OnCallMe();
+    world().scene().Destroy(&gem->gameObject());
+  }
   level = Level{};
   Show(resultPanel, false);
 }
@@ -197,7 +205,14 @@ void InGameManager::ShowHandHint() {
     return nullptr;
   };
   auto place = [this](engine::GameObject* bottle) {
-    engine::Vec3 at = bottle ? bottle->transform().position() - engine::Vec3{0, 3, 0} : engine::Vec3{-100000, -3, 0};
+    if (!bottle) return;
+    // The hand's fingertip sits at its root: put it on the bottle's drawn body.
+    engine::Vec3 at = bottle->transform().position();
+    if (auto* body = bottle->GetComponent<engine::SpriteRenderer>()) {
+      // The upper body: the face on the lower part stays in view.
+      const engine::Rect drawn = body->bounds();
+      at = {drawn.Center().x, drawn.y + drawn.height * 0.62f, at.z};
+    }
     objHandHelper->transform().SetPosition(at);
     objHandHelper->SetActive(true);
   };

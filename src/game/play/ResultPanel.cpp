@@ -7,6 +7,7 @@
 #include "game/ads/ISMediation.h"
 #include "game/flow/BootState.h"
 #include "game/looks/CharacterDataController.h"
+#include "game/play/InGameManager.h"
 #include "game/progress/GamePopTopManager.h"
 #include "game/ui/HapticFeedback.h"
 #include "game/ui/SoundManager.h"
@@ -21,6 +22,45 @@ void ResultPanel::OnPanelShow() {
   if (SoundManager* sound = SoundManager::Instance()) sound->LevelComplete();
 }
 
+void ResultPanel::OnAnimationEvent(const std::string& name) {
+  if (name == "OnStartStar")
+    OnStartStar();
+  else if (name == "OnPanelShow")
+    OnPanelShow();
+  else if (name == "OnEndStar1")
+    OnEndStar1();
+  else if (name == "OnEndStar2")
+    OnEndStar2();
+  else if (name == "OnEndStar3")
+    OnEndStar3();
+}
+
+std::shared_ptr<const engine::AnimatorController> ResultPanel::ShowController(
+    const std::vector<std::string>& starPaths) {
+  using engine::AnimProperty;
+  constexpr float kPop = 0.18f;  // a star grows past its size, then settles
+  engine::AnimationClip::Builder show("Show");
+  show.Curve("", AnimProperty::Scale, {{0, 0.6f}, {0.2f, 1.06f}, {0.32f, 1}})
+      .Curve("", AnimProperty::Alpha, {{0, 0}, {0.15f, 1}})
+      // The gift bar comes in with the stars, after the level pointer has moved on.
+      .Curve("GiftProgress", AnimProperty::Active, {{0, 0}, {kFirstStarAt - kPop, 1}},
+             engine::CurveInterpolation::Step)
+      .Event(0, "OnPanelShow")
+      .Event(kFirstStarAt - kPop, "OnStartStar");
+  for (size_t i = 0; i < starPaths.size(); ++i) {
+    const float lands = kFirstStarAt + kStarInterval * static_cast<float>(i);
+    show.Curve(starPaths[i], AnimProperty::Scale,
+               {{0, 0}, {lands - kPop, 0}, {lands, 1.3f}, {lands + 0.12f, 1}},
+               engine::CurveInterpolation::Linear);
+    show.Event(lands, "OnEndStar" + std::to_string(i + 1), [i](engine::GameObject&) {
+      if (SoundManager* sound = SoundManager::Instance()) sound->EndStars(static_cast<int>(i));
+    });
+  }
+  auto controller = std::make_shared<engine::AnimatorController>();
+  controller->AddState("Show", show.Build());
+  return controller;
+}
+
 void RetryPopup::OnEnable() {
   if (objWaiting) objWaiting->SetActive(false);
   ISMediation* ads = ISMediation::Instance();
@@ -29,6 +69,12 @@ void RetryPopup::OnEnable() {
   if (anim) anim->SetTrigger(ready ? "adsoff" : "adson");
   // Cross promotion is not part of this build: its button stays hidden.
   if (btnCross) btnCross->SetActive(false);
+}
+
+void RetryPopup::LateUpdate() {
+  InGameManager* manager = InGameManager::Instance();
+  if (objWaiting && objWaiting->activeSelf() && (!manager || !manager->isWaitSkipRv))
+    objWaiting->SetActive(false);
 }
 
 void RetryPopup::OnClickRetry() {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Animator.h"
 
 namespace engine {
 class Animator;
@@ -14,13 +17,25 @@ class Text;
 namespace capshot {
 
 // Events of the result panel's animation.
-class ResultPanel : public engine::Component {
+class ResultPanel : public engine::Component, public engine::AnimationEventReceiver {
  public:
+  // When each star of the show lands, seconds after the panel appears.
+  static constexpr float kFirstStarAt = 0.55f;
+  static constexpr float kStarInterval = 0.35f;
+
   void OnStartStar();
   void OnPanelShow();
   void OnEndStar1() {}
   void OnEndStar2() {}
   void OnEndStar3() {}
+
+  // The panel's show, played each time it appears: the card pops in with the level-complete sound
+  // (the perfect one for a full pass), then the stars at `starPaths` land one by one, each with its
+  // own star sound.
+  static std::shared_ptr<const engine::AnimatorController> ShowController(
+      const std::vector<std::string>& starPaths);
+
+  void OnAnimationEvent(const std::string& name) override;
 };
 
 // The panel offered after a failed attempt.
@@ -36,6 +51,8 @@ class RetryPopup : public engine::Component {
 
  protected:
   void OnEnable() override;
+  // The waiting indicator goes once no rewarded skip is waiting any more (closed, or none to show).
+  void LateUpdate() override;
 };
 
 // The gift progress bar of the end screen: five dots, one gift every five levels.

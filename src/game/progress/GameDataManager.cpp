@@ -1,6 +1,7 @@
 #include "game/progress/GameDataManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/json/RecordText.h"
 #include "game/core/Logger.h"
@@ -8,6 +9,7 @@
 #include "game/levels/LoadLevelManager.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/Define.h"
+#include "game/progress/GameDataReader.h"
 #include "game/progress/GamePopTopManager.h"
 #include "game/services/TrackingManager.h"
 
@@ -33,14 +35,17 @@ void GameDataManager::LoadData() {
   const std::string text = OfflineData::GetString(Define::DEFINE_SAVE_GAME_DATA, "");
   bool firstRun = text.empty();
   if (!firstRun) {
-    GameData loaded;
-    if (engine::json::ParseInto(text, loaded, "GameData").Parsed()) {
-      gameData = std::move(loaded);
+    if (std::optional<GameData> loaded = ReadGameData(text)) {
+      gameData = std::move(*loaded);
     } else {
       // Keep the only copy of the player's progress before anything writes the key again, and go on
       // with a fresh record: this is not a first run, so no second starting gift.
       Logger::Error("the saved progress could not be read; a copy is kept under " + std::string(BACKUP_KEY));
-      OfflineData::KeepAside(BACKUP_KEY, text);
+      if (OfflineData::KeepAside(BACKUP_KEY, text).empty()) {
+        // No copy could be made: the stored text stays the only one, so this run never writes over it.
+        Logger::Error("the saved progress could not be kept aside; progress of this run is not saved");
+        storedTextProtected_ = true;
+      }
       gameData = GameData{};
       AddDefaultData();
     }
@@ -58,6 +63,7 @@ void GameDataManager::LoadData() {
 }
 
 void GameDataManager::SaveData() {
+  if (storedTextProtected_) return;
   OfflineData::SetString(Define::DEFINE_SAVE_GAME_DATA, engine::json::Write(gameData, "GameData"));
 }
 

@@ -59,6 +59,9 @@ class GameDataManager : public engine::SingletonPersistent<GameDataManager> {
   static constexpr int kLevelsPerChapter = 20;
   void AddDefaultData();
   void CheckLevelData();
+
+  // Set when an unreadable stored record could not be kept aside: it is then never written over.
+  bool storedTextProtected_ = false;
 };
 
 }  // namespace capshot

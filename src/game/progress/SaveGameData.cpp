@@ -1,10 +1,20 @@
 #include "game/progress/SaveGameData.h"
 
+#include "engine/core/Singleton.h"
 #include "engine/json/RecordText.h"
 #include "game/core/OfflineData.h"
 #include "game/core/SaveString.h"
 
 namespace capshot {
+
+namespace {
+struct RunRecord {
+  SaveGameData record;
+  RunRecord() { record.LoadLocal(); }
+};
+}  // namespace
+
+SaveGameData& SaveGameData::OfRun() { return engine::Singleton<RunRecord>::Instance().record; }
 
 void SaveGameData::LoadLocal() {
   data_ = SyncGameData{};

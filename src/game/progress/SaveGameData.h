@@ -9,6 +9,10 @@ namespace capshot {
 // Holds the one cloud-synchronised record of the run.
 class SaveGameData {
  public:
+  // The run's record (the one authored instance), read from the preferences the first time it is asked
+  // for in this world.
+  static SaveGameData& OfRun();
+
   void LoadLocal();
   void SaveLocal() const;
   std::string GetJSON() const;

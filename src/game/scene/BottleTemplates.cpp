@@ -15,6 +15,7 @@
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RgbaImage.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -49,6 +50,8 @@ enum Order : int {
 constexpr float kWineMaskRestY = 7.0f, kWineMaskX = 10.0f;
 constexpr float kSodaMaskRestY = 5.35f, kSodaMaskX = 6.25f;
 constexpr float kWineSurfaceLow = -7.0f, kSodaSurfaceLow = -4.0f;
+// Share of the liquid area (from its bottom) that the mask shows: up to the shoulders of the glass.
+constexpr float kLiquidFillShare = 0.68f;
 constexpr float kWineLay = 15.75f, kSodaLay = 11.75f;
 
 engine::Color LiquidColour(const std::string& kind) {
@@ -182,7 +185,7 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
                            wine ? BottleAnimation::kWineMask : BottleAnimation::kSodaMask);
   auto* maskComponent = mask->AddComponent<engine::SpriteMask>();
   maskComponent->SetSprite(engine::Sprite::Art(base + "mask").SetPivot({0.5f, 0}));
-  maskComponent->SetSize({art.liquid.size.x / maskX, art.liquid.size.y / maskRestY});
+  maskComponent->SetSize({art.liquid.size.x / maskX, kLiquidFillShare * art.liquid.size.y / maskRestY});
   mask->transform().SetLocalScale({maskX, maskRestY, 1});
 
   const float surfaceLow = wine ? kWineSurfaceLow : kSodaSurfaceLow;
@@ -190,10 +193,17 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
   GameObject* frame = Child(scene, *intact, "LiquidFrame");
   frame->transform().SetLocalScale({unit, unit, 1});
   GameObject* surface = Child(scene, *frame, "Surface", {0, surfaceLow});
-  const float fillHeight = (art.liquid.size.y) / unit;
+  // The fill is a solid block; the mask, which ends where the glass starts to narrow, gives it its
+  // edges. (A bottle-shaped picture stretched over the wide level frame put all its colour below a
+  // bottle lying on its side, which then showed empty.)
+  const float fillHeight = art.liquid.size.y / unit;
   const float fillWidth = 2.5f * std::max(art.bodySize.x, art.bodySize.y) / unit;
   GameObject* fill = Child(scene, *surface, "LiquidFill", {0, fillHeight / 2});
-  auto* liquid = AddSprite(*fill, base + "liquid", kOrderLiquid, {fillWidth, fillHeight});
+  auto* liquid = fill->AddComponent<engine::SpriteRenderer>();
+  static const auto solid = std::make_shared<const engine::RgbaImage>(4, 4, engine::Color::White());
+  liquid->SetSprite(engine::Sprite::FromImage(solid, "liquid fill"));
+  liquid->SetSize({fillWidth, fillHeight});
+  liquid->SetSortingOrder(kOrderLiquid);
   engine::Color liquidColour = LiquidColour(v.kind);
   liquidColour.a = 0.85f;
   liquid->SetColor(liquidColour);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/ads/ISMediation.h"
+#include "game/core/TextureDownloadPolicy.h"
 #include "game/flow/BootState.h"
 #include "game/looks/CharacterDataController.h"
 #include "game/physics/PhysicMaterialManager.h"
@@ -54,6 +55,7 @@ void GameScene::Build(engine::World& world, const GameInfo& info) {
   RegisterLevelObjectTemplates(world);
 
   TrackingManager::Instance()->Initialize(info);
+  TextureDownloadPolicy::Instance().trustedBackend = info.BaseUrl();
   DeviceInfo::Instance().Init({});
   SoundSet::Build(scene);
   Manager<GamePopTopManager>(scene, "GamePopTopManager");

@@ -1,6 +1,8 @@
 #include "game/scene/UiKit.h"
 
 #include "engine/render/ArtLibrary.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "game/ui/AutoLoadLocalization.h"
 
 namespace capshot::ui {
@@ -87,6 +89,30 @@ engine::Button* TextButton(engine::GameObject* parent, const std::string& name, 
   b->gameObject().GetComponent<engine::Image>()->SetType(engine::ImageType::Sliced);
   LocalLabel(&b->gameObject(), "Caption", captionId, 64, {place.size, {0, 4}});
   return b;
+}
+
+engine::Rect CanvasRect(const engine::RectTransform& element) {
+  const engine::Vec2 at = element.transform().position().xy();
+  const engine::Rect r = element.rect();
+  return {at.x + r.x, at.y + r.y, r.width, r.height};
+}
+
+engine::Vec2 WorldToCanvasPoint(engine::Vec2 world, const engine::Camera& camera, const engine::Canvas& canvas) {
+  return canvas.ScreenToCanvas(camera.WorldToScreenPoint(world));
+}
+
+engine::Rect WorldToCanvasRect(const engine::Rect& world, const engine::Camera& camera, const engine::Canvas& canvas) {
+  const engine::Vec2 a = WorldToCanvasPoint({world.x, world.y}, camera, canvas);
+  const engine::Vec2 b = WorldToCanvasPoint({world.x + world.width, world.y + world.height}, camera, canvas);
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+void ShowWith::LateUpdate() {
+  if (watched && follower && follower->activeSelf() != watched->activeSelf()) follower->SetActive(watched->activeSelf());
 }
 
 }  // namespace capshot::ui

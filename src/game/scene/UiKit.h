@@ -10,6 +10,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace engine {
+class Camera;
+class Canvas;
+}  // namespace engine
+
 namespace capshot::ui {
 
 // Small builders for the game's screens, in canvas units of the 1080 x 1920 reference layout.
@@ -43,5 +48,24 @@ engine::Button* IconButton(engine::GameObject* parent, const std::string& name, 
 // A sliced button with a localised caption.
 engine::Button* TextButton(engine::GameObject* parent, const std::string& name, const std::string& art,
                            const std::string& captionId, const Place& place, std::function<void()> onClick);
+
+// The element's rectangle in its canvas's units (y up, origin at the canvas centre), as last laid out.
+engine::Rect CanvasRect(const engine::RectTransform& element);
+// A rectangle of the scene (a sprite's bounds) as seen through the camera, in the canvas's units.
+engine::Rect WorldToCanvasRect(const engine::Rect& world, const engine::Camera& camera, const engine::Canvas& canvas);
+engine::Vec2 WorldToCanvasPoint(engine::Vec2 world, const engine::Camera& camera, const engine::Canvas& canvas);
+// True when the two rectangles share more than an edge.
+bool Overlaps(const engine::Rect& a, const engine::Rect& b);
+
+// Keeps another object shown exactly while a watched one is (a plate behind a caption that the game
+// hides and shows on its own).
+class ShowWith : public engine::Component {
+ public:
+  engine::GameObject* watched = nullptr;
+  engine::GameObject* follower = nullptr;
+
+ protected:
+  void LateUpdate() override;
+};
 
 }  // namespace capshot::ui

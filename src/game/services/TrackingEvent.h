@@ -14,6 +14,9 @@ struct TrackingEvent {
   std::string id;  // play session
   std::string cfgId;
   std::string appVersion;
+  // In memory only (neither sent nor saved): the order events were queued in, since a failed batch
+  // goes back behind newer ones and stamps of one millisecond tie.
+  std::uint64_t queuedOrder = 0;
 
   template <class V>
   void Fields(V& v) {
@@ -25,7 +28,10 @@ struct TrackingEvent {
     v("appVersion", appVersion);
   }
 
-  bool operator==(const TrackingEvent&) const = default;
+  bool operator==(const TrackingEvent& o) const {
+    return eventName == o.eventName && value == o.value && timeInMs == o.timeInMs && id == o.id &&
+           cfgId == o.cfgId && appVersion == o.appVersion;
+  }
 };
 
 // The unsent queue as kept in "tracking.bin", oldest first.

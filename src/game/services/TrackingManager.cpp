@@ -2,6 +2,7 @@
 
 #include <uuid/uuid.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -90,8 +91,9 @@ void TrackingManager::SendEvent(const std::string& eventName, const std::string&
   event.id = id_;
   event.cfgId = cfgId_;
   event.appVersion = gameInfo_.AppVersion();
+  event.queuedOrder = ++queuedCount_;
   queue_.push_back(std::move(event));
-  if (queue_.size() > MAX_QUEUE) queue_.pop_front();
+  KeepQueueCap();
   StartCheckSendEvents(false);
   Logger::Important("Send event: " + eventName, kTag);
 }
@@ -173,6 +175,8 @@ engine::Task TrackingManager::SendBatch(std::vector<TrackingEvent> batch) {
     Logger::Error(std::to_string(response.statusCode) + " - Send event Error: " + response.error,
                   "[TrackingEvent]");
     for (TrackingEvent& event : batch) queue_.push_back(std::move(event));
+    // Events raised while the batch was away may have filled the queue meanwhile.
+    KeepQueueCap();
   } else if (response.statusCode != 200) {
     Logger::Important("Send Event fail code : " + std::to_string(response.statusCode), "[TrackingEvent]");
   }
@@ -184,10 +188,23 @@ void TrackingManager::EnsureQueueLoaded() {
   if (!Utils::IsSaveFileExist(TRACKING_SAVE)) return;
   try {
     TrackingEventList saved = Utils::LoadFile<TrackingEventList>(TRACKING_SAVE);
-    for (TrackingEvent& event : saved.events) queue_.push_back(std::move(event));
-    while (queue_.size() > MAX_QUEUE) queue_.pop_front();
+    for (TrackingEvent& event : saved.events) {
+      event.queuedOrder = ++queuedCount_;
+      queue_.push_back(std::move(event));
+    }
+    KeepQueueCap();
   } catch (const std::exception& e) {
     Logger::Error(std::string("[TrackingEvents]: ") + e.what(), kTag);
+  }
+}
+
+void TrackingManager::KeepQueueCap() {
+  // A failed batch goes back behind newer events, so the front is not always the oldest.
+  while (queue_.size() > MAX_QUEUE) {
+    auto oldest = std::min_element(
+        queue_.begin(), queue_.end(),
+        [](const TrackingEvent& a, const TrackingEvent& b) { return a.queuedOrder < b.queuedOrder; });
+    queue_.erase(oldest);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -69,12 +70,15 @@ class TrackingManager : public engine::SingletonPersistentAutoCreate<TrackingMan
   engine::Task WaitThenCheck();
   engine::Task SendBatch(std::vector<TrackingEvent> batch);
   void EnsureQueueLoaded();
+  // Drops the oldest events until the queue holds at most MAX_QUEUE.
+  void KeepQueueCap();
   void GenerateUID();
   bool IsOnline() const;
   std::chrono::system_clock::time_point Now() const;
 
   std::deque<TrackingEvent> queue_;
   bool queueLoaded_ = false;
+  std::uint64_t queuedCount_ = 0;
   bool isSendingEvent_ = false;
   std::string tkUID_;
   std::string id_;

@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/ui/AudioClipEvent.h"
 #include "game/ui/EventChannel.h"
 #include "game/ui/MenuType.h"
+#include "game/ui/TextureEvent.h"
 
 namespace capshot {
 
-// The channel family, one member per value type.
+// The channel family, one member per value type (the texture and sound clip members have headers of
+// their own).
 using BasicEvent = EventChannel<>;
 using BoolEvent = EventChannel<bool>;
 using FloatEvent = EventChannel<float>;

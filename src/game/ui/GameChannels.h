@@ -6,21 +6,15 @@
 namespace capshot {
 
 // The channel objects of the project, authored once and handed to every component that raises or
-// hears them (the scene builders wire these pointers).
+// hears them (the scene builders wire these pointers). A channel is declared here together with the
+// component that raises it, so none waits for a raise that cannot come.
 struct GameChannels : engine::Singleton<GameChannels> {
-  BasicEvent GemChangeEvent;     // the gem balance changed or a look was bought
-  BasicEvent ResetGameEvent;     // the level is to be reloaded
-  BoolEvent LoadingEvent;        // true when a wait starts, false when it ends
-  IntEvent rateStarEvent;        // the player picked a rating
-  BasicEvent popupOpenEvent;     // a popup was set up and shown
-  BoolEvent popupCloseEvent;     // true by its OK button, false by its close button
-  BasicEvent LoginSuccessEvent;  // Facebook login finished
-  BasicEvent LogoutSuccessEvent;
-  BasicEvent DataConflictEvent;  // local and cloud records differ
-  MenuTypeEvent PushMenuEvent;
-  MenuTypeEvent PopMenuEvent;
-  MenuTypeEvent MenuFocusEvent;
-  MenuTypeEvent MenuDefocusEvent;
+  // The gem balance changed (gem pickup, flying gem of a broken bottle).
+  BasicEvent GemChangeEvent;
+  // The level is to be reloaded (level manager).
+  BasicEvent ResetGameEvent;
+  // True when a wait starts, false when it ends (level manager while a level loads).
+  BoolEvent LoadingEvent;
 };
 
 }  // namespace capshot

@@ -14,15 +14,18 @@ namespace platform {
 namespace {
 constexpr const char* kTag = "[AdMediation]";
 
+// The handler runs from a copy: it may replace or clear the listener that holds it (a front that goes
+// away clears its handlers) while it runs.
 template <class Fn, class... Args>
 void Call(const Fn& handler, Args&&... args) {
-  if (handler) handler(std::forward<Args>(args)...);
+  if (Fn copy = handler) copy(std::forward<Args>(args)...);
 }
 }  // namespace
 
 AdMediationBase::AdMediationBase() : world_(engine::World::CurrentOrNull()) {}
 
 AdMediationBase::~AdMediationBase() {
+  life_->alive = false;
   if (dispatcher_ && dispatcherLife_ && dispatcherLife_->alive) {
     dispatcher_->Detach();
     dispatcher_->gameObject().scene().Destroy(&dispatcher_->gameObject());
@@ -50,6 +53,12 @@ void AdMediationBase::OnApplicationPause(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   OnPauseChanged(paused);
+}
+
+std::function<void()> AdMediationBase::Guarded(std::function<void()> action) const {
+  return [life = engine::LifeToken(life_), action = std::move(action)] {
+    if (life->alive && action) action();
+  };
 }
 
 double AdMediationBase::Now() const { return world_ ? world_->time().unscaledTime : 0.0; }
@@ -89,7 +98,10 @@ void AdMediationBase::DeliverDueEvents() {
   std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
     return a.due != b.due ? a.due < b.due : a.seq < b.seq;
   });
+  // A handler may replace this SDK (a test installing another): the rest of the batch goes with it.
+  const engine::LifeToken life = life_;
   for (Pending& p : due) {
+    if (!life->alive) return;
     try {
       if (p.action) p.action();
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ class AdMediationBase : public IAdMediation {
   // The key given to Init, for implementations only (it is a setting: never log it).
   const std::string& appKey() const { return appKey_; }
   engine::World* world() const { return world_; }
+  // Turns dead when this SDK is destroyed: what it hands to its screens checks it before calling back.
+  const engine::LifeToken& life() const { return life_; }
+  // Wraps an action of this SDK for a screen or timer that may outlive it.
+  std::function<void()> Guarded(std::function<void()> action) const;
 
   virtual void OnInitialized() {}
   virtual void OnPauseChanged(bool /*paused*/) {}
@@ -89,6 +94,7 @@ class AdMediationBase : public IAdMediation {
   void EnsureDispatcher();
   double Now() const;
 
+  engine::LifeToken life_ = std::make_shared<engine::Life>();
   engine::World* world_ = nullptr;
   std::string appKey_;
   std::string userId_;

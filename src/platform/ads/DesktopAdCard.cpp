@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputRouter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/ads/DesktopAdStyle.h"
@@ -38,6 +39,8 @@ DesktopAdCard* DesktopAdCard::Create(engine::World& world, int sortingOrder) {
   auto* card = root->AddComponent<DesktopAdCard>();
   card->Build(sortingOrder);
   root->SetActive(false);
+  if (auto* input = world.GetSystem<engine::InputRouter>())
+    input->AddBackKeyTaker([card] { return card->TakeBackKey(); }, card->life());
   return card;
 }
 
@@ -118,16 +121,22 @@ void DesktopAdCard::Build(int sortingOrder) {
   closeImage->rectTransform()->SetAnchors({1, 1}, {1, 1});
   closeImage->rectTransform()->SetPivot({1, 1});
   close_ = MakeButton(closeImage);
-  close_->onClick().AddListener(
-      [this] {
-        if (IsOpen() && closable_ && onCloseClicked) onCloseClicked();
-      },
-      life());
+  close_->onClick().AddListener([this] { RequestClose(); }, life());
   closeImage->gameObject().SetActive(false);
 
-  engine::Image* statusPill = Style::Picture("Status", root, "ui/panel_dark", {680, 110}, {0, -700}, true);
-  statusPill->SetPixelsPerUnitMultiplier(0.9f);
+  engine::Image* statusPill = Style::Picture("Status", root, "ui/panel_dark", {680, 110}, {0, -700}, true, true);
+  statusPill_ = statusPill;
+  statusButton_ = MakeButton(statusPill);
+  engine::ColorBlock colors = statusButton_->colors();
+  colors.disabled = colors.normal;  // while it counts down it is a plain label, not a greyed button
+  statusButton_->SetColors(colors);
+  statusButton_->onClick().AddListener(
+      [this] {
+        if (mode_ == Mode::Interstitial) RequestClose();
+      },
+      life());
   status_ = Style::Label("Label", statusPill->gameObject(), "", 46, white, {620, 80}, {0, 2});
+  ShowStatusLook();
 
   engine::RectTransform* bar = Style::Element("Progress", root, {kBarWidth, kBarHeight}, {0, -810});
   progress_ = &bar->gameObject();
@@ -148,6 +157,25 @@ std::string DesktopAdCard::TextFor(DesktopAdText text, int seconds) const {
 
 bool DesktopAdCard::IsOpen() const { return IsAlive() && gameObject().activeSelf(); }
 
+void DesktopAdCard::RequestClose() {
+  if (IsOpen() && closable_ && onCloseClicked) onCloseClicked();
+}
+
+bool DesktopAdCard::TakeBackKey() {
+  if (!IsOpen()) return false;
+  RequestClose();
+  return true;
+}
+
+void DesktopAdCard::ShowStatusLook() {
+  const bool offersClose = closable_ && mode_ == Mode::Interstitial;
+  if (engine::Image* pill = statusPill_.get()) {
+    pill->SetSprite(engine::Sprite::Art(offersClose ? "ui/button_blue" : "ui/panel_dark"));
+    pill->SetPixelsPerUnitMultiplier(offersClose ? 1.4f : 0.9f);
+  }
+  if (engine::Button* button = statusButton_.get()) button->SetInteractable(offersClose);
+}
+
 void DesktopAdCard::Open(Mode mode, double seconds) {
   mode_ = mode;
   total_ = std::max(0.0, seconds);
@@ -158,6 +186,7 @@ void DesktopAdCard::Open(Mode mode, double seconds) {
   if (close_) close_->gameObject().SetActive(false);
   if (progress_) progress_->SetActive(mode == Mode::RewardedVideo);
   if (badge_) badge_->SetText(TextFor(DesktopAdText::AdLabel, 0));
+  ShowStatusLook();
   ShowStatus();
   ShowProgress();
   gameObject().SetActive(true);
@@ -207,6 +236,7 @@ void DesktopAdCard::Update() {
   remaining_ = 0;
   closable_ = true;
   if (close_) close_->gameObject().SetActive(true);
+  ShowStatusLook();
   ShowStatus();
   ShowProgress();
   if (onCountdownDone) onCountdownDone();

@@ -18,9 +18,11 @@ class World;
 namespace platform {
 
 // The desktop's full-screen ad: a house ad for Capshot on its own canvas above everything else.
-// An interstitial counts down "You can close in N" and then shows its close button; a rewarded video
-// fills a progress bar, pays when it is full and then shows the close button. While hidden the whole
-// overlay is inactive, so it takes no input; while open its backdrop takes every press.
+// An interstitial counts down "You can close in N" and then shows its close button, and its status
+// pill turns into a second close button reading "Close ad"; a rewarded video fills a progress bar, pays
+// when it is full and then shows the close button. While hidden the whole overlay is inactive, so it
+// takes no input; while open its backdrop takes every press and it takes the back key, which closes it
+// once it may be closed.
 //
 // The card only raises its callbacks; the SDK decides what each means and hides the card.
 class DesktopAdCard : public engine::Component {
@@ -45,6 +47,11 @@ class DesktopAdCard : public engine::Component {
   engine::Button* closeButton() const { return close_.get(); }
   engine::Button* actionButton() const { return action_.get(); }
   engine::Text* statusLabel() const { return status_.get(); }
+  // The status pill: a button only while it offers to close the interstitial.
+  engine::Button* statusButton() const { return statusButton_.get(); }
+  // A back press while open: closes the card when it may be closed, otherwise does nothing. False when
+  // the card is not open (the press is not its own).
+  bool TakeBackKey();
   engine::GameObject* progressBar() const { return progress_.get(); }
 
   std::function<void()> onCountdownDone;
@@ -58,6 +65,9 @@ class DesktopAdCard : public engine::Component {
   void Build(int sortingOrder);
   void ShowStatus();
   void ShowProgress();
+  // The status pill looks and acts as a button only while it offers to close.
+  void ShowStatusLook();
+  void RequestClose();
   std::string TextFor(DesktopAdText text, int seconds) const;
 
   DesktopAdTextSource texts_;
@@ -72,6 +82,8 @@ class DesktopAdCard : public engine::Component {
   engine::Ref<engine::Button> close_;
   engine::Ref<engine::Button> action_;
   engine::Ref<engine::Text> status_;
+  engine::Ref<engine::Image> statusPill_;
+  engine::Ref<engine::Button> statusButton_;
   engine::Ref<engine::Text> badge_;
   engine::Ref<engine::GameObject> progress_;
   engine::Ref<engine::RectTransform> progressFill_;

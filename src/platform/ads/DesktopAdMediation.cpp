@@ -21,12 +21,6 @@ void DestroyObjectOf(const engine::Ref<T>& ref) {
 DesktopAdMediation::DesktopAdMediation(DesktopAdOptions options) : options_(std::move(options)) {}
 
 DesktopAdMediation::~DesktopAdMediation() {
-  if (DesktopAdCard* card = card_.get()) {
-    card->onCloseClicked = nullptr;
-    card->onActionClicked = nullptr;
-    card->onCountdownDone = nullptr;
-  }
-  if (DesktopAdBanner* banner = banner_.get()) banner->onClicked = nullptr;
   DestroyObjectOf(card_);
   DestroyObjectOf(banner_);
 }
@@ -41,9 +35,10 @@ DesktopAdCard& DesktopAdMediation::Card() {
   if (DesktopAdCard* card = card_.get()) return *card;
   DesktopAdCard* card = DesktopAdCard::Create(*world(), options_.cardSortingOrder);
   card->SetTextSource(texts_);
-  card->onCloseClicked = [this] { CardClosed(); };
-  card->onActionClicked = [this] { CardClicked(); };
-  card->onCountdownDone = [this] { CardCountdownDone(); };
+  // The card is a scene object and may outlive this SDK; its callbacks check that the SDK still lives.
+  card->onCloseClicked = Guarded([this] { CardClosed(); });
+  card->onActionClicked = Guarded([this] { CardClicked(); });
+  card->onCountdownDone = Guarded([this] { CardCountdownDone(); });
   card_ = card;
   return *card;
 }
@@ -55,7 +50,7 @@ DesktopAdBanner& DesktopAdMediation::Banner(BannerPosition position) {
   }
   DesktopAdBanner* banner = DesktopAdBanner::Create(*world(), position, options_.bannerSortingOrder);
   banner->SetTextSource(texts_);
-  banner->onClicked = [this] { PostBannerClicked(); };
+  banner->onClicked = Guarded([this] { PostBannerClicked(); });
   banner_ = banner;
   return *banner;
 }

@@ -9,7 +9,7 @@ std::string DefaultDesktopAdText(DesktopAdText text, int seconds) {
     case DesktopAdText::CloseIn:
       return "You can close in " + std::to_string(seconds);
     case DesktopAdText::CanClose:
-      return "You can close the ad now";
+      return "Close ad";
     case DesktopAdText::RewardIn:
       return "Reward in " + std::to_string(seconds);
     case DesktopAdText::RewardEarned:

@@ -10,7 +10,7 @@ namespace platform {
 enum class DesktopAdText {
   AdLabel,      // the badge that marks an ad
   CloseIn,      // countdown before the close button, {seconds}
-  CanClose,     // the countdown is over
+  CanClose,     // the countdown is over: the status pill becomes a close button
   RewardIn,     // rewarded video countdown, {seconds}
   RewardEarned  // the rewarded video has paid
 };

@@ -52,7 +52,9 @@ TEST(RandomTest, RestartReplaysFromSeedAndKeyWhateverWasDrawnBefore) {
   RandomStream& stream = used.Stream("faces");  // the reference stays good across restarts
   Draw(stream, 37);
   used.Stream("glass").NextU64();
+  const uint64_t generation = used.generation();
   used.Restart(20);
+  EXPECT_NE(used.generation(), generation);  // generators seeded from a stream know to take a new seed
   fresh.Restart(20);
   EXPECT_EQ(Draw(stream, 100), Draw(fresh.Stream("faces"), 100));
   EXPECT_EQ(used.Stream("glass").NextU64(), fresh.Stream("glass").NextU64());

@@ -425,5 +425,70 @@ TEST_F(ISMediationTest, AFrontDestroyedMidAdIsNotCalledBack) {
   EXPECT_EQ(ISMediation::Instance(), nullptr);
 }
 
+// Who asked for each kind of ad, and whether that screen is still there when the ad ends.
+struct OwnerCase {
+  const char* name;
+  bool rewarded;
+  bool noAwait;
+  bool ownerGone;
+};
+
+class ISMediationOwnerTest : public ::testing::TestWithParam<OwnerCase>, public test::AdTestWorld {};
+
+TEST_P(ISMediationOwnerTest, AnAdEndingAfterItsOwnerIsGoneCallsNobody) {
+  const OwnerCase& c = GetParam();
+  sdk->script.closeAfterSeconds = 1.0;
+  front->Initialize("app-key");
+  Frames();
+  Seconds(31);
+  engine::GameObject* screen = game->scene().CreateObject("Screen");
+  engine::LifeToken owner = screen->life();
+  int closed = 0;
+  int paid = 0;
+  if (c.rewarded)
+    front->ShowRewardedVideo([&](int, const std::string&) { ++paid; }, [&] { ++closed; }, owner);
+  else if (c.noAwait)
+    front->ShowInterstitialNoAwait([&] { ++closed; }, owner);
+  else
+    front->ShowInterstitial([&] { ++closed; }, owner);
+  Frames();
+  ASSERT_NE(sdk->showing(), ScriptedAdMediation::Showing::None);
+  if (c.ownerGone) game->scene().Destroy(screen);
+  Seconds(2);
+  EXPECT_EQ(sdk->showing(), ScriptedAdMediation::Showing::None);
+  EXPECT_EQ(closed, c.ownerGone ? 0 : 1);
+  EXPECT_EQ(paid, c.rewarded && !c.ownerGone ? 1 : 0);
+  // The front goes on: the next ad calls its own owner back.
+  int next = 0;
+  Seconds(31);
+  front->ShowInterstitial([&] { ++next; }, game->scene().CreateObject("NextScreen")->life());
+  Seconds(2);
+  EXPECT_EQ(next, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ISMediationOwnerTest,
+                         ::testing::Values(OwnerCase{"interstitialOwnerGone", false, false, true},
+                                           OwnerCase{"interstitialOwnerThere", false, false, false},
+                                           OwnerCase{"noAwaitOwnerGone", false, true, true},
+                                           OwnerCase{"rewardedOwnerGone", true, false, true},
+                                           OwnerCase{"rewardedOwnerThere", true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ISMediationTest, NoAdForAnOwnerThatIsAlreadyGoneCallsNobody) {
+  sdk->script.interstitialFill = false;
+  sdk->script.rewardedFill = false;
+  Start(31);
+  engine::GameObject* screen = game->scene().CreateObject("Screen");
+  engine::LifeToken owner = screen->life();
+  game->scene().Destroy(screen);
+  int called = 0;
+  front->ShowInterstitial([&] { ++called; }, owner);
+  front->ShowRewardedVideo({}, [&] { ++called; }, owner);
+  front->ShowLevelEndInterstitial(0, [&] { ++called; }, owner);
+  EXPECT_EQ(called, 0);
+  front->ShowInterstitial([&] { ++called; });  // no owner: always called
+  EXPECT_EQ(called, 1);
+}
+
 }  // namespace
 }  // namespace capshot

@@ -66,6 +66,32 @@ INSTANTIATE_TEST_SUITE_P(Orders, RewardedVideoFlowTest,
                                            FlowCase{"closeWithoutReward", Order::CloseWithoutReward, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The close is what takes the screen away (it rebuilds), so the reward that came first must not be paid
+// to the screen that is gone; a screen that stays is paid.
+TEST(RewardedVideoFlowOwnerTest, ACloseThatDestroysTheOwnerLeavesNobodyToPay) {
+  for (bool closeDestroys : {true, false}) {
+    SCOPED_TRACE(closeDestroys ? "close destroys the screen" : "screen stays");
+    test::AdTestWorld ads;
+    ads.sdk->script.rewardOrder = Order::RewardThenClose;
+    ads.sdk->script.closeAfterSeconds = 1.0;
+    ads.sdk->script.secondCallbackGap = 0.5;
+    ads.front->Initialize("app-key");
+    ads.Frames();
+    engine::GameObject* screen = ads.game->scene().CreateObject("Screen");
+    int paid = 0;
+    int closed = 0;
+    ASSERT_TRUE(RewardedVideoFlow::Show([&](int, const std::string&) { ++paid; },
+                                        [&] {
+                                          ++closed;
+                                          if (closeDestroys) ads.game->scene().Destroy(screen);
+                                        },
+                                        screen->life()));
+    ads.Seconds(3);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(paid, closeDestroys ? 0 : 1);
+  }
+}
+
 TEST(RewardedVideoFlowNoVideoTest, ClosesAtOnceWhenNoVideoIsReady) {
   test::AdTestWorld ads;
   ads.sdk->script.rewardedFill = false;

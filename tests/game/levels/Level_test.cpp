@@ -36,14 +36,7 @@ TEST(Level, SprayScaleAndPushDirection) {
   }
 }
 
-TEST(Level, MovingObjects) {
-  Platform platform;
-  EXPECT_FALSE(platform.IsMoving());
-  platform.speedRotate = 3;
-  EXPECT_TRUE(platform.IsMoving());
-  platform = {};
-  platform.speed = {0, -1};
-  EXPECT_TRUE(platform.IsMoving());
+TEST(Level, MovingPickups) {
   Star star;
   EXPECT_FALSE(star.IsMoving());
   star.speed.x = 0.5f;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/physics/BottleScene.h"
 
 namespace capshot::test {
@@ -100,6 +102,55 @@ TEST(BottleAnimation, MilkDropsGiveAPowerUpThatGlows) {
   EXPECT_FALSE(milk->GetComponent<BottleAnimation>()->powerUp);
   EXPECT_TRUE(anim->abilityIcon.front()->activeSelf());
   EXPECT_GT(anim->power.front()->GetComponent<engine::SpriteRenderer>()->color().a, 0.3f);
+}
+
+}  // namespace
+}  // namespace capshot::test
+
+namespace capshot::test {
+namespace {
+
+// The wine bottle drawn with the software renderer, black background, 40 pixels a unit.
+struct Drawn {
+  Held held{"wine_0"};
+  engine::Renderer* renderer = nullptr;
+  Drawn() {
+    engine::World& w = held.scene.world();
+    w.screen() = {270, 480};
+    renderer = w.GetSystem<engine::Renderer>();
+    engine::GameObject* cam = w.scene().CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->SetOrthographicSize(6);
+    camera->SetBackgroundColor(engine::Color::Black());
+  }
+  // Pixels of the wine's red liquid (red well above green and blue) around the bottle.
+  int LiquidPixels(const std::string& save = "") {
+    held.scene.world().RunFrames(2, 0.02);
+    const engine::RgbaImage frame = renderer->Capture();
+    if (!save.empty()) renderer->SaveCapture(std::string(CAPSHOT_BINARY_DIR) + "/" + save);
+    int n = 0;
+    for (int y = 240 - 80; y < 240 + 80; ++y)
+      for (int x = 135 - 80; x < 135 + 80; ++x) {
+        const auto p = frame.At(x, y);
+        if (p.r > 90 && p.r > p.g + 50 && p.r > p.b + 30) ++n;
+      }
+    return n;
+  }
+};
+
+TEST(BottleAnimation, AFallenWineBottleThatHasNotShotKeepsItsLiquid) {
+  Drawn d;
+  const int upright = d.LiquidPixels("wine_upright.png");
+  ASSERT_GT(upright, 300);
+  for (float angle : {95.0f, 265.0f, 180.5f, 40.0f}) {
+    d.held.Tilt(angle);
+    d.held.scene.world().RunSeconds(1.0, 0.02);
+    const int fallen = d.LiquidPixels("wine_" + std::to_string(static_cast<int>(angle)) + ".png");
+    EXPECT_FALSE(d.held.anim->liquidLost) << angle;
+    EXPECT_FLOAT_EQ(d.held.anim->LiquidLevel(), 1) << angle;
+    EXPECT_GT(fallen, upright / 3) << "at " << angle << " degrees";  // an emptied look kept about 3%
+  }
 }
 
 }  // namespace

@@ -53,12 +53,31 @@ TEST(ForceController, WineTouchesPopCrackBreakThenNothing) {
   BottleScene scene;
   scene.Floor(-1.5f);
   engine::GameObject* wine = scene.AddBottle("wine_0", {0, 0});
+  // Touches come as real pointer presses on the bottle's touch area.
+  engine::GameObject* cam = scene.world().scene().CreateObject("Camera");
+  cam->SetTag("MainCamera");
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->SetOrthographicSize(8);
+  scene.world().GetSystem<engine::InputRouter>()->SetWorldPicker([&scene](Vec2 p) {
+    std::vector<engine::GameObject*> out;
+    for (auto* collider : scene.physics().OverlapPoint(p)) out.push_back(&collider->gameObject());
+    return out;
+  });
+  int pointer = 0;
+  auto tap = [&] {
+    const Vec2 at = camera->WorldToScreenPoint(wine->transform().position().xy());
+    scene.world().input().PushPointer({engine::RawPointerEvent::Type::Down, pointer, at});
+    scene.world().RunFrames(1);
+    scene.world().input().PushPointer({engine::RawPointerEvent::Type::Up, pointer++, at});
+    scene.world().RunFrames(1);
+  };
   scene.GoLive();
   ForceController* c = Controller(wine);
   auto* anim = wine->GetComponent<BottleAnimation>();
 
-  c->OnTouchMe();
-  scene.world().RunFrames(5);
+  tap();
+  scene.world().RunFrames(3);
+  EXPECT_EQ(c->countClick, 1);
   EXPECT_TRUE(c->IsShooted());
   EXPECT_EQ(scene.report.shots, 1);
   ASSERT_NE(LidBody(wine), nullptr);
@@ -84,9 +103,13 @@ TEST(ForceController, WineTouchesPopCrackBreakThenNothing) {
   EXPECT_EQ(scene.report.shots, 1);
 
   // A fourth touch reaches nothing: the touch area finds no controller.
+  tap();
   scene.world().RunFrames(2);
   EXPECT_EQ(scene.report.broken.size(), 1u);
   EXPECT_EQ(scene.Plays("glassHit3"), 1);
+  EXPECT_EQ(scene.Plays("glassHit2"), 1);
+  EXPECT_EQ(scene.report.shots, 1);
+  EXPECT_TRUE(wine->Find("Broken")->activeSelf());
 }
 
 TEST(ForceController, TouchesBeforePlayOrWithoutALevelAreIgnored) {
@@ -263,18 +286,13 @@ TEST(ForceController, MilkPowerUpScalesTheLidButNotTheRecoil) {
 TEST(ForceController, EnergyWingsFloatUntilTheLaunchThenFallAtScaleOne) {
   BottleScene scene;
   scene.Floor(-1.5f);
-  engine::GameObject* energy = scene.AddBottle("energyleft", {-1.5f, -0.5f});
-  engine::GameObject* wine = scene.AddBottle("wine_0", {1.5f, 0});
+  // The can above and beside the wine: its spill rains on the bottle.
+  engine::GameObject* energy = scene.AddBottle("energyleft", {0, 2});
+  engine::GameObject* wine = scene.AddBottle("wine_0", {1, 0});
   scene.GoLive();
-  // Energy drink from the can lands on the wine bottle.
   Controller(energy)->OnTouchMe();
   auto* body = wine->GetComponent<engine::Rigidbody2D>();
-  bool winged = scene.world().RunUntil([&] { return Controller(wine) && Controller(wine)->flyingEnergy; }, 1.5);
-  if (!winged) {
-    // The spill may miss in this layout; hand the drops over the way the physics would.
-    scene.physics().QueueParticleCollision(*wine, *energy->Find("Spread"));
-    scene.world().RunFrames(2);
-  }
+  ASSERT_TRUE(scene.world().RunUntil([&] { return Controller(wine) && Controller(wine)->flyingEnergy; }, 1.5));
   ASSERT_NE(Controller(wine), nullptr);
   ASSERT_TRUE(Controller(wine)->flyingEnergy);
   EXPECT_FLOAT_EQ(body->gravityScale(), 0);

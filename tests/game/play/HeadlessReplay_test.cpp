@@ -43,7 +43,12 @@ TEST(HeadlessReplay, TheSameScriptAndSeedGiveTheSamePngTwice) {
   const std::string first = RunReplay(dir, "first", "7");
   const std::string second = RunReplay(dir, "second", "7");
   ASSERT_FALSE(first.empty());
-  EXPECT_TRUE(first == second) << "the two screenshots differ (" << dir.path() << ")";
+  if (first != second) {
+    const std::string keep = ::testing::TempDir();
+    fs::copy_file(dir.File("first.png"), keep + "headless_replay_first.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(dir.File("second.png"), keep + "headless_replay_second.png", fs::copy_options::overwrite_existing);
+    ADD_FAILURE() << "the two screenshots differ (kept as " << keep << "headless_replay_*.png)";
+  }
 }
 
 }  // namespace

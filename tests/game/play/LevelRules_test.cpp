@@ -10,6 +10,8 @@
 #include "game/physics/BottleAnimation.h"
 #include "game/physics/ForceController.h"
 #include "game/physics/LidCheck.h"
+#include "game/physics/PhysicMaterialManager.h"
+#include "engine/physics/Collider2D.h"
 #include "game/physics/StarCheck.h"
 #include "game/play/InGameManager.h"
 #include "game/progress/CurrencyManager.h"
@@ -36,10 +38,10 @@ class LevelRulesTest : public ::testing::Test {
   InGameManager* manager() { return InGameManager::Instance(); }
   GamePopTopManager* pointer() { return GamePopTopManager::Instance(); }
   int Gems() { return CurrencyManager::Instance()->GetCurrencyValue(CurrencyEnum::Type::Gems); }
-  // Waits for the result task and the reload that Next starts.
+  // Waits for the result task, then reloads the way Next does once its interstitial is over.
   void NextAndReload() {
     session.world().RunSeconds(2);
-    manager()->OnClickResultPanel();
+    manager()->OnReloadGame();
     ASSERT_TRUE(session.world().RunUntil([this] { return manager()->isLoading; }, 5));
     ASSERT_TRUE(session.world().RunUntil([this] { return manager()->GameStart() && !manager()->isLoading; }, 10));
   }
@@ -80,6 +82,23 @@ TEST_F(LevelRulesTest, EveryLidOfALevelHasANameOfItsOwn) {
   for (const auto& force : manager()->listForce) names.insert(force->_libObject->name());
   EXPECT_EQ(names.size(), manager()->listForce.size());
   EXPECT_EQ(names.count("Lid0"), 1u);
+}
+
+TEST_F(LevelRulesTest, SeatedLidsWearTheirKindsSharedLidMaterialUntilLaunched) {
+  session.Attempt(1, {}, false, 0.1);
+  PhysicMaterialManager* materials = PhysicMaterialManager::Instance();
+  ASSERT_NE(materials, nullptr);
+  const engine::PhysicsMaterialPtr shared = materials->FrictionFor("wine");
+  ASSERT_TRUE(shared);
+  EXPECT_FLOAT_EQ(shared->bounciness(), 0.25f);
+  EXPECT_FLOAT_EQ(shared->friction(), 0.05f);
+  ForceController* wine = manager()->listForce.at(0).get();
+  auto* collider = wine->_libObject->GetComponent<engine::PolygonCollider2D>();
+  EXPECT_EQ(collider->sharedMaterial(), shared);
+  wine->OnTouchMe();
+  session.world().RunFrames(3);
+  EXPECT_NE(collider->sharedMaterial(), shared);  // a launched lid has a material of its own
+  EXPECT_FLOAT_EQ(collider->sharedMaterial()->friction(), 0.05f);
 }
 
 TEST_F(LevelRulesTest, TwoLaunchedLidsCrackAGlassBottle) {
@@ -140,5 +159,22 @@ TEST_F(LevelRulesTest, APointerPastTheLastLevelPlaysALevelThatExists) {
   EXPECT_EQ(pointer()->currentLevel, 1);
   EXPECT_FALSE(manager()->listForce.empty());  // a real level with its bottle
 }
+
+}  // namespace
+
+namespace {
+
+// The shipped levels where seated lids used to take pickups: level 2's gem on the first live frame,
+// level 4's carton cap taking a star at once, level 15's two stars as its bottles topple.
+class ShippedLevelsUntouchedTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedLevelsUntouchedTest, NothingIsCollectedWithoutATap) {
+  LevelSession session{CAPSHOT_SOURCE_DIR "/assets/streaming", CAPSHOT_SOURCE_DIR "/assets/config/settings.json"};
+  auto result = session.Attempt(GetParam(), {}, false, 3.0);
+  EXPECT_EQ(result.stars, 0) << "level " << GetParam();
+  EXPECT_FALSE(InGameManager::Instance()->IsShowEndGame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsUntouchedTest, ::testing::Values(2, 4, 15));
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "game/core/OfflineData.h"
 #include "game/play/InGameManager.h"
+#include "game/progress/CurrencyManager.h"
 #include "levelcheck/LevelSession.h"
 
 namespace {
@@ -28,17 +29,35 @@ class ReplayTest : public ::testing::Test {
   LevelSession session{CAPSHOT_SOURCE_DIR "/assets/streaming", CAPSHOT_SOURCE_DIR "/assets/config/settings.json",
                        true};
 
+  int gems_ = -1;
+
+  void SetUp() override { session.world().GetSystem<engine::Renderer>()->SetRenderingEnabled(false); }
+
   Finish Play(int level, const Schedule& plan) {
     // What the player's history feeds back into a level (every fifth break may drop a gem; level 2's
-    // gem tutorial runs once) starts alike each time: the attempts differ in nothing but their past.
+    // gem tutorial runs once; the gem counter shows the balance) starts alike each time: the attempts
+    // differ in nothing but what was played before them.
     OfflineData::SetInt(InGameManager::BREAKING_NUMBER, 0);
     OfflineData::DeleteKey(InGameManager::TUTORIAL_GEM);
+    CurrencyManager* currency = CurrencyManager::Instance();
+    if (gems_ < 0)
+      gems_ = currency->GetCurrencyValue(CurrencyManager::Type::Gems);
+    else
+      currency->SetValue(CurrencyManager::Type::Gems, gems_);
+    session.world().RunSeconds(2);  // the counters count to the balance
     levelcheck::AttemptResult result = session.Attempt(level, plan);
     Finish f;
     f.passed = result.passed;
     f.stars = result.stars;
     f.seconds = result.seconds;
-    if (auto* renderer = session.world().GetSystem<engine::Renderer>()) f.picture = renderer->Capture();
+    // Only the final frame is drawn: drawing every frame would cost most of the test's time.
+    engine::Renderer* renderer = session.world().GetSystem<engine::Renderer>();
+    renderer->SetRenderingEnabled(true);
+    session.world().RunFrame(1.0 / 60);
+    f.picture = renderer->Capture();
+    renderer->SetRenderingEnabled(false);
+    // The result runs its course and every gem lands before the stored state is set back.
+    session.world().RunSeconds(3);
     return f;
   }
 

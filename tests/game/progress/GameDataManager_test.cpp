@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/json/RecordText.h"
 #include "engine/store/Storage.h"
@@ -45,6 +49,11 @@ class ProgressTest : public ::testing::Test {
     }
     return GameDataManager::Instance();
   }
+  // Ends this manager, as the end of a run does, so the next Progress() loads afresh.
+  void DropProgress() {
+    if (GameDataManager* p = GameDataManager::Instance()) game->scene().Destroy(&p->gameObject());
+    game->RunFrames(1);
+  }
   test::GameWorld game;
 };
 
@@ -87,6 +96,132 @@ TEST_F(ProgressTest, AnUnreadableRecordIsKeptAsideAndIsNotAFirstRun) {
   EXPECT_EQ(CurrencyManager::Instance()->GetCurrencyValue(CurrencyManager::Type::Gems), 0);
   EXPECT_EQ(p->gameData.listLevel.size(), 3u);
   EXPECT_TRUE(p->IsLevelUnlocked(0));
+}
+
+// A stored record is read whole or not at all: any part that cannot be read keeps the original text
+// aside and the run goes on as after an unreadable text, without a second starting gift.
+TEST_F(ProgressTest, ARecordWithAnyUnreadablePartIsKeptAsideWhole) {
+  const std::string themes =
+      ",\"listTheme\":[{\"themeID\":0,\"unlock\":true,\"price\":0,\"type\":0,\"color\":\"#ffffff\"}]";
+  struct Case {
+    const char* why;
+    std::string text;
+  };
+  const std::vector<Case> cases{
+      {"an entry of the wrong type",
+       "{\"listLevel\":[{\"levelID\":0,\"stars\":3},\"junk\",{\"levelID\":2,\"stars\":1}]}"},
+      {"an entry without its stars",
+       "{\"listLevel\":[{\"levelID\":0,\"stars\":3},{\"levelID\":1},{\"levelID\":2,\"stars\":1}]}"},
+      {"an entry without its id", "{\"listLevel\":[{\"levelID\":0,\"stars\":3},{\"stars\":2}]}"},
+      {"null stars", "{\"listLevel\":[{\"levelID\":0,\"stars\":null}]}"},
+      {"negative stars", "{\"listLevel\":[{\"levelID\":0,\"stars\":3},{\"levelID\":1,\"stars\":-2}]}"},
+      {"more than three stars", "{\"listLevel\":[{\"levelID\":0,\"stars\":4}]}"},
+      {"stars of the wrong type", "{\"listLevel\":[{\"levelID\":0,\"stars\":\"three\"}]}"},
+      {"a list that is not an array", "{\"listLevel\":{\"levelID\":0,\"stars\":3}}"},
+      {"a theme entry of the wrong type", "{\"listLevel\":[{\"levelID\":0,\"stars\":3}],\"listTheme\":[7]}"},
+      {"a theme entry without its colour",
+       "{\"listLevel\":[{\"levelID\":0,\"stars\":3}],\"listTheme\":[{\"themeID\":0,\"unlock\":true,\"price\":"
+       "0,\"type\":0}]}"},
+      {"a chapter of the wrong type",
+       "{\"currentLastUnlockEpisode\":\"two\",\"listLevel\":[{\"levelID\":0,\"stars\":3}]" + themes + "}"},
+      {"bytes that are not UTF-8",
+       "{\"listLevel\":[{\"levelID\":0,\"stars\":3}],\"listTheme\":[{\"color\":\"\xff\"}]}"},
+      {"an object that is not a record", "[1,2,3]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    OfflineData::DeleteKey(GameDataManager::BACKUP_KEY);
+    OfflineData::SetString(Define::DEFINE_SAVE_GAME_DATA, c.text);
+    CurrencyManager::Instance()->SetValue(CurrencyManager::Type::Gems, 37);
+    CurrencyManager::Instance()->Save();
+    game.ReopenPreferences();  // what the next start finds in the file
+
+    test::LogCapture log;
+    GameDataManager* p = Progress();
+    EXPECT_TRUE(log.ContainsError("the saved progress could not be read"));
+    // Nothing of the damaged record was taken: a fresh record, only the first level open.
+    ASSERT_EQ(p->gameData.listLevel.size(), 3u);
+    EXPECT_EQ(p->GetLevelSavingDataById(0).stars, 0);
+    EXPECT_FALSE(p->IsLevelUnlocked(1));
+    EXPECT_FALSE(p->IsLevelUnlocked(2));
+    EXPECT_EQ(p->TotalStars(), 0);
+    EXPECT_EQ(p->CurrentLastEpisode(), 0);
+    EXPECT_FALSE(p->moveToNextLevel);
+    EXPECT_EQ(CurrencyManager::Instance()->GetCurrencyValue(CurrencyManager::Type::Gems), 37);
+
+    game.ReopenPreferences();
+    EXPECT_EQ(OfflineData::GetString(GameDataManager::BACKUP_KEY), c.text);  // byte for byte
+    std::optional<GameData> saved =
+        engine::json::Parse<GameData>(OfflineData::GetString(Define::DEFINE_SAVE_GAME_DATA), "GameData");
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->listLevel.size(), 3u);
+    EXPECT_EQ(saved->listLevel[0].stars, 0);
+    EXPECT_EQ(saved->listLevel[1].stars, -1);
+    DropProgress();
+  }
+}
+
+TEST_F(ProgressTest, AWholeRecordIsTakenAsItStandsAndNothingIsKeptAside) {
+  struct Case {
+    const char* why;
+    std::string text;
+    std::vector<int> stars;
+  };
+  const std::vector<Case> cases{
+      {"every entry readable",
+       "{\"listLevel\":[{\"levelID\":0,\"stars\":3},{\"levelID\":1,\"stars\":-1},{\"levelID\":2,\"stars\":1}]"
+       "}",
+       {3, -1, 1}},
+      {"names in another letter case and numbers as texts",
+       "{\"ListLevel\":[{\"LEVELID\":\"0\",\"stars\":\"2\"},{\"levelID\":1,\"Stars\":0}]}",
+       {2, 0, -1}},
+      {"members the record does not know",
+       "{\"listLevel\":[{\"levelID\":0,\"stars\":1,\"extra\":[1]}],\"later\":true}",
+       {1, -1, -1}},
+      {"no lists at all", "{\"currentLastUnlockEpisode\":1}", {-1, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    OfflineData::DeleteKey(GameDataManager::BACKUP_KEY);
+    OfflineData::SetString(Define::DEFINE_SAVE_GAME_DATA, c.text);
+    game.ReopenPreferences();
+    test::LogCapture log;
+    GameDataManager* p = Progress();
+    EXPECT_EQ(log.ErrorCount(), 0u);
+    EXPECT_FALSE(OfflineData::ContainsKey(GameDataManager::BACKUP_KEY));
+    ASSERT_EQ(p->gameData.listLevel.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(p->gameData.listLevel[i].stars, c.stars[i]) << i;
+    DropProgress();
+  }
+}
+
+TEST_F(ProgressTest, ARecordThatCannotBeKeptAsideIsNeverWrittenOver) {
+  const std::string text = "{\"listLevel\":[{\"levelID\":0,\"stars\":3},\"junk\"]}";
+  OfflineData::SetString(Define::DEFINE_SAVE_GAME_DATA, text);
+  // Every backup key already holds something else.
+  OfflineData::SetInt(GameDataManager::BACKUP_KEY, 1);
+  {
+    engine::Storage::Instance().prefs.Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(engine::Storage::Instance().folders.PersistentFile("prefs.db").c_str(), &db),
+              SQLITE_OK);
+    std::string sql = "BEGIN;";
+    for (int n = 2; n <= 1000; ++n)
+      sql += "INSERT INTO preferences (key, type, value) VALUES ('" +
+             std::string(GameDataManager::BACKUP_KEY) + std::to_string(n) + "', 'int', 1);";
+    sql += "COMMIT;";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    game.ReopenPreferences();
+  }
+  test::LogCapture log;
+  GameDataManager* p = Progress();
+  EXPECT_TRUE(log.ContainsError("could not be kept aside"));
+  EXPECT_TRUE(p->IsLevelUnlocked(0));
+  p->SetPassLevelById(1, 0);
+  p->SaveData();
+  game.ReopenPreferences();
+  EXPECT_EQ(OfflineData::GetString(Define::DEFINE_SAVE_GAME_DATA), text);
 }
 
 TEST_F(ProgressTest, SetPassLevelRecordsTheBestStarsAndOpensTheNextLevel) {

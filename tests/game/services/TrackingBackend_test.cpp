@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "ServicesTestKit.h"
 #include "game/services/DeviceInfo.h"
 #include "game/services/TrackingManager.h"
@@ -159,6 +161,44 @@ TEST_F(TrackingBackendTest, AFailingBackendGetsTheBatchBackInOrder) {
   PumpUntil(world(), [&] { return !Tracking().IsSendingEvent(); });
   world().SendPause(true);
   EXPECT_FALSE(Utils::IsSaveFileExist(TrackingManager::TRACKING_SAVE));
+}
+
+TEST_F(TrackingBackendTest, AFullQueueStaysAtItsCapWhenAFailedBatchComesBack) {
+  Tracking().SetTKUID(Identity());
+  server_->SetForcedStatusForPath("player/tracking", 503);
+  // The fifth event sends e1..e5; the rest fill the queue to its cap while that batch is away.
+  const int total = static_cast<int>(TrackingManager::MAX_QUEUE) + 5;
+  Send(1, total);
+  ASSERT_EQ(Tracking().Queue().size(), TrackingManager::MAX_QUEUE);
+  size_t largest = 0;
+  int failures = 0;
+  // Several failed batches come back while the backend keeps answering 503.
+  ASSERT_TRUE(PumpUntil(world(), [&] {
+    largest = std::max(largest, Tracking().Queue().size());
+    failures = static_cast<int>(log_.Count("503 - Send event Error: "));
+    return failures >= 3;
+  }));
+  EXPECT_LE(largest, TrackingManager::MAX_QUEUE);
+  // The oldest events went, the newest stayed.
+  std::vector<std::string> names = QueuedNames();
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_EQ(std::count(names.begin(), names.end(), "e" + std::to_string(i)), 0) << "e" << i;
+  EXPECT_EQ(std::count(names.begin(), names.end(), "e" + std::to_string(total)), 1);
+
+  server_->ClearFaults();
+  ASSERT_TRUE(PumpUntil(
+      world(),
+      [&] {
+        largest = std::max(largest, Tracking().Queue().size());
+        return Tracking().Queue().empty() && !Tracking().IsSendingEvent();
+      },
+      60));
+  EXPECT_LE(largest, TrackingManager::MAX_QUEUE);
+  // Exactly the newest MAX_QUEUE events reached the backend, each once.
+  EXPECT_EQ(Stored(), static_cast<long long>(TrackingManager::MAX_QUEUE));
+  EXPECT_EQ(Count("events", "event_name IN ('e1','e2','e3','e4','e5')"), 0);
+  EXPECT_EQ(Texts("SELECT COUNT(DISTINCT event_name) FROM events"),
+            std::vector<std::string>{std::to_string(TrackingManager::MAX_QUEUE)});
 }
 
 TEST_F(TrackingBackendTest, AnUnreachableBackendKeepsTheEvents) {

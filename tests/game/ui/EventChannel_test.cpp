@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/render/RgbaImage.h"
 #include "game/ui/EventChannels.h"
-#include "game/ui/GameChannels.h"
 
 namespace {
 
@@ -96,12 +98,66 @@ TEST_F(EventChannelTest, DispatcherRaisesItsChannelOrNothing) {
 }
 
 TEST_F(EventChannelTest, MenuListenerWithoutChannelNeitherRegistersNorFails) {
+  MenuTypeEvent push;
   engine::GameObject* o = world.scene().CreateObject("m");
-  o->AddComponent<MenuTypeEventListener>();
+  auto* l = o->AddComponent<MenuTypeEventListener>();
+  std::vector<MenuType> heard;
+  l->Response.push_back([&heard](MenuType m) { heard.push_back(m); });
+  // Activation and enabling cycles with no channel: nothing registers, nothing fails.
   o->SetActive(false);
   o->SetActive(true);
-  GameChannels::Instance().PushMenuEvent.Raise(MenuType::LOGO_SCREEN);
-  SUCCEED();
+  l->SetEnabled(false);
+  l->SetEnabled(true);
+  push.Raise(MenuType::LOGO_SCREEN);
+  EXPECT_EQ(push.ListenerCount(), 0u);
+  EXPECT_TRUE(heard.empty());
+  // A channel set while enabled is taken up at the next enabling, and left again on disabling.
+  l->Event = &push;
+  push.Raise(MenuType::LOGO_SCREEN);
+  EXPECT_TRUE(heard.empty());
+  l->SetEnabled(false);  // leaves a channel it never joined: no failure
+  l->SetEnabled(true);
+  EXPECT_EQ(push.ListenerCount(), 1u);
+  push.Raise(MenuType::LOGO_SCREEN);
+  EXPECT_EQ(heard, std::vector<MenuType>{MenuType::LOGO_SCREEN});
+  o->SetActive(false);
+  EXPECT_EQ(push.ListenerCount(), 0u);
+}
+
+TEST_F(EventChannelTest, TextureAndSoundClipChannelsCarryTheirValueWhileTheListenerIsEnabled) {
+  TextureEvent textures;
+  engine::GameObject* o = world.scene().CreateObject("t");
+  auto* tl = o->AddComponent<TextureEventListener>();
+  tl->Event = &textures;
+  tl->SetEnabled(false);
+  tl->SetEnabled(true);
+  Texture2D got;
+  tl->Response.push_back([&got](const Texture2D& t) { got = t; });
+  auto picture = std::make_shared<const engine::RgbaImage>(3, 2, engine::Color::White());
+  textures.Raise(picture);
+  EXPECT_EQ(got, picture);
+  tl->SetEnabled(false);
+  textures.Raise(std::make_shared<const engine::RgbaImage>(1, 1));
+  EXPECT_EQ(got, picture);
+
+  AudioClipEvent clips;
+  engine::GameObject* s = world.scene().CreateObject("s");
+  auto* cl = s->AddComponent<AudioClipEventListener>();
+  cl->Event = &clips;
+  cl->SetEnabled(false);
+  cl->SetEnabled(true);
+  std::vector<std::string> played;
+  cl->Response.push_back(
+      [&played](const std::shared_ptr<engine::AudioClip>& c) { played.push_back(c->name()); });
+  auto* dispatcher = world.scene().CreateObject("button")->AddComponent<AudioClipEventDispatcher>();
+  auto pop = engine::AudioClip::MakeSilent("pop", 0.1);
+  dispatcher->FireEvent(pop);  // no channel yet: nothing
+  dispatcher->RaiseEvent = &clips;
+  dispatcher->FireEvent(pop);
+  EXPECT_EQ(played, std::vector<std::string>{"pop"});
+  s->SetActive(false);
+  dispatcher->FireEvent(pop);
+  EXPECT_EQ(played.size(), 1u);
 }
 
 }  // namespace

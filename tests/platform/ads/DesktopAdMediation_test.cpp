@@ -129,6 +129,80 @@ TEST_F(DesktopAdTest, InterstitialCardCountsDownThenClosesOnceThroughTheCloseBut
   EXPECT_FALSE(sdk->IsInterstitialReady());  // used up
 }
 
+// "Close ad" reads as an offer to close, so it closes: before the countdown ends the pill is a plain
+// label and a tap on it does nothing.
+TEST_F(DesktopAdTest, TheCloseAdPillClosesTheInterstitialOnceTheCountdownIsOver) {
+  sdk->Init("desktop-key");
+  sdk->LoadInterstitial();
+  ASSERT_TRUE(world.RunUntil([&] { return sdk->IsInterstitialReady(); }, 2));
+  sdk->ShowInterstitial();
+  world.RunFrames(2);
+  DesktopAdCard* card = sdk->card();
+  auto* pill = card->statusButton()->gameObject().GetComponent<engine::RectTransform>();
+  EXPECT_EQ(input->RaycastUi(ScreenCentre(*pill)), &pill->gameObject());
+  EXPECT_FALSE(card->statusButton()->interactable());
+  Tap(ScreenCentre(*pill));
+  world.RunFrames(2);
+  EXPECT_TRUE(card->IsOpen());
+  EXPECT_EQ(Count("inter closed"), 0);
+
+  world.RunSeconds(5.2);
+  EXPECT_EQ(card->statusLabel()->text(), "Close ad");
+  EXPECT_TRUE(card->statusButton()->interactable());
+  Tap(ScreenCentre(*pill));
+  world.RunFrames(2);
+  EXPECT_FALSE(card->IsOpen());
+  EXPECT_EQ(Count("inter closed"), 1);
+}
+
+TEST_F(DesktopAdTest, ARewardedVideosStatusStaysALabel) {
+  sdk->Init("desktop-key");
+  ASSERT_TRUE(world.RunUntil([&] { return sdk->IsRewardedVideoAvailable(); }, 2));
+  sdk->ShowRewardedVideo();
+  world.RunSeconds(8.5);
+  DesktopAdCard* card = sdk->card();
+  ASSERT_TRUE(card->IsClosable());
+  EXPECT_EQ(card->statusLabel()->text(), "Reward earned!");
+  EXPECT_FALSE(card->statusButton()->interactable());
+  Tap(ScreenCentre(*card->statusButton()->gameObject().GetComponent<engine::RectTransform>()));
+  world.RunFrames(2);
+  EXPECT_TRUE(card->IsOpen());
+  EXPECT_EQ(Count("rv closed"), 0);
+}
+
+// The back key belongs to the card while it is up: it never reaches the game behind it, and closes the
+// card once the card may be closed.
+TEST_F(DesktopAdTest, TheBackKeyIsTheCardsWhileItIsOpen) {
+  int gameBacks = 0;
+  engine::GameObject* screen = world.scene().CreateObject("GameScreen");
+  input->BackKeyPressed().AddListener([&] { ++gameBacks; }, screen->life());
+  sdk->Init("desktop-key");
+  sdk->LoadInterstitial();
+  ASSERT_TRUE(world.RunUntil([&] { return sdk->IsInterstitialReady(); }, 2));
+  world.input().PushBack();
+  world.RunFrame(1.0 / 60);
+  EXPECT_EQ(gameBacks, 1);  // no card yet
+
+  sdk->ShowInterstitial();
+  world.RunFrames(2);
+  world.input().PushBack();
+  world.RunFrames(2);
+  EXPECT_EQ(gameBacks, 1);  // swallowed: the countdown is not over
+  EXPECT_TRUE(sdk->card()->IsOpen());
+
+  world.RunSeconds(5.2);
+  world.input().PushBack();
+  world.input().PushBack();  // a second press in the same frame reaches the game behind the closed card
+  world.RunFrames(2);
+  EXPECT_FALSE(sdk->card()->IsOpen());
+  EXPECT_EQ(Count("inter closed"), 1);
+  EXPECT_EQ(gameBacks, 2);
+
+  world.input().PushBack();
+  world.RunFrame(1.0 / 60);
+  EXPECT_EQ(gameBacks, 3);  // closed: the game has its back key again
+}
+
 TEST_F(DesktopAdTest, ThePlayerCannotCloseBeforeTheCountdownAndTheGameGetsNoPresses) {
   // A button of the game right where the card's call to action sits.
   engine::GameObject* gameCanvas = world.scene().CreateObject("GameCanvas");
@@ -275,7 +349,7 @@ TEST_F(DesktopAdTest, CardTextsComeFromTheTextSource) {
   world.RunFrame(1.0 / 60);
   EXPECT_EQ(sdk->card()->statusLabel()->text(), "Fermeture dans 5");
   world.RunSeconds(5.2);
-  EXPECT_EQ(sdk->card()->statusLabel()->text(), "You can close the ad now");
+  EXPECT_EQ(sdk->card()->statusLabel()->text(), "Close ad");
 }
 
 }  // namespace

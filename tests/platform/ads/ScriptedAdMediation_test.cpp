@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,43 @@ TEST_F(ScriptedAdTest, AnAdWithoutAutomaticCloseStaysOpenUntilClosed) {
   const std::vector<std::string> names = Names();
   EXPECT_EQ(std::count(names.begin(), names.end(), "inter closed"), 1);
   EXPECT_EQ(sdk->showing(), ScriptedAdMediation::Showing::None);
+}
+
+// A handler may take away what called it: the listener that holds it, or the whole SDK. The events
+// already due for a replaced SDK are dropped with it.
+TEST_F(ScriptedAdTest, AHandlerThatRemovesItsListenerOrItsSdkEndsCleanly) {
+  sdk->script.closeAfterSeconds = 0.5;
+  sdk->Init("test-key");
+  sdk->LoadInterstitial();
+  world.RunFrames(2);
+  InterstitialListener clearing;
+  const std::string note(64, 'c');  // too long to sit inside the std::function: freed with it
+  clearing.onClosed = [this, note] {
+    sdk->SetInterstitialListener({});
+    Note(note);
+  };
+  sdk->SetInterstitialListener(clearing);
+  sdk->ShowInterstitial();
+  world.RunSeconds(1);
+  EXPECT_EQ(Names().back(), note);
+
+  // The old SDK reports two events in one delivery; the first handler replaces it.
+  ScriptedAdMediation* old = sdk;
+  InterstitialListener replacing;
+  replacing.onReady = [this] {
+    Note("replaced");
+    sdk = &AdMediation::Install(std::make_unique<ScriptedAdMediation>());
+  };
+  replacing.onLoadFailed = [this](const AdError&) { Note("old load failed"); };
+  old->SetInterstitialListener(replacing);
+  old->FillInterstitial();
+  old->script.interstitialFill = false;
+  old->LoadInterstitial();
+  world.RunFrames(3);
+  const std::vector<std::string> names = Names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "replaced"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "old load failed"), 0);
+  EXPECT_NE(sdk, old);
 }
 
 }  // namespace
