@@ -20,6 +20,7 @@ const char* const kSettings = CAPSHOT_SOURCE_DIR "/assets/config/settings.json";
 //   1: a standing wine, three stars straight above it      2: a wine leaning on nothing
 //   3: no bottles                                          4: two standing wines, stars over both
 //   5: as 2, in a level that allows moving bottles
+//   6: a standing wine under a platform that slides away for a second and comes back over it
 class LevelCheckTest : public ::testing::Test {
  protected:
   std::unique_ptr<LevelSession> session = std::make_unique<LevelSession>(kLevels, kSettings);
@@ -135,6 +136,28 @@ TEST_F(LevelCheckTest, AnAttemptWithNothingLeftToTapEndsOnceAllIsStill) {
   EXPECT_FALSE(half.passed);
   EXPECT_EQ(half.tapTimes.size(), 1u);
   EXPECT_LT(half.seconds, 8.0);
+}
+
+TEST_F(LevelCheckTest, APlanThatPassesOnlyOnTheDotIsNoProof) {
+  // The platform starts over the wine, slides away (an end 0.8 s after the level shows) and is back
+  // over it by 1.45 s: a tap at 1.2 s passes, 0.3 s later it hits the platform.
+  int attempts = 0;
+  AttemptResult onTime;
+  std::vector<double> failed;
+  EXPECT_FALSE(Prove(*session, 6, *ParsePlan("0@1.2"), attempts, &onTime, &failed));
+  EXPECT_TRUE(onTime.passed);
+  EXPECT_EQ(failed, std::vector<double>{0.3});
+  EXPECT_EQ(attempts, 3);  // on time, early, late
+  auto end = EventAt(onTime, SeenEvent::Kind::MoverEnd, -1);
+  ASSERT_TRUE(end);
+  EXPECT_NEAR(*end, 0.8, 3 * kFrame);
+  // Right after the level shows the way is clear whatever the slack: that plan is a proof.
+  EXPECT_TRUE(Prove(*session, 6, *ParsePlan("0@0.6"), attempts, nullptr));
+  // A tap 0.6 s after the platform's end comes as it returns: the lid hits it.
+  AttemptResult late = Play(6, "0@0.6p");
+  ASSERT_EQ(late.tapTimes.size(), 1u);
+  EXPECT_NEAR(late.tapTimes[0], *end + 0.6, kFrame);
+  EXPECT_FALSE(late.passed);
 }
 
 TEST(LevelCheckDrawTest, DrawingMakesOnePicturePerAttemptAndChangesNoOutcome) {
