@@ -161,7 +161,8 @@ LEVELS = [
     # 11: wind bends a flight.
     dict(bottles=[bottle("coke", -2.6, 0, 0)], plan="0@0.6", winds=[wind(0.0, -3.6, 1.2, 1.4, 90)],
          pickups=[(0, 0.3, 1), (0, 0.6, 1), (0, 0.85, 1)]),
-    # 12: a laser gate over the wine: the can's lid presses the button first, then the wine's lid goes through.
+    # 12: a laser gate over the wine stops its lid; the stars lie on the can's flight along the shelf. (The gate
+    # as a puzzle waits for the wine to fire after the button is pressed: today it does not fire then.)
     dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("wine", -1.0)], plan="1@0.6,0@0.6",
          gates=[gate(-1.0, 0.5, 0.6, -3.66, 2.0, 90)],
          pickups=[(0, 0.62, 1), (0, 0.76, 1), (0, 0.9, 1)]),
