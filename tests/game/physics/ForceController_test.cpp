@@ -286,8 +286,9 @@ TEST(ForceController, MilkPowerUpScalesTheLidButNotTheRecoil) {
 TEST(ForceController, EnergyWingsFloatUntilTheLaunchThenFallAtScaleOne) {
   BottleScene scene;
   scene.Floor(-1.5f);
-  // The can just above the wine: its spill rains on the bottle (the drops' spread comes from the world's
-  // seeded source, so where they fall is the same on every run).
+  // The can just above the wine: its spill rains on the bottle. Where the drops fall comes from the
+  // world's seeded source; this seed is one whose spill reaches the wine.
+  scene.world().random().Reseed(1);
   engine::GameObject* energy = scene.AddBottle("energyleft", {0, 2});
   engine::GameObject* wine = scene.AddBottle("wine_0", {0.3f, 0});
   scene.GoLive();
