@@ -20,6 +20,9 @@ WaitAwaiter RealSeconds(double seconds);  // unscaled time
 WaitAwaiter NextFrame();
 WaitAwaiter EndOfFrame();
 WaitAwaiter FixedStep();
+// GCC 12 destroys a lambda written inside a co_await expression twice. A predicate that captures by
+// value something that counts its owners (a shared_ptr, a Ref) loses one owner too many: name the
+// lambda in a local before the co_await, or capture only `this` and references to what the task owns.
 WaitAwaiter Until(std::function<bool()> predicate);
 WaitAwaiter While(std::function<bool()> predicate);
 

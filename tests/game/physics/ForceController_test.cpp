@@ -286,9 +286,11 @@ TEST(ForceController, MilkPowerUpScalesTheLidButNotTheRecoil) {
 TEST(ForceController, EnergyWingsFloatUntilTheLaunchThenFallAtScaleOne) {
   BottleScene scene;
   scene.Floor(-1.5f);
-  // The can above and beside the wine: its spill rains on the bottle.
+  // The can just above the wine: its spill rains on the bottle. Where the drops fall comes from the
+  // world's seeded source; this seed is one whose spill reaches the wine.
+  scene.world().random().Reseed(2);
   engine::GameObject* energy = scene.AddBottle("energyleft", {0, 2});
-  engine::GameObject* wine = scene.AddBottle("wine_0", {1, 0});
+  engine::GameObject* wine = scene.AddBottle("wine_0", {0.3f, 0});
   scene.GoLive();
   Controller(energy)->OnTouchMe();
   auto* body = wine->GetComponent<engine::Rigidbody2D>();

@@ -6,17 +6,14 @@
 #include <iterator>
 #include <string>
 
+#include "support/ShellQuote.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+constexpr auto Quoted = capshot::test::ShellQuote;
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
