@@ -43,6 +43,9 @@ struct HttpResponse {
   std::string downloadedFile{};  // the file written, when downloading succeeded
 
   bool Succeeded() const { return !networkError && !httpError; }
+  // A whole 2xx answer: the only kind whose body is the document asked for (an error page, a redirect's
+  // body or what came before a time-out is not).
+  bool HasCompleteBody() const { return Succeeded() && statusCode >= 200 && statusCode < 300; }
   // The body as text, without a leading UTF-8 byte order mark.
   std::string_view Text() const;
   std::span<const std::uint8_t> Bytes() const {

@@ -58,7 +58,12 @@ engine::Task Utils::ReadStreamingBytes(std::string path, std::function<void(engi
 engine::Task Utils::GetStreamingAssetText(std::string dataPath, std::function<void(const std::string&)> callback) {
   std::string path = engine::DataFolders::Join(StreamingAssetsPath(), dataPath);
   std::string text;
-  co_await ReadStreamingBytes(path, [&text](engine::HttpResponse&& r) { text = std::string(r.Text()); });
+  co_await ReadStreamingBytes(path, [&text, &path](engine::HttpResponse&& r) {
+    if (r.HasCompleteBody())
+      text = std::string(r.Text());
+    else
+      Logger::Error("cannot read " + path + ": " + r.error);
+  });
   try {
     if (callback) callback(text);
   } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "game/levels/LoadLevelManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,7 +40,12 @@ engine::Task LoadLevelManager::ReadText(std::string path, std::string* out) {
     engine::HttpRequest request;
     request.url = path;
     engine::HttpResponse response = co_await engine::Http::Send(std::move(request));
-    *out = std::string(response.Text());
+    if (response.HasCompleteBody()) {
+      *out = std::string(response.Text());
+    } else {
+      Logger::Error(std::string(kMissingFile) + " " + path + " (" + response.error + ")");
+      out->clear();
+    }
     co_return;
   }
   std::error_code ec;
@@ -56,6 +62,11 @@ engine::Task LoadLevelManager::LoadIndex() {
   co_await ReadText(PathOf(std::string(kLevelIndexFileName)), &text);
   LevelData index;
   if (ReadLevelData(text, index).Parsed()) {
+    if (index.levels < 0 || index.levels > kMaxLevelCount) {
+      Logger::Error("the level index names " + std::to_string(index.levels) + " levels; at most " +
+                    std::to_string(kMaxLevelCount) + " are read");
+      index.levels = std::clamp(index.levels, 0, kMaxLevelCount);
+    }
     levelData = index;
     indexLoaded_ = true;
   } else {

@@ -14,6 +14,9 @@ namespace capshot {
 class LoadLevelManager : public engine::SingletonPersistentAutoCreate<LoadLevelManager> {
  public:
   static constexpr int kDefaultLevelCount = 80;
+  // Progress keeps a record per level and the select screens a button per level: a count past this is a
+  // damaged index, not a game.
+  static constexpr int kMaxLevelCount = 10000;
 
   // The level index; 80 levels until the index file has been read, and still 80 when it cannot be.
   LevelData levelData;

@@ -1,5 +1,6 @@
 // Building a level: the load task, the builders of every kind of object, and going live.
 #include <algorithm>
+#include <limits>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -393,7 +394,8 @@ void InGameManager::BreakBottle(engine::GameObject* obj) {
     const int n = OfflineData::GetInt(BREAKING_NUMBER, 0);
     if (n % 5 == 0 && world().random().Stream("glass").RangeInt(1, 9) >= 3)
       SpawnFlyingGem(obj->transform().position());
-    OfflineData::SetInt(BREAKING_NUMBER, n + 1);
+    // A stored count at the top of the range stays there rather than wrapping negative.
+    OfflineData::SetInt(BREAKING_NUMBER, n < std::numeric_limits<int>::max() ? n + 1 : n);
     return;
   }
   // The gem tutorial of the second level.

@@ -177,10 +177,13 @@ engine::Task DeviceInfo::RequestingTKUID(GameInfo gameInfo,
     Logger::Error(std::to_string(response.statusCode) + " - Authen Error with message: " + response.error);
   } else if (response.statusCode == 200) {
     std::string body(response.Text());
-    Logger::Error(std::to_string(response.statusCode) + "Authen response - Message: " + body);
     std::string identity;
     std::string error;
-    if (!ParseIdentity(body, identity, error)) {
+    const bool parsed = ParseIdentity(body, identity, error);
+    // The answer is the player's identity: the log carries only enough of it to tell players apart.
+    Logger::Info(std::to_string(response.statusCode) + "Authen response - identity " +
+                 (identity.size() > 4 ? identity.substr(0, 4) + "…" : std::string(identity.empty() ? "none" : "…")));
+    if (!parsed) {
       tkUID_.clear();
       Logger::Error(error, "[Tarvock][RequestingTKUID]");
     } else {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <fstream>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "game/core/OfflineData.h"
@@ -8,6 +11,7 @@
 #include "game/core/Utils.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
+#include "support/Pump.h"
 
 namespace {
 
@@ -108,6 +112,41 @@ TEST_F(UtilsTest, StreamingAssetTextArrivesThroughTheHttpClient) {
   game->tasks().Start(Utils::GetStreamingAssetText("nope.txt", [&got](const std::string& t) { got = t; }));
   ASSERT_TRUE(game->RunUntil([&] { return got != "unset"; }, 2));
   EXPECT_EQ(got, "");  // a missing file hands over what the client produced
+}
+
+// Streaming assets served over HTTP: an error page or a redirect is not the text asked for.
+TEST_F(UtilsTest, StreamingAssetTextFromAUrlIsOnlyAWhole2xxAnswer) {
+  httplib::Server server;
+  server.Get("/assets/ok.txt", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+  server.Get("/assets/gone.txt", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 404;
+    res.set_content("{\"UI_PLAY\":\"Not found\"}", "text/plain");
+  });
+  server.Get("/assets/moved.txt", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 302;
+    res.set_content("moved", "text/plain");
+  });
+  server.set_keep_alive_max_count(1);
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+  struct Stop {
+    httplib::Server& s;
+    std::thread& t;
+    ~Stop() {
+      s.stop();
+      t.join();
+    }
+  } stop{server, thread};
+  engine::Storage::Instance().folders.SetStreamingAssetsPath("http://127.0.0.1:" + std::to_string(port) + "/assets");
+  for (const auto& [name, expected] : {std::pair{"ok.txt", "hello"}, {"gone.txt", ""}, {"moved.txt", ""}}) {
+    SCOPED_TRACE(name);
+    std::string got = "unset";
+    game->tasks().Start(Utils::GetStreamingAssetText(name, [&got](const std::string& t) { got = t; }));
+    ASSERT_TRUE(test::PumpUntil(game.world(), [&] { return got != "unset"; }));
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(log.ContainsError(std::string("cannot read ") + "http://127.0.0.1:" + std::to_string(port) + "/assets/" + name),
+              std::string(expected).empty());
+  }
 }
 
 TEST(UtilsTextTest, Base64) {

@@ -34,6 +34,31 @@ TEST_F(LoaderTest, ThePlainIndexReplacesTheCount) {
   EXPECT_TRUE(loader->IsIndexLoaded());
 }
 
+TEST(LoaderIndex, ACountOutsideWhatAGameHoldsIsCappedWithALoggedError) {
+  struct Case {
+    const char* text;
+    int count;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"{\"levels\":10000}", 10000, false},
+      {"{\"levels\":10000000}", LoadLevelManager::kMaxLevelCount, true},
+      {"{\"levels\":2000000000}", LoadLevelManager::kMaxLevelCount, true},
+      {"{\"levels\":-5}", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    test::GameWorld fresh;
+    test::LogCapture capture;
+    std::ofstream(fresh.dir().path() / "leveldata.txt") << c.text;
+    engine::Storage::Instance().folders.SetStreamingAssetsPath(fresh.dir().path().string());
+    LoadLevelManager* loader = LoadLevelManager::Instance();
+    fresh->RunFrames(3);
+    EXPECT_EQ(loader->GetCountLevel(), c.count);
+    EXPECT_EQ(capture.ContainsError("levels; at most"), c.logged);
+  }
+}
+
 TEST_F(LoaderTest, AnUnreadableIndexKeepsEighty) {
   Write("leveldata.txt", "{\"levels\":");
   UseFolder(game.dir().path().string());
@@ -121,6 +146,50 @@ TEST_F(LoaderTest, TheTuningTableFillsItselfOnceAndStays) {
   ASSERT_TRUE(first);
   EXPECT_EQ(first->data.size(), 8u);
   EXPECT_EQ(loader->DataPhysic(), first);
+}
+
+}  // namespace
+
+namespace {
+
+// A folder served over HTTP whose answers are error pages: a page is not a level, nor an index.
+TEST_F(LoaderTest, AnErrorPageFromAUrlFolderIsAMissingFile) {
+  httplib::Server server;
+  server.Get(R"(/assets/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
+    if (req.matches[1] == "leveldata.txt") {
+      res.status = 404;
+      res.set_content("{\"levels\":3}", "text/plain");  // looks like an index, but is an error page
+    } else {
+      res.status = 503;
+      res.set_content("{\"levelName\":\"level2\",\"star\":[{}]}", "text/plain");
+    }
+  });
+  server.set_keep_alive_max_count(1);
+  server.set_tcp_nodelay(true);
+  int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+  struct Stop {
+    httplib::Server& s;
+    std::thread& t;
+    ~Stop() {
+      s.stop();
+      t.join();
+    }
+  } stop{server, thread};
+  UseFolder("http://127.0.0.1:" + std::to_string(port) + "/assets");
+  LoadLevelManager* loader = LoadLevelManager::Instance();
+  ASSERT_TRUE(test::PumpUntil(game.world(), [&] { return log.ContainsError("level index could not be read"); }));
+  EXPECT_EQ(loader->GetCountLevel(), 80);
+  EXPECT_FALSE(loader->IsIndexLoaded());
+  bool done = false;
+  auto run = [](LoadLevelManager* l, bool* d) -> engine::Task {
+    co_await l->LoadLevelNumber(2);
+    *d = true;
+  };
+  game->tasks().Start(run(loader, &done));
+  ASSERT_TRUE(test::PumpUntil(game.world(), [&] { return done; }));
+  EXPECT_FALSE(loader->level.has_value());
+  EXPECT_TRUE(log.ContainsError("File not exists --------"));
 }
 
 }  // namespace

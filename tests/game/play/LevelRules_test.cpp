@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <set>
 #include <string>
 
@@ -74,6 +76,17 @@ TEST_F(LevelRulesTest, APickupReachedAfterThePassNoLongerCounts) {
   for (StarCheck* star : session.world().scene().FindObjectsOfType<StarCheck>()) (star->isGetTheStar ? taken : waiting)++;
   EXPECT_EQ(waiting, 1);
   EXPECT_NE(manager()->ScoreText().find("3/3"), std::string::npos);
+}
+
+// The break count feeds the gem drop; a count stored at the top of the range must not wrap.
+TEST_F(LevelRulesTest, TheStoredBreakCountSaturates) {
+  session.Attempt(1, {}, false, 0.1);
+  engine::GameObject& bottle = session.world().scene().FindObjectsOfType<ForceController>().at(0)->gameObject();
+  for (int stored : {std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max()}) {
+    OfflineData::SetInt(InGameManager::BREAKING_NUMBER, stored);
+    manager()->BreakBottle(&bottle);
+    EXPECT_EQ(OfflineData::GetInt(InGameManager::BREAKING_NUMBER, 0), std::numeric_limits<int>::max());
+  }
 }
 
 TEST_F(LevelRulesTest, EveryLidOfALevelHasANameOfItsOwn) {

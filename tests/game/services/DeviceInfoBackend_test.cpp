@@ -9,6 +9,7 @@
 #include "game/services/DeviceInfo.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/device/ScriptedDeviceFacts.h"
+#include "support/LogCapture.h"
 
 namespace capshot::test {
 namespace {
@@ -43,8 +44,15 @@ class DeviceInfoBackendTest : public BackendFixture {
 TEST_F(DeviceInfoBackendTest, AuthenticationSetsAndStoresTheIdentity) {
   facts->country = "fr";
   DeviceInfo::Instance().Init({});
-  std::optional<std::string> id = Authenticate(Info());
-  ASSERT_TRUE(id.has_value());
+  std::optional<std::string> id;
+  {
+    capshot::test::LogCapture capture;
+    id = Authenticate(Info());
+    ASSERT_TRUE(id.has_value());
+    // The identity is the player's key to the backend: the log shows at most its first characters.
+    for (const engine::LogLine& line : capture.Lines())
+      EXPECT_EQ(line.message.find(*id), std::string::npos) << line.tag << line.message;
+  }
   EXPECT_EQ(id->size(), 32u);
   EXPECT_EQ(DeviceInfo::Instance().TKUID(), *id);
   EXPECT_EQ(OfflineData::GetString(SaveString::TKUID), *id);
