@@ -137,7 +137,31 @@ bool PreferencesStore::Open(const std::string& path) {
 
 void PreferencesStore::Close() { CloseDatabase(); }
 
+bool PreferencesStore::BeginBatch() {
+  if (batchDepth_++ > 0) return batchOpen_;
+  if (!db_) return false;
+  const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  batchOpen_ = rc == SQLITE_OK;
+  if (!batchOpen_) ReportFailure(rc, "starting a batch of", "writes");
+  return batchOpen_;
+}
+
+bool PreferencesStore::EndBatch() {
+  if (batchDepth_ == 0) return false;
+  if (--batchDepth_ > 0) return batchOpen_;
+  if (!batchOpen_) return false;
+  batchOpen_ = false;
+  if (!db_) return false;
+  const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  ReportFailure(rc, "committing a batch of", "writes");
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
 void PreferencesStore::CloseDatabase() {
+  if (batchOpen_ && db_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  batchOpen_ = false;
   for (sqlite3_stmt** stmt : {&select_, &upsert_, &delete_, &deleteAll_}) {
     sqlite3_finalize(*stmt);
     *stmt = nullptr;

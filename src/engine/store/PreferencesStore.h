@@ -55,6 +55,12 @@ class PreferencesStore {
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 
+  // Writes that belong together (a level passed and the pointer that moves past it): between BeginBatch
+  // and EndBatch every write joins one transaction, committed and synced at EndBatch, so a kill leaves
+  // all of them or none. Batches nest; the outermost EndBatch commits. Reads see the batch's writes.
+  bool BeginBatch();
+  bool EndBatch();
+
  private:
   enum class OpenResult { Ok, Corrupt, Failed };
   enum class WriteOp { Set, Delete, DeleteAll };
@@ -78,6 +84,8 @@ class PreferencesStore {
   sqlite3_stmt* deleteAll_ = nullptr;
   std::string path_;
   std::chrono::milliseconds busyTimeout_{1000};
+  int batchDepth_ = 0;
+  bool batchOpen_ = false;  // the outer batch's transaction is running
 };
 
 }  // namespace engine

@@ -172,6 +172,24 @@ bool PrivateFile::Delete(const std::string& path) {
   return true;
 }
 
+std::string PrivateFile::KeepAside(const std::string& path) {
+  if (!Exists(path)) return "";
+  for (int n = 1; n <= 9; ++n) {
+    const std::string backup = path + "_backup" + (n == 1 ? std::string() : std::to_string(n));
+    std::error_code ec;
+    if (std::filesystem::exists(backup, ec)) continue;
+    std::filesystem::rename(path, backup, ec);
+    if (ec) {
+      LogError("cannot keep the damaged '" + path + "' aside: " + ec.message());
+      return "";
+    }
+    LogError("kept the damaged '" + path + "' as '" + backup + "'");
+    return backup;
+  }
+  LogError("'" + path + "' is damaged and nine copies are kept already; it stays as it is");
+  return "";
+}
+
 std::vector<std::uint8_t> PrivateFile::EncodeCbor(const nlohmann::json& record) {
   try {
     std::vector<std::uint8_t> bytes(std::begin(kCborMagic), std::end(kCborMagic));

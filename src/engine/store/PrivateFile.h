@@ -24,6 +24,10 @@ class PrivateFile {
   static bool Exists(const std::string& path);
   // False without a log line when the file is not there; a failure to delete is logged.
   static bool Delete(const std::string& path);
+  // Moves a damaged file out of the way, to "<path>_backup" (then _backup2 ... up to _backup9), so a
+  // fresh one can be written without losing what was there. The name used, empty when nothing was kept
+  // (the original then stays where it is). Logged either way.
+  static std::string KeepAside(const std::string& path);
 
   // Tagged CBOR bytes of a record; empty when the record cannot be encoded (logged).
   static std::vector<std::uint8_t> EncodeCbor(const nlohmann::json& record);

@@ -77,4 +77,7 @@ std::string OfflineData::KeepAside(const std::string& backupKey, const std::stri
   return {};
 }
 
+OfflineData::Batch::Batch() { Prefs().BeginBatch(); }
+OfflineData::Batch::~Batch() { Prefs().EndBatch(); }
+
 }  // namespace capshot

@@ -23,6 +23,15 @@ class OfflineData {
   // text) before anything can overwrite the original. The same text is kept once. Returns the key used,
   // empty when it could not be kept.
   static std::string KeepAside(const std::string& backupKey, const std::string& rawText);
+
+  // Every write made while one lives lands together or not at all (see PreferencesStore::BeginBatch).
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
 };
 
 }  // namespace capshot

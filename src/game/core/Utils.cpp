@@ -20,6 +20,8 @@ std::string Utils::SaveFilePath(const std::string& fileName) {
 
 std::string Utils::StreamingAssetsPath() { return engine::Storage::Instance().folders.StreamingAssetsPath(); }
 
+void Utils::KeepSaveFileAside(const std::string& fileName) { engine::PrivateFile::KeepAside(SaveFilePath(fileName)); }
+
 bool Utils::IsSaveFileExist(const std::string& fileName) {
   std::string path = SaveFilePath(fileName);
   return !path.empty() && engine::PrivateFile::Exists(path);

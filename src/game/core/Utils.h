@@ -37,6 +37,8 @@ class Utils {
 
   // Private files in the persistent data folder.
   static bool IsSaveFileExist(const std::string& fileName);
+  // Moves an unreadable private file aside ("<name>_backup"...) before a new one replaces it.
+  static void KeepSaveFileAside(const std::string& fileName);
   static bool DeleteSaveFile(const std::string& fileName);
   template <engine::json::Record T>
   static bool SaveFile(const T& data, const std::string& fileName);

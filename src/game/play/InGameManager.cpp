@@ -147,9 +147,16 @@ engine::Task InGameManager::ResultTask() {
   if (!OfflineData::ContainsKey(FIRST_PLAY)) OfflineData::SetInt(FIRST_PLAY, 1);
   const bool passed = getStar >= passStar;
   GameDataManager* progress = GameDataManager::Instance();
-  // The level just played keeps its best result, and the next one opens.
-  if (passed && progress) progress->SetPassLevel(getStar);
-  if (progress) progress->SaveData();
+  GamePopTopManager* pointer = GamePopTopManager::Instance();
+  const int playedLevel = pointer ? pointer->currentLevel : currentLevel;
+  {
+    // The level just played keeps its best result, the next one opens and the pointer moves on, all in
+    // one save: a kill in between must not leave the level passed with the pointer still on it.
+    OfflineData::Batch save;
+    if (passed && progress) progress->SetPassLevel(getStar);
+    if (progress) progress->SaveData();
+    if (passed) OnCompleteLevel();
+  }
   SoundManager* sound = SoundManager::Instance();
   // The end screen replaces the hints: a banner or hand left over the result would cover it.
   HideTutorials();
@@ -159,13 +166,10 @@ engine::Task InGameManager::ResultTask() {
     if (sound) sound->SetLevelStatus(0);
     Show(resultPanel, false);
   } else {
-    GamePopTopManager* pointer = GamePopTopManager::Instance();
-    Track("completed_level_" + std::to_string(pointer ? pointer->currentLevel : currentLevel),
-          std::to_string(getStar));
+    Track("completed_level_" + std::to_string(playedLevel), std::to_string(getStar));
     if (sound) sound->SetLevelStatus(3);
     Show(resultPanel, true);
     ShowRetry(false);
-    OnCompleteLevel();
     Show(btnNext, true);
   }
   if (mainCamera) {

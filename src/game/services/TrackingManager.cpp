@@ -195,6 +195,8 @@ void TrackingManager::EnsureQueueLoaded() {
     KeepQueueCap();
   } catch (const std::exception& e) {
     Logger::Error(std::string("[TrackingEvents]: ") + e.what(), kTag);
+    // The next save would write over it; what could not be read is kept for whoever looks into it.
+    Utils::KeepSaveFileAside(TRACKING_SAVE);
   }
 }
 

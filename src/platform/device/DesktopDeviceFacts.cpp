@@ -92,6 +92,7 @@ std::optional<std::string> DesktopDeviceFacts::ReadStoredId(const std::string& p
   std::string text = Trimmed(std::string(bytes->begin(), bytes->end()));
   if (!IsUuid(text)) {
     engine::Log(engine::LogLevel::Error, kTag, "the stored device identifier is damaged; making a new one");
+    engine::PrivateFile::KeepAside(path);
     return std::nullopt;
   }
   return text;

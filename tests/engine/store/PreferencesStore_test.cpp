@@ -180,6 +180,48 @@ TEST_F(PreferencesStoreTest, SetIsDurableWhenTheProcessIsKilledRightAfter) {
   EXPECT_EQ(store.GetString("name"), "saved");
 }
 
+// A batch lands whole or not at all: killed inside it, none of its writes is there; ended, all are
+// (nested batches commit with the outermost).
+TEST_F(PreferencesStoreTest, ABatchOfWritesLandsWholeOrNotAtAll) {
+  {
+    PreferencesStore store;
+    ASSERT_TRUE(store.Open(path_));
+    ASSERT_TRUE(store.SetInt("stars_of_level_3", 0));
+    ASSERT_TRUE(store.SetInt("levelcurrentkey", 3));
+  }
+  for (bool endTheBatch : {false, true}) {
+    SCOPED_TRACE(endTheBatch ? "ended" : "killed inside");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      PreferencesStore store;
+      bool ok = store.Open(path_) && store.BeginBatch() && store.SetInt("stars_of_level_3", 2) && store.BeginBatch() &&
+                store.SetInt("levelcurrentkey", 4) && store.EndBatch();
+      ok = ok && store.GetInt("levelcurrentkey") == 4;  // the batch reads its own writes
+      if (endTheBatch) ok = ok && store.EndBatch();
+      const char answer = ok ? 'y' : 'n';
+      if (write(ready[1], &answer, 1) != 1) _exit(3);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(answer, 'y');
+
+    PreferencesStore store;
+    ASSERT_TRUE(store.Open(path_));
+    EXPECT_EQ(store.GetInt("stars_of_level_3"), endTheBatch ? 2 : 0);
+    EXPECT_EQ(store.GetInt("levelcurrentkey"), endTheBatch ? 4 : 3);
+  }
+}
+
 TEST_F(PreferencesStoreTest, CorruptFileIsKeptAsideAndAFreshStoreStarts) {
   struct Case {
     const char* name;

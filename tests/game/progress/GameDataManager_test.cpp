@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -306,6 +307,32 @@ TEST_F(ProgressTest, LevelPointerAndStarConfig) {
   Progress()->SetCurrentChapter(1);
   EXPECT_EQ(pointer->currentLevel, 21);
   EXPECT_EQ(Progress()->CurrentChapter(), 1);
+}
+
+// A pointer of another type was not written by the game: logged, kept aside, and play starts at level 1.
+TEST_F(ProgressTest, APointerStoredAsAnotherTypeIsKeptAsideAndPlayStartsAtLevelOne) {
+  engine::PreferencesStore& prefs = engine::Storage::Instance().prefs;
+  struct Case {
+    const char* name;
+    std::function<void()> store;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"text", [&] { prefs.SetString(GamePopTopManager::LEVEL_CURRENT_KEY, "twelve"); }, "twelve"},
+      {"fraction", [&] { prefs.SetFloat(GamePopTopManager::LEVEL_CURRENT_KEY, 7.5f); }, "7.500000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (GamePopTopManager* old = GamePopTopManager::Instance()) game->scene().Destroy(&old->gameObject());
+    game->RunFrames(1);
+    OfflineData::DeleteKey(std::string(GamePopTopManager::LEVEL_CURRENT_KEY) + "_backup");
+    c.store();
+    test::LogCapture log;
+    EXPECT_EQ(Pointer()->currentLevel, 1);
+    EXPECT_TRUE(log.ContainsError("is not a whole number"));
+    EXPECT_EQ(OfflineData::GetString(std::string(GamePopTopManager::LEVEL_CURRENT_KEY) + "_backup"), c.kept);
+    EXPECT_FALSE(OfflineData::ContainsKey(GamePopTopManager::LEVEL_CURRENT_KEY));
+  }
 }
 
 TEST_F(ProgressTest, CloudRecordRoundTrip) {

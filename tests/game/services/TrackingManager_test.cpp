@@ -172,10 +172,16 @@ TEST_F(TrackingManagerTest, AQueueSavedByAnEarlierRunIsReadOnFirstUseAndNotLostB
 }
 
 TEST_F(TrackingManagerTest, AnUnreadableSavedQueueIsLoggedAndStartsEmpty) {
-  std::ofstream(game.dir().path() / "data" / "tracking.bin", std::ios::binary) << "\xd9\xd9\xf7 broken";
+  const std::string broken = "\xd9\xd9\xf7 broken";
+  std::ofstream(game.dir().path() / "data" / "tracking.bin", std::ios::binary) << broken;
   Tracking().SendEvent("a");
   EXPECT_EQ(Names(), std::vector<std::string>{"a"});
   EXPECT_TRUE(log.ContainsError("[TrackingEvents]: "));
+  // What could not be read is kept beside, untouched, before the queue is saved over it.
+  game->SendPause(true);
+  std::ifstream kept(game.dir().path() / "data" / "tracking.bin_backup", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), broken);
+  EXPECT_EQ(Utils::LoadFile<TrackingEventList>("tracking.bin").events.size(), 1u);
 }
 
 TEST_F(TrackingManagerTest, NothingIsSentOffline) {
