@@ -6,6 +6,7 @@
 //   levelcheck --assets assets/streaming [--config assets/config/settings.json] (--all | --level N ...)
 //              [--draw DIR] [--scripts DIR] [--budget N] [--random N]
 //   levelcheck ... --level N --plan 0@0.6,1@0.8l [--dump-flights FILE] [--draw DIR] [--replay DIR]
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/levels/LevelFile.h"
+#include "game/levels/LoadLevelManager.h"
 #include "game/progress/GamePopTopManager.h"
 #include "levelcheck/LevelSearch.h"
 #include "levelcheck/LevelSession.h"
@@ -31,6 +33,21 @@ int Usage() {
   std::cerr << "usage: levelcheck --assets DIR [--config FILE] (--all | --level N ...) [--draw DIR] [--scripts DIR]"
                " [--budget N] [--random N] [--plan B@D[v|t|l|p],... [--dump-flights FILE] [--replay DIR]]\n";
   return 2;
+}
+
+// A whole number from min to max, or a message on stderr and false: "--level abc" must not run level 0
+// and "--random 99999999999" must not wrap around.
+bool ParseCount(const std::string& flag, const std::string& text, int min, int max, int& out) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value < min || value > max) {
+    std::cerr << "levelcheck: " << flag << " needs a whole number from " << min << " to " << max << ", got \"" << text
+              << "\"\n";
+    return false;
+  }
+  out = value;
+  return true;
 }
 
 int CountLevels(const std::string& assets) {
@@ -95,11 +112,17 @@ int main(int argc, char** argv) {
     if (a == "--assets") assets = value();
     else if (a == "--config") config = value();
     else if (a == "--all") all = true;
-    else if (a == "--level") levels.push_back(std::atoi(value().c_str()));
-    else if (a == "--draw") drawDir = value();
+    else if (a == "--level") {
+      int level = 0;
+      if (!ParseCount(a, value(), 1, capshot::LoadLevelManager::kMaxLevelCount, level)) return 2;
+      levels.push_back(level);
+    } else if (a == "--draw") drawDir = value();
     else if (a == "--scripts") scriptDir = value();
-    else if (a == "--budget") options.budget = std::atoi(value().c_str());
-    else if (a == "--random") options.randomSamples = std::atoi(value().c_str());
+    else if (a == "--budget") {
+      if (!ParseCount(a, value(), 1, 100000, options.budget)) return 2;
+    } else if (a == "--random") {
+      if (!ParseCount(a, value(), 0, 10000, options.randomSamples)) return 2;
+    }
     else if (a == "--plan") planText = value();
     else if (a == "--dump-flights") dumpFile = value();
     else if (a == "--replay") replayDir = value();
