@@ -63,7 +63,9 @@ void InGameManager::SetMoreMovingObject(bool ismore) {
     return;
   }
   --TotalMovingObject;
-  StartTask(LastChanceWait());
+  // Lids that go with a reload report here too, while the play area is switched off: no attempt is
+  // running then, so there is nothing to wait for.
+  if (gameObject().activeInHierarchy()) StartTask(LastChanceWait());
 }
 
 engine::Task InGameManager::LastChanceWait() {
