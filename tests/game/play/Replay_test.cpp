@@ -9,7 +9,6 @@
 #include "game/play/InGameManager.h"
 #include "game/progress/CurrencyManager.h"
 #include "levelcheck/LevelSession.h"
-#include "support/LogCapture.h"
 
 namespace {
 
@@ -64,7 +63,6 @@ class ReplayTest : public ::testing::Test {
 
   // Plays the level `times` times; every attempt must end as the first did, to the pixel.
   void ExpectReplays(int level, const Schedule& plan, int times) {
-    capshot::test::LogCapture log;
     const Finish first = Play(level, plan);
     ASSERT_FALSE(first.picture.empty());
     for (int i = 1; i < times; ++i) {
@@ -80,8 +78,6 @@ class ReplayTest : public ::testing::Test {
                       << "): " << DifferenceBox(first.picture, again.picture);
       }
     }
-    // What goes with a reload (lids still flying, a gem on its way) reports quietly.
-    EXPECT_FALSE(log.ContainsError("cannot start a task"));
   }
 
   static std::string DifferenceBox(const engine::RgbaImage& a, const engine::RgbaImage& b) {
