@@ -176,7 +176,7 @@ engine::Task RemoteConfig::LoadOfflineConfig(ConfigCallback callbackRes, bool fo
       saved = Utils::LoadFile<GameConfig>(CONFIG_FILE);
     } catch (const std::exception& e) {
       Logger::Error(std::string(CONFIG_FILE) + ": " + e.what());
-      Utils::DeleteSaveFile(CONFIG_FILE);
+      Utils::KeepSaveFileAside(CONFIG_FILE);  // out of the way of the next save, but not lost
     }
     if (saved) {
       if (callbackRes) callbackRes(*saved);

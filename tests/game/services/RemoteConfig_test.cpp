@@ -92,6 +92,12 @@ TEST_F(RemoteConfigTest, ADamagedSaveFileIsReplacedByTheDefault) {
     EXPECT_TRUE(log.ContainsError("save.bin"));
     EXPECT_EQ(Utils::LoadFile<GameConfig>("save.bin").cfgId, "localConfig");
   }
+  // Each damaged copy was kept beside, in order, before the default replaced it.
+  for (size_t i = 0; i < damages.size(); ++i) {
+    std::ifstream kept(game.dir().path() / "data" / ("save.bin_backup" + (i ? std::to_string(i + 1) : "")),
+                       std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damages[i]) << i;
+  }
   // A record of another kind in the file is no configuration either.
   ASSERT_TRUE(Utils::SaveFile(OtherRecord{}, "save.bin"));
   std::vector<GameConfig> got = Offline(false);
