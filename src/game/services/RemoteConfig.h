@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ class RemoteConfig : public engine::Singleton<RemoteConfig> {
   using ConfigCallback = std::function<void(const GameConfig&)>;
   static constexpr const char* CONFIG_FILE = "save.bin";
   static constexpr const char* DEFAULT_CONFIG_FILE = "Android/data.bin";
+  // The backend's answer names an address; the document holds a few settings and one star
+  // requirement per level (about 50 bytes each, so ample for the 10 000 levels a game may have).
+  static constexpr std::size_t CONFIG_ANSWER_MAX_BYTES = 256 * 1024;
+  static constexpr std::size_t DOCUMENT_MAX_BYTES = 512 * 1024;
 
   // The online-first sequence. While one runs, another ends at once without calling back.
   engine::Task StartLoadingConfig(GameInfo gameInfo, ConfigCallback callbackRes);
