@@ -37,7 +37,8 @@ struct QuietLog {
 };
 
 void BM_IdentityAnswerAtItsCap(benchmark::State& state) {
-  const std::string body = PaddedAnswer(R"({"tkuid":"abcd-1234")", capshot::DeviceInfo::AUTH_ANSWER_MAX_BYTES);
+  const std::string body =
+      PaddedAnswer(R"({"tkuid":"abcd-1234")", capshot::DeviceInfo::AUTH_ANSWER_MAX_BYTES);
   std::string identity;
   std::string error;
   for (auto _ : state) {

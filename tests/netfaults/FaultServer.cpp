@@ -70,14 +70,22 @@ size_t AnnouncedLength(const std::string& head) {
 
 const char* FaultName(Fault fault) {
   switch (fault) {
-    case Fault::BlackHole: return "BlackHole";
-    case Fault::SilentAfterAccept: return "SilentAfterAccept";
-    case Fault::SlowDrip: return "SlowDrip";
-    case Fault::SlowHeaders: return "SlowHeaders";
-    case Fault::Refused: return "Refused";
-    case Fault::Oversized: return "Oversized";
-    case Fault::Malformed: return "Malformed";
-    case Fault::WrongContentType: return "WrongContentType";
+    case Fault::BlackHole:
+      return "BlackHole";
+    case Fault::SilentAfterAccept:
+      return "SilentAfterAccept";
+    case Fault::SlowDrip:
+      return "SlowDrip";
+    case Fault::SlowHeaders:
+      return "SlowHeaders";
+    case Fault::Refused:
+      return "Refused";
+    case Fault::Oversized:
+      return "Oversized";
+    case Fault::Malformed:
+      return "Malformed";
+    case Fault::WrongContentType:
+      return "WrongContentType";
   }
   return "?";
 }
@@ -196,7 +204,8 @@ void FaultServer::Serve(int fd) {
       HoldUntilStopped(fd);
       break;
     case Fault::SlowDrip: {
-      const std::string body = R"({"tkuid":"from-a-drip","message":"","pad":"................................"})";
+      const std::string body =
+          R"({"tkuid":"from-a-drip","message":"","pad":"................................"})";
       if (SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
                           std::to_string(body.size()) + "\r\n\r\n"))
         Drip(fd, body);
@@ -207,8 +216,9 @@ void FaultServer::Serve(int fd) {
         Drip(fd, "Content-Type: application/json\r\nX-Padding: ................................\r\n\r\n{}");
       break;
     case Fault::Oversized: {
-      if (!SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n"
-                       "{\"tkuid\":\"from-a-huge-answer\",\"message\":\"\",\"pad\":\""))
+      if (!SendAll(fd,
+                   "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n"
+                   "{\"tkuid\":\"from-a-huge-answer\",\"message\":\"\",\"pad\":\""))
         break;
       const std::string chunk(64u << 10, 'x');
       for (size_t sent = 0; sent < kOversizedBytes && SendAll(fd, chunk); sent += chunk.size()) {
@@ -221,7 +231,8 @@ void FaultServer::Serve(int fd) {
       break;
     }
     case Fault::WrongContentType: {
-      const std::string page = "<!DOCTYPE html><html><body><h1>Sign in to use this network</h1></body></html>";
+      const std::string page =
+          "<!DOCTYPE html><html><body><h1>Sign in to use this network</h1></body></html>";
       SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
                       std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
       break;

@@ -80,8 +80,8 @@ class NetworkFaultsTest : public ::testing::TestWithParam<Fault> {
       std::printf(
           "[netfaults] %-18s auth %.3f s  config %.3f s  tracking %.3f s (%d attempts)  level passed %.2f s  "
           "worst frame %.2f ms (%zu frames)\n",
-          f.fault.c_str(), f.authSeconds, f.configSeconds, f.trackingSeconds, f.trackingAttempts, f.passSeconds,
-          f.worstFrameMs, f.frames);
+          f.fault.c_str(), f.authSeconds, f.configSeconds, f.trackingSeconds, f.trackingAttempts,
+          f.passSeconds, f.worstFrameMs, f.frames);
       worst = std::max(worst, f.worstFrameMs);
     }
     if (!SuiteFigures().empty()) std::printf("[netfaults] worst frame of the suite: %.2f ms\n", worst);
@@ -92,7 +92,8 @@ TEST_P(NetworkFaultsTest, EveryRequestEndsByItsTimeOutAsAFailureWhileFramesRunAn
   const Fault fault = GetParam();
   FaultServer server(fault);  // outlives the game, so the game's connections close first
   LogCapture log;
-  levelcheck::LevelSession session(CAPSHOT_FIXTURES_DIR "/play", CAPSHOT_SOURCE_DIR "/assets/config/settings.json");
+  levelcheck::LevelSession session(CAPSHOT_FIXTURES_DIR "/play",
+                                   CAPSHOT_SOURCE_DIR "/assets/config/settings.json");
   engine::World& world = session.world();
   InGameManager* manager = InGameManager::Instance();
   ASSERT_TRUE(manager && manager->GameStart()) << "level 1 is live";
@@ -138,7 +139,8 @@ TEST_P(NetworkFaultsTest, EveryRequestEndsByItsTimeOutAsAFailureWhileFramesRunAn
     if (configEnded && figures.configSeconds < 0) figures.configSeconds = after;
     if (tracking.FailuresInARow() > 0 && figures.trackingSeconds < 0) figures.trackingSeconds = after;
     if (passed() && figures.passSeconds < 0) figures.passSeconds = after;
-    if (authEnded && configEnded && figures.trackingSeconds >= 0 && passed() && after >= kMinCaseSeconds) break;
+    if (authEnded && configEnded && figures.trackingSeconds >= 0 && passed() && after >= kMinCaseSeconds)
+      break;
     // Frames at the real pace, as on a phone: requests hang in real time while the game plays.
     std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                               std::chrono::duration<double>(frameMs.size() * kFrameSeconds)));
@@ -148,6 +150,7 @@ TEST_P(NetworkFaultsTest, EveryRequestEndsByItsTimeOutAsAFailureWhileFramesRunAn
   if (frameMs.size() > kWarmUpFrames)
     figures.worstFrameMs = *std::max_element(frameMs.begin() + kWarmUpFrames, frameMs.end());
   SuiteFigures().push_back(figures);
+  RecordProperty("worst_frame_ms", std::to_string(figures.worstFrameMs));
 
   // Each request ended, by its time-out at the latest.
   ASSERT_TRUE(authEnded) << "authentication never ended";
@@ -181,8 +184,8 @@ TEST_P(NetworkFaultsTest, EveryRequestEndsByItsTimeOutAsAFailureWhileFramesRunAn
 
 INSTANTIATE_TEST_SUITE_P(Faults, NetworkFaultsTest,
                          ::testing::Values(Fault::BlackHole, Fault::SilentAfterAccept, Fault::SlowDrip,
-                                           Fault::SlowHeaders, Fault::Refused, Fault::Oversized, Fault::Malformed,
-                                           Fault::WrongContentType),
+                                           Fault::SlowHeaders, Fault::Refused, Fault::Oversized,
+                                           Fault::Malformed, Fault::WrongContentType),
                          [](const ::testing::TestParamInfo<Fault>& info) { return FaultName(info.param); });
 
 }  // namespace

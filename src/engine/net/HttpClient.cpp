@@ -305,7 +305,8 @@ struct HttpClient::Impl {
                status >= 200 && status < 300 && type && !t.request.expectContentType.empty() &&
                !IsMediaType(*type, t.request.expectContentType)) {
       response.networkError = response.wrongContentType = true;
-      response.error = "an answer of type '" + *type + "' where '" + t.request.expectContentType + "' was asked for";
+      response.error =
+          "an answer of type '" + *type + "' where '" + t.request.expectContentType + "' was asked for";
       response.body.clear();
     }
 

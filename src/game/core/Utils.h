@@ -77,7 +77,8 @@ class Utils {
   // one of another type, arrives as a network error).
   static engine::HttpRequest GetRequest(const std::string& url, const std::string& method,
                                         const std::string& token = "", const std::string& bodyRaw = "",
-                                        double timeout = 2, std::size_t maxAnswerBytes = BACKEND_ANSWER_MAX_BYTES);
+                                        double timeout = 2,
+                                        std::size_t maxAnswerBytes = BACKEND_ANSWER_MAX_BYTES);
   template <engine::json::Record T>
   static std::string GetBodyRawFromSerializeClass(const T& data) {
     return engine::json::Write(data, engine::TypeNameOf<T>());

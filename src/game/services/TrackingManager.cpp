@@ -154,7 +154,8 @@ engine::Task TrackingManager::SendingRun() {
     co_await SendBatch(std::move(batch));
     if (queue_.empty()) continue;
     // A failing backend is asked less and less often; the failed events stay queued meanwhile.
-    const double wait = failuresInARow_ > 0 ? RetryDelay(failuresInARow_, world().random().Stream("tracking")) : 1;
+    const double wait =
+        failuresInARow_ > 0 ? RetryDelay(failuresInARow_, world().random().Stream("tracking")) : 1;
     co_await engine::RealSeconds(wait);
   }
 }

@@ -21,6 +21,8 @@ namespace capshot {
 // queue to the backend in batches of at most five once the player identity is known. The queue is
 // written to "tracking.bin" when the application is paused and read back on first use, so it survives
 // the process. Each event also goes to the social network SDK's app analytics when that is ready.
+// A failed batch goes back to the queue and the run waits longer after each failure in a row (see
+// RetryDelay), so a backend in trouble is not asked every second for as long as the game runs.
 class TrackingManager : public engine::SingletonPersistentAutoCreate<TrackingManager> {
  public:
   static constexpr std::size_t MAX_QUEUE = 500;

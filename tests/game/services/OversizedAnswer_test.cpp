@@ -36,12 +36,14 @@ engine::Task Authenticating(GameInfo info, std::string& id, bool& ended) {
 }
 
 engine::Task LoadingConfig(GameInfo info, std::string& cfgId, bool& ended) {
-  co_await RemoteConfig::Instance().StartLoadingConfig(info, [&cfgId](const GameConfig& c) { cfgId = c.cfgId; });
+  co_await RemoteConfig::Instance().StartLoadingConfig(info,
+                                                       [&cfgId](const GameConfig& c) { cfgId = c.cfgId; });
   ended = true;
 }
 
 engine::Task LoadingDocument(std::string url, std::string& cfgId, bool& ended) {
-  co_await RemoteConfig::Instance().LoadOnlineConfig(url, [&cfgId](const GameConfig& c) { cfgId = c.cfgId; }, true);
+  co_await RemoteConfig::Instance().LoadOnlineConfig(
+      url, [&cfgId](const GameConfig& c) { cfgId = c.cfgId; }, true);
   ended = true;
 }
 

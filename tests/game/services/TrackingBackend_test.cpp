@@ -302,7 +302,9 @@ TEST_P(TrackingRetryTest, FailedBatchesAreRetriedLessAndLessOftenUpToTheCapThenA
 
 // A server error and a refusal of the request alike: the batch is kept and retried.
 INSTANTIATE_TEST_SUITE_P(Statuses, TrackingRetryTest, ::testing::Values(503, 400),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Status" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Status" + std::to_string(info.param);
+                         });
 
 TEST_F(TrackingBackendTest, AnUnreachableBackendKeepsTheEvents) {
   Tracking().SetTKUID(Identity());
