@@ -64,6 +64,12 @@ std::string CheckRequest(const HttpRequest& request, bool isFile) {
   return {};
 }
 
+// "application/json; charset=utf-8" is of the type "application/json".
+bool IsMediaType(std::string_view contentType, std::string_view expected) {
+  const size_t semicolon = contentType.find(';');
+  return EqualsNoCase(Trim(contentType.substr(0, semicolon)), Trim(expected));
+}
+
 void InitCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -295,6 +301,13 @@ struct HttpClient::Impl {
     } else if (status >= 400) {
       response.httpError = true;
       response.error = t.statusLine.empty() ? "HTTP status " + std::to_string(status) : t.statusLine;
+    } else if (const std::string* type = response.Header("Content-Type");
+               status >= 200 && status < 300 && type && !t.request.expectContentType.empty() &&
+               !IsMediaType(*type, t.request.expectContentType)) {
+      response.networkError = response.wrongContentType = true;
+      response.error =
+          "an answer of type '" + *type + "' where '" + t.request.expectContentType + "' was asked for";
+      response.body.clear();
     }
 
     if (t.toFile) {

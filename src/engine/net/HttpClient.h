@@ -24,6 +24,9 @@ struct HttpRequest {
   double timeoutSeconds = 30;  // whole request, connect included; 0 for none
   double connectTimeoutSeconds = 10;
   std::size_t maxResponseBytes = 32u << 20;  // counted as bytes arrive; 0 for no cap
+  // When set ("application/json"), a 2xx answer declaring another media type is no usable answer (a
+  // captive portal's page is not the document asked for). An answer that declares no type is taken.
+  std::string expectContentType{};
   // When set, the body streams to a temporary file beside this path, renamed over it on success and
   // deleted on any failure (an old file there survives a failed download). The response body stays empty.
   std::string downloadPath{};
@@ -34,11 +37,12 @@ struct HttpResponse {
   long statusCode = 0;  // HTTP status; 200 for a local file read, 0 when no answer came
   std::string body{};   // raw bytes
   std::string error{};  // empty on success; curl's text for network errors, the status line for HTTP errors
-  bool networkError = false;     // no usable answer: refused, DNS, TLS, time-out, size cap, missing file,
-                                 // refused request, failed download file
+  bool networkError = false;     // no usable answer: refused, DNS, TLS, time-out, size cap, wrong type,
+                                 // missing file, refused request, failed download file
   bool httpError = false;        // the server answered with a status of 400 or more
   bool timedOut = false;         // also a network error
   bool tooLarge = false;         // the size cap was hit; also a network error
+  bool wrongContentType = false;  // a 2xx of another type than expectContentType; also a network error
   HttpHeaders headers{};         // of the final response (after redirects), in arrival order
   std::string downloadedFile{};  // the file written, when downloading succeeded
 

@@ -73,8 +73,9 @@ engine::Task Utils::GetStreamingAssetText(std::string dataPath, std::function<vo
   }
 }
 
-engine::HttpRequest Utils::GetRequest(const std::string& url, const std::string& method, const std::string& token,
-                                      const std::string& bodyRaw, double timeout) {
+engine::HttpRequest Utils::GetRequest(const std::string& url, const std::string& method,
+                                      const std::string& token, const std::string& bodyRaw, double timeout,
+                                      std::size_t maxAnswerBytes) {
   Logger::Info("Request to : " + url);
   engine::HttpRequest request;
   request.url = url;
@@ -86,6 +87,8 @@ engine::HttpRequest Utils::GetRequest(const std::string& url, const std::string&
   }
   request.timeoutSeconds = timeout;
   request.connectTimeoutSeconds = std::min(timeout, 10.0);
+  request.maxResponseBytes = maxAnswerBytes;
+  request.expectContentType = "application/json";
   return request;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -66,11 +67,18 @@ class Utils {
   // the component that wants the picture, so it ends with that component.
   static engine::Task GetTextureFromURL(std::string url, std::function<void(Texture2D)> callback);
 
+  // The most a backend answer may hold unless its endpoint says otherwise. The answers are a few
+  // hundred bytes; anything near this is no answer of ours, and reading or parsing it stays well
+  // inside a frame.
+  static constexpr std::size_t BACKEND_ANSWER_MAX_BYTES = 256 * 1024;
+
   // An unsent backend request: the token header when given, the JSON body with its content type when
-  // not empty, a time-out in seconds.
+  // not empty, a time-out in seconds, and a JSON answer of at most `maxAnswerBytes` (a larger one, or
+  // one of another type, arrives as a network error).
   static engine::HttpRequest GetRequest(const std::string& url, const std::string& method,
                                         const std::string& token = "", const std::string& bodyRaw = "",
-                                        double timeout = 2);
+                                        double timeout = 2,
+                                        std::size_t maxAnswerBytes = BACKEND_ANSWER_MAX_BYTES);
   template <engine::json::Record T>
   static std::string GetBodyRawFromSerializeClass(const T& data) {
     return engine::json::Write(data, engine::TypeNameOf<T>());

@@ -171,7 +171,7 @@ engine::Task DeviceInfo::RequestingTKUID(GameInfo gameInfo,
 
   engine::HttpResponse response = co_await engine::Http::Send(
       Utils::GetRequest(gameInfo.EndpointUrl(gameInfo.playerAuthAPI), "POST", gameInfo.tarvockToken,
-                        Utils::GetBodyRawFromSerializeClass(info), 2));
+                        Utils::GetBodyRawFromSerializeClass(info), 2, AUTH_ANSWER_MAX_BYTES));
 
   if (!response.Succeeded()) {
     Logger::Error(std::to_string(response.statusCode) + " - Authen Error with message: " + response.error);

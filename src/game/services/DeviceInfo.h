@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ class DeviceInfo : public engine::Singleton<DeviceInfo> {
  public:
   static constexpr const char* kPlatform = "Android";
   static constexpr const char* kUnknownAdvertisingId = "UNKNOWN";
+  // The authentication answer is one small object holding the identity.
+  static constexpr std::size_t AUTH_ANSWER_MAX_BYTES = 256 * 1024;
 
   DeviceInfo();
 

@@ -71,7 +71,7 @@ engine::Task RemoteConfig::StartLoadingConfig(GameInfo gameInfo, ConfigCallback 
   info.buildNumber = gameInfo.BuildNumberValue();
   engine::HttpResponse response = co_await engine::Http::Send(
       Utils::GetRequest(gameInfo.EndpointUrl(gameInfo.remoteConfigAPI), "POST", gameInfo.tarvockToken,
-                        Utils::GetBodyRawFromSerializeClass(info), 2));
+                        Utils::GetBodyRawFromSerializeClass(info), 2, CONFIG_ANSWER_MAX_BYTES));
 
   if (!response.Succeeded()) {
     Logger::Error("Error: " + response.error);
@@ -119,6 +119,7 @@ engine::Task RemoteConfig::LoadOnlineConfig(std::string url, ConfigCallback call
   engine::HttpRequest request;
   request.url = url;
   request.method = "GET";
+  request.maxResponseBytes = DOCUMENT_MAX_BYTES;
   engine::HttpResponse response = co_await engine::Http::Send(std::move(request));
 
   std::string result;
@@ -160,6 +161,7 @@ engine::Task RemoteConfig::RetryingWithProxyURL(std::string URL,
   engine::HttpRequest request;
   request.url = ProxyAddress(proxyURL_, URL);
   request.method = "GET";
+  request.maxResponseBytes = DOCUMENT_MAX_BYTES;
   engine::HttpResponse response = co_await engine::Http::Send(std::move(request));
   if (!response.Succeeded()) {
     Logger::Error(response.error, "[ProxyRetry-RemoteConfig]");

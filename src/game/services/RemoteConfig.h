@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ class RemoteConfig : public engine::Singleton<RemoteConfig> {
   using ConfigCallback = std::function<void(const GameConfig&)>;
   static constexpr const char* CONFIG_FILE = "save.bin";
   static constexpr const char* DEFAULT_CONFIG_FILE = "Android/data.bin";
+  // The backend's answer names an address; the document holds a few settings and one star
+  // requirement per level (about 45 bytes each: room for some 5 000 levels, and a document this size
+  // is still read within a frame).
+  static constexpr std::size_t CONFIG_ANSWER_MAX_BYTES = 256 * 1024;
+  static constexpr std::size_t DOCUMENT_MAX_BYTES = 256 * 1024;
 
   // The online-first sequence. While one runs, another ends at once without calling back.
   engine::Task StartLoadingConfig(GameInfo gameInfo, ConfigCallback callbackRes);

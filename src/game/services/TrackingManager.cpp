@@ -152,8 +152,20 @@ engine::Task TrackingManager::SendingRun() {
       queue_.pop_front();
     }
     co_await SendBatch(std::move(batch));
-    if (!queue_.empty()) co_await engine::RealSeconds(1);
+    if (queue_.empty()) continue;
+    // A failing backend is asked less and less often; the failed events stay queued meanwhile.
+    const double wait =
+        failuresInARow_ > 0 ? RetryDelay(failuresInARow_, world().random().Stream("tracking")) : 1;
+    co_await engine::RealSeconds(wait);
   }
+}
+
+double TrackingManager::RetryDelay(int failures, engine::RandomStream& random) {
+  // RETRY_FIRST_DELAY * 2^(n-1), capped; past 2^20 the cap has long been reached.
+  const int doublings = std::clamp(failures - 1, 0, 20);
+  const double step = std::min(RETRY_MAX_DELAY, RETRY_FIRST_DELAY * std::ldexp(1.0, doublings));
+  // Half the step plus up to as much again: the n-th wait never falls below the (n-1)-th step.
+  return step / 2 + static_cast<double>(random.Unit()) * (step / 2);
 }
 
 engine::Task TrackingManager::SendBatch(std::vector<TrackingEvent> batch) {
@@ -170,15 +182,18 @@ engine::Task TrackingManager::SendBatch(std::vector<TrackingEvent> batch) {
 
   engine::HttpResponse response = co_await engine::Http::Send(
       Utils::GetRequest(gameInfo_.EndpointUrl(gameInfo_.trackingEventAPI), "POST", gameInfo_.tarvockToken,
-                        Utils::GetBodyRawFromSerializeClass(message), 2));
+                        Utils::GetBodyRawFromSerializeClass(message), 2, ANSWER_MAX_BYTES));
   if (!response.Succeeded()) {
     Logger::Error(std::to_string(response.statusCode) + " - Send event Error: " + response.error,
                   "[TrackingEvent]");
+    failuresInARow_ = std::min(failuresInARow_ + 1, 1000);
     for (TrackingEvent& event : batch) queue_.push_back(std::move(event));
     // Events raised while the batch was away may have filled the queue meanwhile.
     KeepQueueCap();
   } else if (response.statusCode != 200) {
     Logger::Important("Send Event fail code : " + std::to_string(response.statusCode), "[TrackingEvent]");
+  } else {
+    failuresInARow_ = 0;
   }
 }
 

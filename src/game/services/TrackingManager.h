@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
 #include "engine/tasks/Task.h"
 #include "game/services/GameInfo.h"
@@ -20,6 +21,8 @@ namespace capshot {
 // queue to the backend in batches of at most five once the player identity is known. The queue is
 // written to "tracking.bin" when the application is paused and read back on first use, so it survives
 // the process. Each event also goes to the social network SDK's app analytics when that is ready.
+// A failed batch goes back to the queue and the run waits longer after each failure in a row (see
+// RetryDelay), so a backend in trouble is not asked every second for as long as the game runs.
 class TrackingManager : public engine::SingletonPersistentAutoCreate<TrackingManager> {
  public:
   static constexpr std::size_t MAX_QUEUE = 500;
@@ -28,6 +31,12 @@ class TrackingManager : public engine::SingletonPersistentAutoCreate<TrackingMan
   static constexpr double MAX_SESSION_INTERRUPTED_TIME = 60;  // seconds of pause that end a session
   static constexpr const char* TRACKING_SAVE = "tracking.bin";
   static constexpr const char* kPlatform = "Android";
+  // Only the status of a tracking answer is read; its body is at most an error text.
+  static constexpr std::size_t ANSWER_MAX_BYTES = 64 * 1024;
+  // Waits after failed batches: the n-th failure in a row waits between half and all of
+  // RETRY_FIRST_DELAY * 2^(n-1) seconds, never more than RETRY_MAX_DELAY; a sent batch starts over.
+  static constexpr double RETRY_FIRST_DELAY = 2;
+  static constexpr double RETRY_MAX_DELAY = 300;
 
   using Clock = std::function<std::chrono::system_clock::time_point()>;
 
@@ -58,8 +67,14 @@ class TrackingManager : public engine::SingletonPersistentAutoCreate<TrackingMan
   const std::string& CFGID() const { return cfgId_; }
   const std::string& TKUID() const { return tkUID_; }
 
+  // Failed batches since the last one that was sent.
+  int FailuresInARow() const { return failuresInARow_; }
+
   // The number an event value stands for, when it reads as a decimal number ("3.5", "-2", "1e3").
   static std::optional<double> ValueToSum(const std::string& value);
+  // The wait after the `failures`-th failed batch in a row (1 or more), drawing its jitter from `random`:
+  // the jitter keeps many installations from retrying in step, and each wait is at least the one before.
+  static double RetryDelay(int failures, engine::RandomStream& random);
 
  protected:
   void Awake() override;
@@ -80,6 +95,7 @@ class TrackingManager : public engine::SingletonPersistentAutoCreate<TrackingMan
   bool queueLoaded_ = false;
   std::uint64_t queuedCount_ = 0;
   bool isSendingEvent_ = false;
+  int failuresInARow_ = 0;
   std::string tkUID_;
   std::string id_;
   std::string cfgId_ = "localConfig";

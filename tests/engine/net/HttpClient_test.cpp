@@ -110,6 +110,10 @@ class HttpClientTest : public ::testing::Test {
     server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/hostname");
     });
+    server_.Get(R"(/typed/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      res.status = std::stoi(req.matches[1]);
+      res.set_content("{}", req.get_header_value("X-Answer-Type"));
+    });
     server_.Get("/bom", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("\xEF\xBB\xBF{\"levels\":80}", "text/plain");
     });
@@ -260,6 +264,38 @@ TEST_F(HttpClientTest, ResponseSizeCapAbortsTheTransfer) {
   HttpResponse response = Await(client, {.url = Url("/huge"), .maxResponseBytes = 9 << 20});
   EXPECT_TRUE(response.Succeeded()) << response.error;
   EXPECT_EQ(response.body.size(), 8u << 20);
+}
+
+TEST_F(HttpClientTest, AnAnswerOfAnotherTypeThanExpectedIsNoUsableAnswer) {
+  HttpClient client;
+  const struct {
+    int status;
+    std::string type;
+    std::string expect;
+    bool succeeded;
+    bool wrongType;
+  } cases[] = {
+      {200, "application/json", "application/json", true, false},
+      {200, "Application/JSON; charset=utf-8", "application/json", true, false},
+      {200, "text/html", "application/json", false, true},
+      {200, "application/jsonp", "application/json", false, true},
+      {200, "text/html", "", true, false},                   // nothing expected
+      {404, "text/html", "application/json", false, false},  // an HTTP error stays one
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.status) + " " + c.type + " expecting '" + c.expect + "'");
+    HttpResponse response = Await(client, {.url = Url("/typed/" + std::to_string(c.status)),
+                                           .headers = {{"X-Answer-Type", c.type}},
+                                           .expectContentType = c.expect});
+    EXPECT_EQ(response.Succeeded(), c.succeeded) << response.error;
+    EXPECT_EQ(response.wrongContentType, c.wrongType);
+    if (c.wrongType) {
+      EXPECT_TRUE(response.networkError);
+      EXPECT_EQ(response.statusCode, 200);
+      EXPECT_TRUE(response.body.empty()) << "what came is not the document asked for";
+      EXPECT_NE(response.error.find(c.type), std::string::npos) << response.error;
+    }
+  }
 }
 
 TEST_F(HttpClientTest, RefusedConnectionIsANetworkError) {

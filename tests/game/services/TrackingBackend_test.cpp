@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <thread>
 
 #include "ServicesTestKit.h"
 #include "game/services/DeviceInfo.h"
@@ -200,6 +202,109 @@ TEST_F(TrackingBackendTest, AFullQueueStaysAtItsCapWhenAFailedBatchComesBack) {
   EXPECT_EQ(Texts("SELECT COUNT(DISTINCT event_name) FROM events"),
             std::vector<std::string>{std::to_string(TrackingManager::MAX_QUEUE)});
 }
+
+// Frames of 1/60 s whose clock stands still while a request is away, so the waits the game chooses can
+// be read exactly from the virtual clock however long loopback answers take on a busy machine.
+bool PumpWithClockStoppedForRequests(engine::World& world, const std::function<bool()>& pred,
+                                     double realSeconds = 20) {
+  engine::HttpClient& client = world.GetSystem<engine::HttpSystem>()->client();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (client.Pending() > 0) {
+      client.Poll();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      continue;
+    }
+    world.RunFrame(1.0 / 60.0);
+  }
+  return true;
+}
+
+class TrackingRetryTest : public TrackingBackendTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // Virtual times at which a batch left the queue, while the queue holds a single batch.
+  struct Attempts {
+    std::vector<double> starts;
+    size_t lastSize = 0;
+    void Watch(size_t queued, double now) {
+      if (queued < lastSize) starts.push_back(now);
+      lastSize = queued;
+    }
+    std::vector<double> Intervals() const {
+      std::vector<double> out;
+      for (size_t i = 1; i < starts.size(); ++i) out.push_back(starts[i] - starts[i - 1]);
+      return out;
+    }
+  };
+};
+
+TEST_P(TrackingRetryTest, FailedBatchesAreRetriedLessAndLessOftenUpToTheCapThenAtTheNormalPaceAgain) {
+  constexpr double kFrame = 1.0 / 60.0;
+  Tracking().SetTKUID(Identity());
+  server_->SetForcedStatusForPath("player/tracking", GetParam());
+  Send(1, 5);  // one batch, sent at once
+  ASSERT_TRUE(Tracking().Queue().empty());
+  Attempts attempts{{Now()}, 0};
+  // Enough failures to reach the cap and stay there a while.
+  constexpr size_t kFailures = 13;
+  ASSERT_TRUE(PumpWithClockStoppedForRequests(world(), [&] {
+    attempts.Watch(Tracking().Queue().size(), Now());
+    return attempts.starts.size() > kFailures;
+  }));
+  EXPECT_EQ(Tracking().FailuresInARow(), static_cast<int>(kFailures));
+  EXPECT_EQ(Stored(), 0);
+  EXPECT_TRUE(log_.ContainsError(std::to_string(GetParam()) + " - Send event Error: "));
+
+  const std::vector<double> waits = attempts.Intervals();
+  std::string figures;
+  for (double w : waits) figures += std::to_string(w).substr(0, 6) + " ";
+  SCOPED_TRACE("waits between attempts: " + figures);
+  // The i-th wait lies between half and all of its doubling step: so each wait is at least the one
+  // before while the steps double, and once the cap is reached the waits stay between half of it and it.
+  int offStep = 0;
+  for (size_t i = 0; i < waits.size(); ++i) {
+    const double doubled = TrackingManager::RETRY_FIRST_DELAY * std::ldexp(1.0, static_cast<int>(i));
+    const double step = std::min(TrackingManager::RETRY_MAX_DELAY, doubled);
+    EXPECT_GE(waits[i], step / 2 - kFrame) << "wait " << i;
+    EXPECT_LE(waits[i], step + kFrame) << "wait " << i;
+    if (i > 0 && doubled <= TrackingManager::RETRY_MAX_DELAY) {
+      EXPECT_GE(waits[i], waits[i - 1] - kFrame) << "wait " << i;
+    }
+    offStep += std::abs(waits[i] - step) > 0.1;  // jitter: not the bare steps
+  }
+  EXPECT_GE(TrackingManager::RETRY_FIRST_DELAY * std::ldexp(1.0, static_cast<int>(waits.size()) - 1),
+            2 * TrackingManager::RETRY_MAX_DELAY)
+      << "the cap was reached and held for a few attempts";
+  EXPECT_GT(offStep, static_cast<int>(waits.size()) / 2);
+
+  // The backend recovers: the next retry goes through and the pace is one batch a second again.
+  server_->ClearFaults();
+  ASSERT_TRUE(PumpWithClockStoppedForRequests(world(), [&] {
+    attempts.Watch(Tracking().Queue().size(), Now());
+    return Stored() == 5 && !Tracking().IsSendingEvent();
+  }));
+  EXPECT_EQ(Tracking().FailuresInARow(), 0);
+  Send(6, 20);  // three batches: the first leaves at once
+  Attempts paced{{Now()}, Tracking().Queue().size()};
+  ASSERT_TRUE(PumpWithClockStoppedForRequests(world(), [&] {
+    paced.Watch(Tracking().Queue().size(), Now());
+    return Tracking().Queue().empty() && !Tracking().IsSendingEvent();
+  }));
+  ASSERT_EQ(paced.starts.size(), 3u);
+  for (double w : paced.Intervals()) EXPECT_NEAR(w, 1.0, 2 * kFrame);
+
+  // Nothing was lost or doubled on the way.
+  EXPECT_EQ(PumpUntilStored(20), 20);
+  EXPECT_EQ(Stored(), 20);
+  EXPECT_EQ(Texts("SELECT COUNT(DISTINCT event_name) FROM events"), std::vector<std::string>{"20"});
+}
+
+// A server error and a refusal of the request alike: the batch is kept and retried.
+INSTANTIATE_TEST_SUITE_P(Statuses, TrackingRetryTest, ::testing::Values(503, 400),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Status" + std::to_string(info.param);
+                         });
 
 TEST_F(TrackingBackendTest, AnUnreachableBackendKeepsTheEvents) {
   Tracking().SetTKUID(Identity());
