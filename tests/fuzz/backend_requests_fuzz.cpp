@@ -18,10 +18,14 @@ namespace {
 using Handler = backend::Reply (backend::BackendService::*)(const nlohmann::json&);
 
 const std::pair<const char*, Handler> kEndpoints[] = {
-    {"auth", &backend::BackendService::Authenticate},    {"config", &backend::BackendService::RemoteConfig},
-    {"track", &backend::BackendService::Track},          {"promo", &backend::BackendService::PromoFetch},
-    {"messages", &backend::BackendService::FetchMessages}, {"send", &backend::BackendService::SendMessage},
-    {"mark", &backend::BackendService::MarkMessage},     {"fetch", &backend::BackendService::FetchData},
+    {"auth", &backend::BackendService::Authenticate},
+    {"config", &backend::BackendService::RemoteConfig},
+    {"track", &backend::BackendService::Track},
+    {"promo", &backend::BackendService::PromoFetch},
+    {"messages", &backend::BackendService::FetchMessages},
+    {"send", &backend::BackendService::SendMessage},
+    {"mark", &backend::BackendService::MarkMessage},
+    {"fetch", &backend::BackendService::FetchData},
     {"save", &backend::BackendService::SaveData},
 };
 
@@ -39,7 +43,8 @@ struct Backend {
     service.SetPublicBase("http://127.0.0.1:9/");
     std::int64_t now = 1'700'000'000'000;
     service.SetClock([now]() mutable { return now += 1000; });
-    const backend::Reply login = service.Authenticate({{"bundleId", "com.capshot.game"}, {"platform", "Android"}});
+    const backend::Reply login =
+        service.Authenticate({{"bundleId", "com.capshot.game"}, {"platform", "Android"}});
     tkuid = nlohmann::json::parse(login.body, nullptr, false).value("tkuid", "");
     if (tkuid.empty()) capshot::fuzz::Fail("the backend issued no identity");
   }
@@ -53,7 +58,8 @@ void Replace(std::string& text, std::string_view from, const std::string& to) {
 void Answer(Backend& b, Handler handler, const nlohmann::json& body) {
   const backend::Reply reply = (b.service.*handler)(body);
   if (reply.status < 200 || reply.status > 599) capshot::fuzz::Fail("an answer with no HTTP status");
-  if (reply.contentType == "application/json" && nlohmann::json::parse(reply.body, nullptr, false).is_discarded())
+  if (reply.contentType == "application/json" &&
+      nlohmann::json::parse(reply.body, nullptr, false).is_discarded())
     capshot::fuzz::Fail("a JSON answer that is not JSON");
 }
 

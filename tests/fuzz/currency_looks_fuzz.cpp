@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto parts = capshot::fuzz::SplitParts(capshot::fuzz::AsText(data, size), 2);
 
   capshot::CharacterData saved;
-  if (engine::json::ParseInto(parts[0], saved, capshot::CharacterDataController::CHARACTER_SAVE_DATA).Parsed())
+  if (engine::json::ParseInto(parts[0], saved, capshot::CharacterDataController::CHARACTER_SAVE_DATA)
+          .Parsed())
     (void)capshot::CharacterDataController::Merge(saved, ShippedCatalogue());
 
   capshot::CurrencyManager* currency = capshot::CurrencyManager::Instance();

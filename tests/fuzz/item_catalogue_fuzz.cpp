@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool quiet = (capshot::fuzz::SilenceLogs(), true);
   (void)quiet;
   capshot::ItemConfigData catalogue;
-  if (!engine::json::ParseInto(capshot::fuzz::AsText(data, size), catalogue, "itemdata.txt").Parsed()) return 0;
+  if (!engine::json::ParseInto(capshot::fuzz::AsText(data, size), catalogue, "itemdata.txt").Parsed())
+    return 0;
   for (const auto& theme : catalogue.themes) (void)theme.GetCorlor();
   const capshot::CharacterData looks = capshot::CharacterDataController::Merge(std::nullopt, catalogue);
   // A merge of the merged record with the same catalogue changes nothing the player owns.

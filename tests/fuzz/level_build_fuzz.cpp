@@ -15,8 +15,9 @@ namespace {
 std::filesystem::path Assets() {
   const std::filesystem::path shipped = std::filesystem::path(CAPSHOT_SOURCE_DIR) / "assets";
   const std::filesystem::path assets = capshot::fuzz::ScratchFolder() / "streaming";
-  std::filesystem::copy(shipped / "streaming", assets,
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy(
+      shipped / "streaming", assets,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   for (const char* beside : {"art", "sounds"})
     std::filesystem::create_directory_symlink(shipped / beside, capshot::fuzz::ScratchFolder() / beside);
   return assets;
@@ -25,9 +26,10 @@ std::filesystem::path Assets() {
 std::filesystem::path OfflineSettings() {
   // The shipped settings with the network reported down, so no input waits on a backend.
   const std::filesystem::path file = capshot::fuzz::ScratchFolder() / "settings.json";
-  capshot::fuzz::WriteFile(file, R"({"bundleId":"co.tarvock.capshot","apiURL":"aHR0cDovLzEyNy4wLjAuMTo5Lw==",)"
-                                 R"("buildNumber":"1","buildVersion":"0.1.0","currencyPrivateKey":"fuzzkey0123456789a",)"
-                                 R"("networkReachable":false})");
+  capshot::fuzz::WriteFile(
+      file, R"({"bundleId":"co.tarvock.capshot","apiURL":"aHR0cDovLzEyNy4wLjAuMTo5Lw==",)"
+            R"("buildNumber":"1","buildVersion":"0.1.0","currencyPrivateKey":"fuzzkey0123456789a",)"
+            R"("networkReachable":false})");
   return file;
 }
 

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   capshot::ResponseData answer;
   if (engine::json::ParseInto(parts[0], answer, "ResponseData").Parsed() &&
       capshot::RemoteConfig::IsDocumentAddress(answer.message)) {
-    const std::string proxied = capshot::RemoteConfig::ProxyAddress("http://proxy.test/p?link=", answer.message);
+    const std::string proxied =
+        capshot::RemoteConfig::ProxyAddress("http://proxy.test/p?link=", answer.message);
     // The document's own query or fragment must never reach the proxy's.
     if (proxied.find_first_of("?#&", sizeof("http://proxy.test/p?link=") - 1) != std::string::npos)
       capshot::fuzz::Fail("a document address leaks into the proxy query");

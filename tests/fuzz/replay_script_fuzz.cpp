@@ -5,10 +5,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (capshot::fuzz::SilenceLogs(), true);
   (void)quiet;
-  const engine::ScriptParseResult parsed = engine::ScriptReplay::Parse(capshot::fuzz::AsText(data, size), "fuzz");
+  const engine::ScriptParseResult parsed =
+      engine::ScriptReplay::Parse(capshot::fuzz::AsText(data, size), "fuzz");
   if (!parsed.ok) return 0;
   for (std::size_t i = 1; i < parsed.actions.size(); ++i)
-    if (parsed.actions[i].time < parsed.actions[i - 1].time) capshot::fuzz::Fail("script actions out of order");
+    if (parsed.actions[i].time < parsed.actions[i - 1].time)
+      capshot::fuzz::Fail("script actions out of order");
 
   engine::ScriptReplay replay(parsed.actions);
   engine::InputQueue input;

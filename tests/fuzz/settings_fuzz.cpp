@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const nlohmann::json described = nlohmann::json::parse(loaded.info.DescribeForLog(), nullptr, false);
     if (!described.is_object()) capshot::fuzz::Fail("the settings description is not one JSON object");
     for (const auto& [name, value] : described.items())
-      if (capshot::GameInfo::IsSecret(name) && value != "***") capshot::fuzz::Fail("a secret reaches the log");
+      if (capshot::GameInfo::IsSecret(name) && value != "***")
+        capshot::fuzz::Fail("a secret reaches the log");
   }
   (void)capshot::CurrencySettings::ReadPrivateKey(file.string());
   return 0;

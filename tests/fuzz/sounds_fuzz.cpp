@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   capshot::fuzz::WriteFile(folder / capshot::SoundSet::kSoundsFile, capshot::fuzz::AsText(data, size));
   // A fresh world each time: the sound manager is built once per world.
   engine::World world;
-  if (!capshot::SoundSet::Build(world.scene(), folder.string())) capshot::fuzz::Fail("no sound manager built");
+  if (!capshot::SoundSet::Build(world.scene(), folder.string()))
+    capshot::fuzz::Fail("no sound manager built");
   world.RunFrames(1);
   return 0;
 }

@@ -1,9 +1,10 @@
 #include "game/levels/LevelLimits.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <fmt/format.h>
 #include <type_traits>
 #include <vector>
 
@@ -22,12 +23,13 @@ struct Range {
 // The range of a number by its member name; x, y and z take the kind of the member holding them.
 std::optional<Range> RangeOf(std::string_view name) {
   using L = LevelLimits;
-  if (name == "x" || name == "y" || name == "position" || name == "postition") return Range{-L::kMaxPosition, L::kMaxPosition};
+  if (name == "x" || name == "y" || name == "position" || name == "postition")
+    return Range{-L::kMaxPosition, L::kMaxPosition};
   if (name == "scaleX" || name == "scaleY" || name == "sx" || name == "sy" || name == "scale")
     return Range{-L::kMaxSize, L::kMaxSize};
   if (name == "speed") return Range{-L::kMaxOffset, L::kMaxOffset};
-  if (name == "rotationX" || name == "rotationY" || name == "rotationZ" || name == "angle" || name == "rotate" ||
-      name == "maxRotate")
+  if (name == "rotationX" || name == "rotationY" || name == "rotationZ" || name == "angle" ||
+      name == "rotate" || name == "maxRotate")
     return Range{-L::kMaxAngle, L::kMaxAngle};
   if (name == "timeMoving" || name == "speedRotate") return Range{0, L::kMaxDuration};
   if (name == "force") return Range{-L::kMaxForce, L::kMaxForce};

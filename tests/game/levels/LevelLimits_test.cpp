@@ -34,11 +34,15 @@ TEST(LevelLimits, EachBadNumberLeavesOutItsObjectOnly) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const LimitCase cases[] = {
-      {"platform height", [](Level& l) { l.platform[1].scaleY = 1e20f; }, "platform[1] left out: scaleY = 1e+20"},
-      {"platform position", [&](Level& l) { l.platform[1].x = -inf; }, "platform[1] left out: x is not a finite"},
+      {"platform height", [](Level& l) { l.platform[1].scaleY = 1e20f; },
+       "platform[1] left out: scaleY = 1e+20"},
+      {"platform position", [&](Level& l) { l.platform[1].x = -inf; },
+       "platform[1] left out: x is not a finite"},
       {"star movement", [](Level& l) { l.star[1].speed.y = 25; }, "star[1] left out: speed.y = 25"},
-      {"star duration", [](Level& l) { l.star[1].timeMoving = -0.5f; }, "star[1] left out: timeMoving = -0.5"},
-      {"swing time", [](Level& l) { l.platform[1].speedRotate = 61; }, "platform[1] left out: speedRotate = 61"},
+      {"star duration", [](Level& l) { l.star[1].timeMoving = -0.5f; },
+       "star[1] left out: timeMoving = -0.5"},
+      {"swing time", [](Level& l) { l.platform[1].speedRotate = 61; },
+       "platform[1] left out: speedRotate = 61"},
       {"teleport end", [&](Level& l) { l.teleport[1].outputObject.postition.x = nan; },
        "teleport[1] left out: outputObject.postition.x is not a finite"},
       {"teleport angle", [](Level& l) { l.teleport[1].inputObject.angle.z = 1e6f; },
@@ -48,9 +52,11 @@ TEST(LevelLimits, EachBadNumberLeavesOutItsObjectOnly) {
        "gates[1] left out: doorTransform.rotate.z = -4000"},
       {"bouncy wall", [](Level& l) { l.bouncies[1].transform.position.y = 1e9f; },
        "bouncies[1] left out: transform.position.y = 1000000000"},
-      {"bottle force", [](Level& l) { l.wine[1].bottleBody.force = 5000; }, "wine[1] left out: bottleBody.force = 5000"},
+      {"bottle force", [](Level& l) { l.wine[1].bottleBody.force = 5000; },
+       "wine[1] left out: bottleBody.force = 5000"},
       {"bottle lid", [](Level& l) { l.wine[1].lid.scaleX = 100; }, "wine[1] left out: lid.scaleX = 100"},
-      {"spray mirror", [](Level& l) { l.spray[1].bottleBody.sx = -30; }, "spray[1] left out: bottleBody.sx = -30"},
+      {"spray mirror", [](Level& l) { l.spray[1].bottleBody.sx = -30; },
+       "spray[1] left out: bottleBody.sx = -30"},
       {"freeze flags", [](Level& l) { l.spray[1].bottleBody.freezeConstraints = 8; },
        "spray[1] left out: bottleBody.freezeConstraints = 8"},
       {"colour", [&](Level& l) { l.star[1].r = nan; }, "star[1] left out: r is not a finite"},
@@ -72,8 +78,15 @@ TEST(LevelLimits, EachBadNumberLeavesOutItsObjectOnly) {
 
 TEST(LevelLimits, ShippedRangesPass) {
   Level level = TwoOfEach();
-  level.platform[0] = {.x = -4.6f, .y = 4.64f, .scaleX = 9, .scaleY = 0.1f, .rotationZ = 270,
-                       .speed = {-1.8f, 0}, .timeMoving = 2, .speedRotate = 3, .maxRotate = 60};
+  level.platform[0] = {.x = -4.6f,
+                       .y = 4.64f,
+                       .scaleX = 9,
+                       .scaleY = 0.1f,
+                       .rotationZ = 270,
+                       .speed = {-1.8f, 0},
+                       .timeMoving = 2,
+                       .speedRotate = 3,
+                       .maxRotate = 60};
   level.spray[0].bottleBody = {.sx = -1, .sy = 1, .scaleX = 1, .scaleY = 3, .freezeConstraints = 7};
   const Level before = level;
   test::LogCapture log;
