@@ -39,7 +39,11 @@ bool Utils::DeleteSaveFile(const std::string& fileName) {
 
 nlohmann::json Utils::Envelope(const std::string& type, nlohmann::ordered_json record) {
   // The type travels with the record, so a file of another record is refused rather than misread.
-  return nlohmann::json{{"type", type}, {"record", nlohmann::json::parse(record.dump())}};
+  // Text read from a damaged file may hold bytes that are not UTF-8; they become U+FFFD, so the record
+  // stays saveable rather than failing every later save.
+  return nlohmann::json{
+      {"type", type},
+      {"record", nlohmann::json::parse(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))}};
 }
 
 const nlohmann::json& Utils::OpenEnvelope(const nlohmann::json& envelope, const std::string& type) {

@@ -12,6 +12,8 @@
 #include "game/core/Logger.h"
 #include "game/core/OfflineData.h"
 #include "game/core/Utils.h"
+#include "game/levels/LevelFile.h"
+#include "game/levels/LevelLimits.h"
 #include "game/levels/LoadLevelManager.h"
 #include "game/looks/ThemeManager.h"
 #include "game/physics/BottleAnimation.h"
@@ -229,6 +231,7 @@ void InGameManager::InitLevelData() {
   LoadLevelManager* loader = LoadLevelManager::Instance();
   if (!loader->level) return;  // missing or unreadable file: nothing is built
   level = *loader->level;
+  LevelLimits::LeaveOutUnusable(level, LevelName(currentLevel));
   InitStar();
   currentStar = totalStar;
   if (GamePopTopManager* pointer = GamePopTopManager::Instance()) pointer->UpdateStarScoreEachLevel(totalStar);

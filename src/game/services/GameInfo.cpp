@@ -116,7 +116,8 @@ std::string GameInfo::DescribeForLog() const {
   nlohmann::ordered_json tree = engine::json::ToJson(*this);
   for (auto& [name, value] : tree.items())
     if (IsSecret(name)) value = "***";
-  return tree.dump();
+  // Environment variables may hold any bytes; a log line is no reason to fail.
+  return tree.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 GameInfoLoadResult GameInfo::Load(const std::string& path, const EnvLookup& env) {

@@ -89,6 +89,14 @@ TEST_F(UtilsTest, PrivateFilesRoundTripAndRefuseOtherRecords) {
   EXPECT_EQ(log.ErrorCount(), 0u);
 }
 
+TEST_F(UtilsTest, ARecordWithTextThatIsNotUtf8StaysSaveable) {
+  // A CBOR text string is not checked on reading, so a damaged file can hand back such bytes.
+  Sample s{std::string("lev\xcc_start", 10), 1, {}};
+  ASSERT_TRUE(Utils::SaveFile(s, "sample.bin"));
+  EXPECT_EQ(log.ErrorCount(), 0u);
+  EXPECT_EQ(Utils::LoadFile<Sample>("sample.bin").name, "lev\xEF\xBF\xBD_start");
+}
+
 TEST_F(UtilsTest, GetRequestSetsTokenAndBodyOnlyWhenGiven) {
   engine::HttpRequest bare = Utils::GetRequest("http://x/y", "POST", "", "");
   EXPECT_TRUE(bare.headers.empty());

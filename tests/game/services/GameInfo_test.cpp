@@ -102,6 +102,12 @@ TEST_F(GameInfoTest, SecretsNeverReachTheLog) {
     EXPECT_EQ(line.message.find(result.info.tarvockToken), std::string::npos);
 }
 
+TEST_F(GameInfoTest, AVariableThatIsNotUtf8IsDescribedAnyway) {
+  GameInfoLoadResult result = GameInfo::Load(kDevSettings, Env({{"CAPSHOT_BUNDLE_ID", "co.\xff"}}));
+  ASSERT_TRUE(result.ok);
+  EXPECT_NE(result.info.DescribeForLog().find("co.\xEF\xBF\xBD"), std::string::npos);
+}
+
 TEST_F(GameInfoTest, BadValuesGiveDefinedResults) {
   std::ofstream(dir.File("odd.json")) << R"({"apiURL": "not base64!", "buildNumber": "12a", "bundleId": 5,
                                              "networkReachable": "maybe"})";
