@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Random.h"
@@ -59,6 +61,7 @@ class ChildProcess {
     }
     close(out[1]);
     fd_ = out[0];
+    started_ = Clock::now();
   }
   ~ChildProcess() {
     if (pid_ > 0) {
@@ -68,6 +71,8 @@ class ChildProcess {
     if (fd_ >= 0) close(fd_);
   }
   bool Started() const { return pid_ > 0 && fd_ >= 0; }
+  // Seconds from the start to the first line (the game loaded), when it came.
+  std::optional<double> BootSeconds() const { return bootSeconds_; }
 
   // Lines until `deadline`, or until `lineLimit` lines were read and then `afterLines` more passed.
   void ReadUntil(Clock::time_point deadline, size_t lineLimit, double afterLines, Life& life) {
@@ -111,6 +116,8 @@ class ChildProcess {
       return;
     }
     pending_.append(buffer, static_cast<size_t>(n));
+    if (!bootSeconds_ && pending_.find('\n') != std::string::npos)
+      bootSeconds_ = std::chrono::duration<double>(Clock::now() - started_).count();
     for (size_t end; (end = pending_.find('\n')) != std::string::npos;) {
       life.lines.push_back(pending_.substr(0, end));
       pending_.erase(0, end + 1);
@@ -122,6 +129,8 @@ class ChildProcess {
   bool eof_ = false;
   std::string pending_;
   std::optional<Clock::time_point> lineReachedAt_;
+  Clock::time_point started_;
+  std::optional<double> bootSeconds_;
 };
 
 }  // namespace
@@ -146,6 +155,8 @@ Figures RunKillLoop(const LoopOptions& o) {
   std::string dataDir;
   AckModel model;
   int lifeInFolder = 0;
+  // Lives are drawn past the slowest start seen, so a slow build (sanitizers) still gets to play.
+  double bootSeconds = 0;
   const auto fail = [&](int& counter, const std::string& what) {
     ++counter;
     figures.failures.push_back("kill " + std::to_string(figures.kills) + " (folder " + std::to_string(figures.folders) +
@@ -165,7 +176,7 @@ Figures RunKillLoop(const LoopOptions& o) {
 
     // Half of the kills at a moment of the life, half a few milliseconds after one of its lines.
     const bool byLine = random.Unit() < 0.5f;
-    const double life = random.Range(0.02f, static_cast<float>(o.maxLifeSeconds));
+    const double life = random.Range(0.02f, static_cast<float>(bootSeconds + o.maxLifeSeconds));
     const size_t lineLimit = byLine ? static_cast<size_t>(random.RangeInt(1, 40)) : SIZE_MAX;
     const double afterLine = random.Range(0.0f, 0.015f);
     const uint64_t childSeed = random.NextU64() >> 1;
@@ -178,9 +189,10 @@ Figures RunKillLoop(const LoopOptions& o) {
         break;
       }
       const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                               std::chrono::duration<double>(byLine ? o.maxLifeSeconds * 2 : life));
+                                               std::chrono::duration<double>(byLine ? (bootSeconds > 0 ? 2 * (bootSeconds + o.maxLifeSeconds) : 10.0) : life));
       child.ReadUntil(deadline, lineLimit, afterLine, lived);
       child.Kill(lived);
+      if (child.BootSeconds()) bootSeconds = std::max(bootSeconds, *child.BootSeconds());
     }
     ++figures.kills;
     if (lived.endedByItself)
