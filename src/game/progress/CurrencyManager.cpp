@@ -58,6 +58,9 @@ void CurrencyManager::Save() { SaveCurrencyData(currencyTypes); }
 
 void CurrencyManager::SaveCurrencyData(const std::vector<Type>& types) {
   Logger::Info("Save currency data!!!!!!");
+  // One transaction for every kind: a purchase changes two balances (gems for bought stars), and a
+  // kill between their writes must not keep the gems spent and lose what they bought.
+  OfflineData::Batch save;
   for (Type type : types) SaveData(CurrencyEnum::Name(type), Handle().RawValue(type));
 }
 

@@ -16,7 +16,8 @@ namespace capshot {
 // under disguised keys and values:
 //   key   = Base64(privateKey + kind name)            e.g. Base64(prefix + "Gems")
 //   value = Base64(privateKey + balance in decimal)   (a text entry)
-// Nothing here saves by itself except Save/SaveCurrencyData; callers save right after each change.
+// Nothing here saves by itself except Save/SaveCurrencyData (every kind in one transaction); callers
+// save right after each change.
 //
 // A stored value that does not decode to a number (not Base64, too short, not a decimal integer, or
 // an entry of another type) is logged, its raw text is copied to BackupKey(kind) — the stored key
