@@ -6,6 +6,8 @@
 #include <random>
 #include <sstream>
 
+#include "engine/app/StopSignal.h"
+
 namespace levelcheck {
 
 namespace {
@@ -132,7 +134,7 @@ SearchResult Search(LevelSession& session, int level, const SearchOptions& optio
 
   for (const std::vector<int>& order : Orders(bottles)) {
     for (const Plan& plan : Timings(order, movers)) {
-      if (result.attempts >= options.budget) break;
+      if (result.attempts >= options.budget || engine::StopSignal::Requested()) break;
       AttemptResult onTime;
       std::vector<double> failed;
       if (Prove(session, level, plan, result.attempts, &onTime, &failed)) {
@@ -144,7 +146,7 @@ SearchResult Search(LevelSession& session, int level, const SearchOptions& optio
       if (!failed.empty() && result.nearMiss.empty())
         result.nearMiss = FormatPlan(plan) + " passes on time but not with " + Shifts(failed);
     }
-    if (result.proven || result.attempts >= options.budget) break;
+    if (result.proven || result.attempts >= options.budget || engine::StopSignal::Requested()) break;
   }
   result.passed = result.proven && result.restless.empty();
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/levels/LevelFile.h"
@@ -140,10 +141,18 @@ int main(int argc, char** argv) {
     if (line.level == engine::LogLevel::Error) std::cerr << "  " << line.tag << line.message << "\n";
   });
 
+  // Ctrl-C and SIGTERM end the check between attempts (SDL would otherwise swallow them).
+  engine::StopSignal::Install();
   const auto started = std::chrono::steady_clock::now();
   // One game at a time: the replays below boot games of their own once this one is gone.
-  auto owned = std::make_unique<levelcheck::LevelSession>(
-      assets, config, drawDir.empty() ? levelcheck::LevelSession::Drawing::None : levelcheck::LevelSession::Drawing::Pictures);
+  std::unique_ptr<levelcheck::LevelSession> owned;
+  try {
+    owned = std::make_unique<levelcheck::LevelSession>(
+        assets, config, drawDir.empty() ? levelcheck::LevelSession::Drawing::None : levelcheck::LevelSession::Drawing::Pictures);
+  } catch (const std::exception& e) {
+    std::cerr << "levelcheck: the game cannot start (" << e.what() << "); settings: " << config << "\n";
+    return 1;
+  }
   levelcheck::LevelSession& session = *owned;
   std::vector<levelcheck::SearchResult> replays;
   if (!planText.empty()) {
@@ -200,6 +209,10 @@ int main(int argc, char** argv) {
   for (int level : levels) {
     const auto levelStarted = std::chrono::steady_clock::now();
     levelcheck::SearchResult r = levelcheck::Search(session, level, options);
+    if (engine::StopSignal::Requested()) {
+      std::cerr << "levelcheck: stopped by a signal at level " << level << "\n";
+      return 130;
+    }
     if (level == levels.front())
       std::cout << "time counts from the level showing; physics starts " << r.hiddenLead
                 << " s earlier, behind the loading screen\n";

@@ -25,6 +25,20 @@ TEST(LevelCheckCommandLine, NumbersOutOfRangeOrNotNumbersAreUsageErrors) {
     SCOPED_TRACE(arguments);
     EXPECT_EQ(RunLevelcheck(arguments), 2);
   }
+  // Settings that cannot be found: a message and a failed run, not an abort.
+  EXPECT_EQ(RunLevelcheck("--level 1 --config /nonexistent/settings.json"), 1);
+}
+
+// A terminal's Ctrl-C or a supervisor's SIGTERM ends a long check between attempts, with its own code.
+TEST(LevelCheckCommandLine, TerminateEndsTheCheck) {
+  const std::string command =
+      "(" + ShellQuote(std::string(CAPSHOT_BINARY_DIR) + "/tools/levelcheck/levelcheck") + " --assets " +
+      ShellQuote(std::string(CAPSHOT_SOURCE_DIR) + "/assets/streaming") + " --config " +
+      ShellQuote(std::string(CAPSHOT_SOURCE_DIR) + "/assets/config/settings.json") +
+      " --all --budget 100000 >/dev/null 2>&1 & pid=$!; sleep 2; kill -TERM $pid; wait $pid)";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
 }
 
 }  // namespace
