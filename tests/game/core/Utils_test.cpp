@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <fstream>
-#include <thread>
 
 #include "engine/core/Engine.h"
 #include "game/core/OfflineData.h"
@@ -11,6 +8,7 @@
 #include "game/core/Utils.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
 #include "support/Pump.h"
 
 namespace {
@@ -124,35 +122,25 @@ TEST_F(UtilsTest, StreamingAssetTextArrivesThroughTheHttpClient) {
 
 // Streaming assets served over HTTP: an error page or a redirect is not the text asked for.
 TEST_F(UtilsTest, StreamingAssetTextFromAUrlIsOnlyAWhole2xxAnswer) {
-  httplib::Server server;
-  server.Get("/assets/ok.txt", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
-  server.Get("/assets/gone.txt", [](const httplib::Request&, httplib::Response& res) {
+  test::LoopbackServer http;
+  http.server.Get("/assets/ok.txt", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+  http.server.Get("/assets/gone.txt", [](const httplib::Request&, httplib::Response& res) {
     res.status = 404;
     res.set_content("{\"UI_PLAY\":\"Not found\"}", "text/plain");
   });
-  server.Get("/assets/moved.txt", [](const httplib::Request&, httplib::Response& res) {
+  http.server.Get("/assets/moved.txt", [](const httplib::Request&, httplib::Response& res) {
     res.status = 302;
     res.set_content("moved", "text/plain");
   });
-  server.set_keep_alive_max_count(1);
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread thread([&] { server.listen_after_bind(); });
-  struct Stop {
-    httplib::Server& s;
-    std::thread& t;
-    ~Stop() {
-      s.stop();
-      t.join();
-    }
-  } stop{server, thread};
-  engine::Storage::Instance().folders.SetStreamingAssetsPath("http://127.0.0.1:" + std::to_string(port) + "/assets");
+  http.Start();
+  engine::Storage::Instance().folders.SetStreamingAssetsPath(http.Url("/assets"));
   for (const auto& [name, expected] : {std::pair{"ok.txt", "hello"}, {"gone.txt", ""}, {"moved.txt", ""}}) {
     SCOPED_TRACE(name);
     std::string got = "unset";
     game->tasks().Start(Utils::GetStreamingAssetText(name, [&got](const std::string& t) { got = t; }));
     ASSERT_TRUE(test::PumpUntil(game.world(), [&] { return got != "unset"; }));
     EXPECT_EQ(got, expected);
-    EXPECT_EQ(log.ContainsError(std::string("cannot read ") + "http://127.0.0.1:" + std::to_string(port) + "/assets/" + name),
+    EXPECT_EQ(log.ContainsError("cannot read " + http.Url("/assets/") + name),
               std::string(expected).empty());
   }
 }

@@ -4,13 +4,13 @@
 
 #include <atomic>
 #include <fstream>
-#include <thread>
 
 #include "engine/store/Storage.h"
 #include "game/levels/LevelFile.h"
 #include "game/levels/LoadLevelManager.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
 #include "support/Pump.h"
 
 namespace {
@@ -100,9 +100,9 @@ TEST_F(LoaderTest, AMalformedLevelKeepsTheEmptyRecord) {
 }
 
 TEST_F(LoaderTest, AUrlFolderGoesThroughTheHttpClient) {
-  httplib::Server server;
+  test::LoopbackServer http;
   std::atomic<int> hits{0};
-  server.Get(R"(/assets/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
+  http.server.Get(R"(/assets/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
     ++hits;
     if (req.matches[1] == "leveldata.txt")
       res.set_content("{\"levels\":4}", "text/plain");
@@ -111,19 +111,8 @@ TEST_F(LoaderTest, AUrlFolderGoesThroughTheHttpClient) {
     else
       res.status = 404;
   });
-  server.set_keep_alive_max_count(1);
-  server.set_tcp_nodelay(true);
-  int port = server.bind_to_any_port("127.0.0.1");
-  std::thread thread([&] { server.listen_after_bind(); });
-  struct Stop {
-    httplib::Server& s;
-    std::thread& t;
-    ~Stop() {
-      s.stop();
-      t.join();
-    }
-  } stop{server, thread};
-  UseFolder("http://127.0.0.1:" + std::to_string(port) + "/assets");
+  http.Start();
+  UseFolder(http.Url("/assets"));
   LoadLevelManager* loader = LoadLevelManager::Instance();
   EXPECT_EQ(loader->GetCountLevel(), 80);  // before the index arrives
   ASSERT_TRUE(test::PumpUntil(game.world(), [&] { return loader->IsIndexLoaded(); }));
@@ -154,8 +143,8 @@ namespace {
 
 // A folder served over HTTP whose answers are error pages: a page is not a level, nor an index.
 TEST_F(LoaderTest, AnErrorPageFromAUrlFolderIsAMissingFile) {
-  httplib::Server server;
-  server.Get(R"(/assets/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
+  test::LoopbackServer http;
+  http.server.Get(R"(/assets/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
     if (req.matches[1] == "leveldata.txt") {
       res.status = 404;
       res.set_content("{\"levels\":3}", "text/plain");  // looks like an index, but is an error page
@@ -164,19 +153,8 @@ TEST_F(LoaderTest, AnErrorPageFromAUrlFolderIsAMissingFile) {
       res.set_content("{\"levelName\":\"level2\",\"star\":[{}]}", "text/plain");
     }
   });
-  server.set_keep_alive_max_count(1);
-  server.set_tcp_nodelay(true);
-  int port = server.bind_to_any_port("127.0.0.1");
-  std::thread thread([&] { server.listen_after_bind(); });
-  struct Stop {
-    httplib::Server& s;
-    std::thread& t;
-    ~Stop() {
-      s.stop();
-      t.join();
-    }
-  } stop{server, thread};
-  UseFolder("http://127.0.0.1:" + std::to_string(port) + "/assets");
+  http.Start();
+  UseFolder(http.Url("/assets"));
   LoadLevelManager* loader = LoadLevelManager::Instance();
   ASSERT_TRUE(test::PumpUntil(game.world(), [&] { return log.ContainsError("level index could not be read"); }));
   EXPECT_EQ(loader->GetCountLevel(), 80);
