@@ -103,7 +103,7 @@ engine::Task CharacterDataController::LoadTask() {
       engine::HttpRequest request;
       request.url = path;
       engine::HttpResponse response = co_await engine::Http::Send(std::move(request));
-      if (response.Succeeded())
+      if (response.HasCompleteBody())
         text = std::string(response.Text());
       else
         Logger::Error(std::string("Cannot fetch the item catalogue: ") + response.error, kTag);
