@@ -160,8 +160,9 @@ bool PreferencesStore::EndBatch() {
 }
 
 void PreferencesStore::CloseDatabase() {
-  if (batchOpen_ && db_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  // A batch still open is unfinished: closing rolls it back, so it lands whole or not at all.
   batchOpen_ = false;
+  batchDepth_ = 0;
   for (sqlite3_stmt** stmt : {&select_, &upsert_, &delete_, &deleteAll_}) {
     sqlite3_finalize(*stmt);
     *stmt = nullptr;

@@ -1,6 +1,8 @@
 #include "engine/store/PreferencesStore.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -151,29 +153,34 @@ TEST_F(PreferencesStoreTest, ClosedStoreRefusesWithoutCrashing) {
   EXPECT_TRUE(capture.ContainsError("no database is open"));
 }
 
-TEST_F(PreferencesStoreTest, SetIsDurableWhenTheProcessIsKilledRightAfter) {
+// Runs `work` in a child process that never closes its database, SIGKILLs the child once `work` has
+// answered, and gives that answer (false when the child died first).
+bool AnswerThenKilled(const std::function<bool()>& work) {
   int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
+  if (pipe(ready) != 0) return false;
   const pid_t child = fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) return false;
   if (child == 0) {
     close(ready[0]);
-    PreferencesStore store;
-    const bool ok = store.Open(path_) && store.SetInt("level", 42) && store.SetString("name", "saved");
-    const char answer = ok ? 'y' : 'n';
+    const char answer = work() ? 'y' : 'n';
     if (write(ready[1], &answer, 1) != 1) _exit(3);
-    for (;;) pause();  // never closes the database: only SIGKILL ends this process
+    for (;;) pause();  // only SIGKILL ends this process
   }
   close(ready[1]);
   char answer = 0;
-  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  const bool heard = read(ready[0], &answer, 1) == 1;
   close(ready[0]);
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  ASSERT_EQ(answer, 'y');
+  return heard && WIFSIGNALED(status) && answer == 'y';
+}
 
+TEST_F(PreferencesStoreTest, SetIsDurableWhenTheProcessIsKilledRightAfter) {
+  ASSERT_TRUE(AnswerThenKilled([this] {
+    PreferencesStore& store = *new PreferencesStore;  // never closed: only the kill ends it
+    return store.Open(path_) && store.SetInt("level", 42) && store.SetString("name", "saved");
+  }));
   PreferencesStore store;
   ASSERT_TRUE(store.Open(path_));
   EXPECT_EQ(store.GetInt("level"), 42);
@@ -191,29 +198,14 @@ TEST_F(PreferencesStoreTest, ABatchOfWritesLandsWholeOrNotAtAll) {
   }
   for (bool endTheBatch : {false, true}) {
     SCOPED_TRACE(endTheBatch ? "ended" : "killed inside");
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(ready[0]);
-      PreferencesStore store;
+    ASSERT_TRUE(AnswerThenKilled([this, endTheBatch] {
+      // Left open on purpose: the kill, not a close, must end what the batch has not committed.
+      PreferencesStore& store = *new PreferencesStore;
       bool ok = store.Open(path_) && store.BeginBatch() && store.SetInt("stars_of_level_3", 2) && store.BeginBatch() &&
                 store.SetInt("levelcurrentkey", 4) && store.EndBatch();
       ok = ok && store.GetInt("levelcurrentkey") == 4;  // the batch reads its own writes
-      if (endTheBatch) ok = ok && store.EndBatch();
-      const char answer = ok ? 'y' : 'n';
-      if (write(ready[1], &answer, 1) != 1) _exit(3);
-      for (;;) pause();
-    }
-    close(ready[1]);
-    char answer = 0;
-    ASSERT_EQ(read(ready[0], &answer, 1), 1);
-    close(ready[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_EQ(answer, 'y');
+      return endTheBatch ? ok && store.EndBatch() : ok;
+    }));
 
     PreferencesStore store;
     ASSERT_TRUE(store.Open(path_));
