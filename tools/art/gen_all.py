@@ -7,6 +7,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_bottles  # noqa: E402
 import gen_effects  # noqa: E402
 import gen_faces  # noqa: E402
+import gen_icon  # noqa: E402
 import gen_objects  # noqa: E402
 import gen_readme  # noqa: E402
 import gen_themes  # noqa: E402
@@ -24,6 +25,7 @@ def main():
     gen_ui.build(root)
     gen_effects.build(root)
     gen_themes.build(root)
+    gen_icon.build(root)
     gen_readme.build(root)
     for p in problems:
         print("PROBLEM:", p)

@@ -72,6 +72,7 @@ backgrounds/                bg_gradient, bg_tint, theme_00..theme_10 (+ _thumb),
 ui/                         panel, panel_dark, button_<colour>, btn_<icon>, result_star_filled/empty, lock,
                             hand_pointer, tutorial_arrow, ribbon, counter_pill, counter_plus, tab, check,
                             badge_new, wheel, wheel_pointer, progress_track, progress_fill, level_tile(_locked)
+app/icon.svg                the program's icon (256×256): desktop entry, window, package
 effects/                    wing_left/right, ability_powerup, power_glow, drop, bubble, foam, puff, pop_burst,
                             confetti, trail_dot (particles and bottle effects, white where they are tinted)
 ```
