@@ -23,6 +23,8 @@
 #include "engine/store/Storage.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/InputRouter.h"
+#include "game/app/AssetLocation.h"
+#include "game/app/WindowIcon.h"
 #include "game/core/Logger.h"
 #include "game/progress/CurrencySettings.h"
 #include "game/scene/GameScene.h"
@@ -36,8 +38,6 @@ namespace fs = std::filesystem;
 constexpr const char* kTag = "[App]";
 constexpr const char* kOrganisation = "Tarvock";
 constexpr const char* kApplication = "Capshot";
-// How far up from the binary the source tree's assets are looked for (build/, build/tests/, ...).
-constexpr int kAncestorLevels = 4;
 
 bool IsDirectory(const fs::path& p) {
   std::error_code ec;
@@ -54,27 +54,6 @@ fs::path WithoutTrailingSeparator(fs::path p) {
   p = p.lexically_normal();
   if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
   return p;
-}
-
-std::string BinaryFolder() {
-  char* base = SDL_GetBasePath();
-  std::string folder = base ? base : "";
-  SDL_free(base);
-  return folder;
-}
-
-// assets/<name> beside the binary, else in a folder above it (the source tree around a build folder).
-std::optional<fs::path> FindAssetFolder(const std::string& name) {
-  const std::string base = BinaryFolder();
-  if (base.empty()) return std::nullopt;
-  fs::path dir = WithoutTrailingSeparator(fs::path(base));
-  for (int level = 0; level <= kAncestorLevels; ++level) {
-    const fs::path candidate = dir / "assets" / name;
-    if (IsDirectory(candidate)) return candidate;
-    if (!dir.has_parent_path() || dir.parent_path() == dir) break;
-    dir = dir.parent_path();
-  }
-  return std::nullopt;
 }
 
 // The local folder the streaming assets live in, when they are local (a plain path or a file:// URL).
@@ -102,7 +81,13 @@ std::string UsableStreamingPath(const std::string& given) {
 }  // namespace
 
 bool ResolveAppFolders(const engine::CommandLine& commandLine, AppFolders& out, std::string& error) {
+  return ResolveAppFolders(commandLine, ProgramFolder(), out, error);
+}
+
+bool ResolveAppFolders(const engine::CommandLine& commandLine, const std::filesystem::path& programFolder,
+                       AppFolders& out, std::string& error) {
   AppFolders folders;
+  const std::optional<AssetRoot> shipped = FindAssetRoot(programFolder);
 
   if (!commandLine.dataDir.empty()) {
     folders.persistentData = commandLine.dataDir;
@@ -122,18 +107,20 @@ bool ResolveAppFolders(const engine::CommandLine& commandLine, AppFolders& out, 
       error = "streaming assets folder not found: " + commandLine.assetsDir;
       return false;
     }
-  } else if (std::optional<fs::path> found = FindAssetFolder("streaming")) {
-    folders.streamingAssets = found->string();
+  } else if (shipped) {
+    folders.streamingAssets = (shipped->folder / "streaming").string();
   } else {
-    error = "no assets/streaming folder beside the program or above it; give one with --assets DIR";
+    error = "no assets found: neither " +
+            (programFolder / kInstalledAssetsFromProgram / "streaming").string() +
+            " nor assets/streaming beside the program or above it; give one with --assets DIR";
     return false;
   }
 
   const std::optional<fs::path> local = LocalStreamingFolder(folders.streamingAssets);
   if (local && local->has_parent_path()) {
     folders.art = (local->parent_path() / "art").string();
-  } else if (std::optional<fs::path> art = FindAssetFolder("art")) {
-    folders.art = art->string();
+  } else if (shipped) {
+    folders.art = (shipped->folder / "art").string();
   }
   if (folders.art.empty() || !IsDirectory(folders.art))
     Logger::Error("art folder not found" + (folders.art.empty() ? std::string() : ": " + folders.art) +
@@ -142,6 +129,10 @@ bool ResolveAppFolders(const engine::CommandLine& commandLine, AppFolders& out, 
 
   if (!commandLine.configFile.empty()) {
     folders.settingsFile = commandLine.configFile;
+  } else if (shipped && shipped->installed && commandLine.assetsDir.empty() &&
+             IsFile(shipped->folder / "config" / "settings.json")) {
+    // An installed program runs on the settings it was installed with, wherever it is started from.
+    folders.settingsFile = (shipped->folder / "config" / "settings.json").string();
   } else {
     folders.settingsFile = GameInfo::kDefaultSettingsPath;
     // Started from elsewhere than the project folder: the settings that sit with the assets.
@@ -172,6 +163,7 @@ void InstallGameSystems(engine::World& world, engine::AppContext& context) {
     throw std::runtime_error(error);
   }
   engine::ArtLibrary::Instance().SetRoot(folders.art);
+  if (context.window) SetWindowIcon(context.window, folders.art);
 
   // The one fatal start-up condition: Load has logged why.
   GameInfoLoadResult settings = GameInfo::Load(folders.settingsFile);

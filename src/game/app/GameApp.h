@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "engine/app/AppContext.h"
@@ -16,14 +17,17 @@ namespace capshot {
 // The folders and settings file one run uses.
 struct AppFolders {
   std::string persistentData;   // --data-dir, else SDL's preference path for Tarvock/Capshot
-  std::string streamingAssets;  // --assets, else assets/streaming beside the binary or in the source tree
-  std::string art;              // the assets/art folder next to the streaming folder
-  std::string settingsFile;     // --config, else assets/config/settings.json
+  std::string streamingAssets;  // --assets, else the installed share/capshot/streaming or the source tree's
+  std::string art;              // the art folder next to the streaming folder
+  std::string settingsFile;     // --config, else the installed one, else assets/config/settings.json
 };
 
 // Finds the folders for a command line. False with the reason when a folder cannot be found; a
 // missing art folder is only logged (sprites then draw as placeholders).
 bool ResolveAppFolders(const engine::CommandLine& commandLine, AppFolders& out, std::string& error);
+// The same for a program in programFolder (the shipped assets are looked for from there).
+bool ResolveAppFolders(const engine::CommandLine& commandLine, const std::filesystem::path& programFolder,
+                       AppFolders& out, std::string& error);
 
 // What the set-up found and loaded, kept for the rest of the run (the boot code reads gameInfo).
 class GameApp : public engine::Singleton<GameApp> {
