@@ -8,7 +8,7 @@
 #include "game/core/Logger.h"
 #include "game/core/Utils.h"
 #include "game/progress/CurrencyManager.h"
-#include "game/ui/Localization.h"
+#include "game/i18n/Localization.h"
 
 namespace capshot {
 

@@ -25,7 +25,7 @@
 #include "engine/ui/InputRouter.h"
 #include "game/core/Logger.h"
 #include "game/progress/CurrencySettings.h"
-#include "game/scene/GameScene.h"
+#include "game/app/GameScene.h"
 
 namespace capshot {
 

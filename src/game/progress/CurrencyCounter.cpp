@@ -5,7 +5,7 @@
 #include "game/core/Logger.h"
 #include "game/core/Utils.h"
 #include "game/progress/CurrencyManager.h"
-#include "game/ui/GameChannels.h"
+#include "game/events/GameChannels.h"
 
 namespace capshot {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/progress/CurrencyEnum.h"
-#include "game/ui/EventChannels.h"
+#include "game/events/EventChannels.h"
 
 namespace capshot {
 

@@ -2,8 +2,8 @@
 
 #include "engine/ui/RectTransform.h"
 #include "game/progress/CurrencyManager.h"
-#include "game/ui/HapticFeedback.h"
-#include "game/ui/SoundManager.h"
+#include "game/audio/HapticFeedback.h"
+#include "game/audio/SoundManager.h"
 
 namespace capshot {
 

@@ -14,7 +14,7 @@
 #include "game/core/OfflineData.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/CurrencySettings.h"
-#include "game/ui/Localization.h"
+#include "game/i18n/Localization.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
 

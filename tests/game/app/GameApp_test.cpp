@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AppTestRun.h"
+#include "support/AppTestRun.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/net/HttpSystem.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/CurrencySettings.h"
-#include "game/ui/GameChannels.h"
+#include "game/events/GameChannels.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
 
