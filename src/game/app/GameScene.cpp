@@ -36,7 +36,7 @@ class StartupGate : public engine::Component {
     // The texts of the player's language, or a few seconds' grace when its file cannot be read.
     if (Localization::Content().texts.empty() && world().time().unscaledTime < 3) return;
     BootState::Instance().SetBootLoaded();
-    if (SoundManager* sound = SoundManager::Instance()) sound->OnPlayBackgroudMusic();
+    if (SoundManager* sound = SoundManager::Instance()) sound->OnPlayBackgroundMusic();
   }
 };
 

@@ -13,7 +13,7 @@ bool SoundManager::IsMusicOn() const { return OfflineData::GetBool(MUSIC_SETTING
 void SoundManager::SetIsMusicOn(bool on) {
   OfflineData::SetBool(MUSIC_SETTING, on);
   if (on)
-    OnPlayBackgroudMusic();
+    OnPlayBackgroundMusic();
   else
     OnPauseMusic();
 }
@@ -126,7 +126,7 @@ void SoundManager::PlayBGM(const Player& source) {
   player->Play();
 }
 
-void SoundManager::OnPlayBackgroudMusic() {
+void SoundManager::OnPlayBackgroundMusic() {
   if (!IsMusicOn()) return;
   engine::AudioSource* player = bgm.get();
   if (!player || player->isPlaying()) return;

@@ -123,7 +123,7 @@ class SoundManager : public engine::SingletonPersistent<SoundManager> {
   // The player as looping background music; only the first call while music is on starts it.
   void PlayBGM(const Player& source);
   // bgm, unless it already plays; only while music is on.
-  void OnPlayBackgroudMusic();
+  void OnPlayBackgroundMusic();
   void OnPauseMusic();
 
   // Seeds the "sound" stream behind OnClick's random pick (tests).

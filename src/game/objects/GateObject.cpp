@@ -12,7 +12,7 @@ void GateObject::SetData(const GateData& gate) {
   if (buttonTransform) LevelObjectPlacement::Apply(*buttonTransform, gate.buttonTransform);
   // parentButtonTransform stays as authored: level files write it empty.
   isDoorOn = gate.isDoorOn;
-  if (lazerObject) lazerObject->SetActive(isDoorOn);
+  if (laserObject) laserObject->SetActive(isDoorOn);
   Fire(isDoorOn ? kTriggerDefaultOpen : kTriggerDefaultClose);
 }
 
@@ -30,7 +30,7 @@ void GateObject::OnButtonClick() {
   if (isActive) return;
   isActive = true;
   const bool wasOn = isDoorOn;
-  if (lazerObject) lazerObject->SetActive(!wasOn);
+  if (laserObject) laserObject->SetActive(!wasOn);
   isDoorOn = !wasOn;
   Fire(wasOn ? kTriggerClose : kTriggerOpen);
 }

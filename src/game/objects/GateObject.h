@@ -26,7 +26,7 @@ class GateObject : public engine::Component {
   engine::Transform* doorTransform = nullptr;
   engine::Transform* buttonTransform = nullptr;
   engine::Transform* parentButton = nullptr;
-  engine::GameObject* lazerObject = nullptr;  // the laser barrier
+  engine::GameObject* laserObject = nullptr;  // the laser barrier
   engine::Animator* animator = nullptr;
   bool isDoorOn = true;
   bool isActive = false;  // the button has been used

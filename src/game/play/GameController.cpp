@@ -68,7 +68,7 @@ void GameController::OnHideRate() {
   if (objUIRate) objUIRate->SetActive(false);
 }
 
-void GameController::RestGameEventCallBack() {
+void GameController::ResetGameEventCallBack() {
   if (!IsStarting()) startTask_ = StartTask(StartOfPlay());
 }
 

@@ -21,7 +21,7 @@ class GameController : public engine::Component {
   bool isStartLoading = true;
 
   // Bound to the reset channel.
-  void RestGameEventCallBack();
+  void ResetGameEventCallBack();
   void HideShop();
   void OnHideSetting();
   // The pause panel stops the level's clock while it is shown.

@@ -128,7 +128,7 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   GameObject* playArea = scene.CreateObject("InGame", screen.root);
   screen.camera = BuildCamera(world, screen.root);
   GameObject* bottles = scene.CreateObject("Bottles", playArea);
-  GameObject* enviroments = scene.CreateObject("Enviroments", playArea);
+  GameObject* environments = scene.CreateObject("Enviroments", playArea);
   GameObject* stars = scene.CreateObject("Stars", playArea);
 
   // The hand that points at the first milk or energy bottle on the hint levels.
@@ -245,7 +245,7 @@ PlayScreen PlayScreen::Build(engine::World& world) {
 
   // ---- The level manager's authored references ----
   manager->parentBottles = bottles;
-  manager->parentEnviroments = enviroments;
+  manager->parentEnviroments = environments;
   manager->parentStars = stars;
   manager->wineTemplate = Templates(world, BottleTemplates::NamesOfKind("wine"));
   manager->sodaTemplate = Templates(world, BottleTemplates::NamesOfKind("soda"));
@@ -329,7 +329,7 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   controller->objUIPause = pause;
   auto* reset = scene.CreateObject("ResetListener", screen.root)->AddComponent<BasicEventListener>();
   reset->Event = &channels.ResetGameEvent;
-  reset->Response.push_back([controller] { controller->RestGameEventCallBack(); });
+  reset->Response.push_back([controller] { controller->ResetGameEventCallBack(); });
 
   scene.EndConstruction();
   return screen;

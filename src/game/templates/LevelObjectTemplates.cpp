@@ -199,7 +199,7 @@ GameObject* BuildGate(Scene& scene, GameObject* parent, std::shared_ptr<const An
   gate->doorTransform = &door->transform();
   gate->buttonTransform = &button->transform();
   gate->parentButton = &holder->transform();
-  gate->lazerObject = laser;
+  gate->laserObject = laser;
   gate->animator = animator;
 
   auto* gateButton = button->AddComponent<GateButton>();

@@ -243,14 +243,14 @@ TEST_F(SoundManagerTest, BackgroundMusicStartsOnceAndFollowsTheSwitch) {
   sound->SetIsMusicOn(false);
   EXPECT_FALSE(OfflineData::GetBool(SoundManager::MUSIC_SETTING, true));
   EXPECT_FALSE(sound->bgm->isPlaying());
-  sound->OnPlayBackgroudMusic();  // ignored while music is off
+  sound->OnPlayBackgroundMusic();  // ignored while music is off
   EXPECT_FALSE(sound->bgm->isPlaying());
 
   sound->SetIsMusicOn(true);
   EXPECT_TRUE(sound->bgm->isPlaying());
   // Playing music is left alone.
   const uint64_t plays = audio->totalPlays();
-  sound->OnPlayBackgroudMusic();
+  sound->OnPlayBackgroundMusic();
   EXPECT_EQ(audio->totalPlays(), plays);
 }
 

@@ -39,7 +39,7 @@ class GateTest : public ::testing::Test {
   GateButton* Button(GateObject* gate) {
     return gate->buttonTransform->gameObject().GetComponent<GateButton>();
   }
-  bool LaserOn(GateObject* gate) { return gate->lazerObject->activeInHierarchy(); }
+  bool LaserOn(GateObject* gate) { return gate->laserObject->activeInHierarchy(); }
   // A lid thrown at the button from the left.
   engine::GameObject* HitButton(const std::string& name) {
     engine::GameObject* lid = t.Lid(name, {-5, 3}, {10, 0});
@@ -141,7 +141,7 @@ TEST_F(GateTest, ARecordWithoutTheSwitchStartsWithTheBarrierOn) {
 
 TEST_F(GateTest, LaserSparksFollowTheClockFromZeroToThreeAndBack) {
   GateObject* gate = Make(true);
-  auto* noise = gate->lazerObject->GetComponentInChildren<LaserNoiseParticle>();
+  auto* noise = gate->laserObject->GetComponentInChildren<LaserNoiseParticle>();
   ASSERT_NE(noise, nullptr);
   ASSERT_NE(noise->system, nullptr);
   EXPECT_EQ(noise->quality, ParticleSystemNoiseQuality::High);

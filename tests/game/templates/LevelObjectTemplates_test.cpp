@@ -125,13 +125,13 @@ TEST_F(LevelObjectTemplatesTest, GateHasABarrierADoorAndAButtonWiredTogether) {
   auto* g = o->GetComponent<GateObject>();
   ASSERT_NE(g, nullptr);
   ASSERT_NE(g->animator, nullptr);
-  ASSERT_NE(g->lazerObject, nullptr);
+  ASSERT_NE(g->laserObject, nullptr);
   ASSERT_NE(g->doorTransform, nullptr);
   ASSERT_NE(g->parentButton, nullptr);
   ASSERT_NE(g->buttonTransform, nullptr);
-  EXPECT_TRUE(g->lazerObject->transform().IsChildOf(*g->doorTransform));
+  EXPECT_TRUE(g->laserObject->transform().IsChildOf(*g->doorTransform));
   EXPECT_TRUE(g->buttonTransform->IsChildOf(*g->parentButton));
-  auto* barrier = g->lazerObject->GetComponent<engine::Collider2D>();
+  auto* barrier = g->laserObject->GetComponent<engine::Collider2D>();
   ASSERT_NE(barrier, nullptr);
   EXPECT_FALSE(barrier->isTrigger());
   auto* button = g->buttonTransform->gameObject().GetComponent<GateButton>();
@@ -139,7 +139,7 @@ TEST_F(LevelObjectTemplatesTest, GateHasABarrierADoorAndAButtonWiredTogether) {
   EXPECT_EQ(button->gateController, g);
   ASSERT_NE(button->anim, nullptr);
   EXPECT_TRUE(button->GetComponent<engine::Collider2D>()->isTrigger());
-  auto* noise = g->lazerObject->GetComponentInChildren<LaserNoiseParticle>();
+  auto* noise = g->laserObject->GetComponentInChildren<LaserNoiseParticle>();
   ASSERT_NE(noise, nullptr);
   EXPECT_NE(noise->system, nullptr);
   for (const char* state : {"On", "Off", "Opening", "Closing"})
