@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "demo/DemoScene.h"
 #include "engine/app/AppContext.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/World.h"
 #include "game/app/GameApp.h"
-#include "demo/DemoScene.h"
 #include "support/TempDir.h"
 
 namespace capshot::test {

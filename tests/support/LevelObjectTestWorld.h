@@ -11,9 +11,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/audio/SoundManager.h"
 #include "game/objects/LevelReport.h"
 #include "game/templates/LevelObjectTemplates.h"
-#include "game/audio/SoundManager.h"
 #include "support/GameWorld.h"
 
 namespace capshot::test {

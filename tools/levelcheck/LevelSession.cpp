@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/app/AppContext.h"
@@ -17,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameScene.h"
 #include "game/core/BootState.h"
 #include "game/levels/LevelFile.h"
 #include "game/objects/ForceController.h"
@@ -25,7 +25,6 @@
 #include "game/objects/StarObject.h"
 #include "game/play/InGameManager.h"
 #include "game/progress/GamePopTopManager.h"
-#include "game/app/GameScene.h"
 #include "levelcheck/FlightDrawing.h"
 
 namespace levelcheck {

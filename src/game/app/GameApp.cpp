@@ -23,9 +23,9 @@
 #include "engine/store/Storage.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/InputRouter.h"
+#include "game/app/GameScene.h"
 #include "game/core/Logger.h"
 #include "game/progress/CurrencySettings.h"
-#include "game/app/GameScene.h"
 
 namespace capshot {
 

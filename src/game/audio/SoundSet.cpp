@@ -11,9 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ArtLibrary.h"
-#include "game/core/Logger.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/SoundSystem.h"
+#include "game/core/Logger.h"
 
 namespace capshot {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"
-#include "game/objects/LevelObjectPlacement.h"
 #include "game/audio/SoundManager.h"
+#include "game/objects/LevelObjectPlacement.h"
 
 namespace capshot {
 

@@ -9,14 +9,14 @@
 #include "engine/tasks/Awaitables.h"
 #include "engine/tasks/Task.h"
 #include "engine/ui/Animator.h"
+#include "game/audio/HapticFeedback.h"
+#include "game/events/GameChannels.h"
 #include "game/objects/BottleSounds.h"
+#include "game/objects/LevelReport.h"
 #include "game/objects/LidCheck.h"
 #include "game/objects/StarObject.h"
-#include "game/objects/LevelReport.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/GamePopTopManager.h"
-#include "game/events/GameChannels.h"
-#include "game/audio/HapticFeedback.h"
 
 namespace capshot {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/objects/TeleportInOutObject.h"
 #include "game/audio/SoundManager.h"
+#include "game/objects/TeleportInOutObject.h"
 
 namespace capshot {
 

@@ -1,9 +1,9 @@
 #include "game/play/GameController.h"
 
 #include "engine/ui/InputRouter.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/BootState.h"
 #include "game/play/InGameManager.h"
-#include "game/audio/SoundManager.h"
 
 namespace capshot {
 

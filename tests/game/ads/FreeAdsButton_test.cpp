@@ -12,9 +12,9 @@
 #include "engine/ui/Text.h"
 #include "game/ads/FreeAdsHelper.h"
 #include "game/core/OfflineData.h"
+#include "game/i18n/Localization.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/CurrencySettings.h"
-#include "game/i18n/Localization.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
 

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "support/AppTestRun.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/net/HttpSystem.h"
@@ -23,6 +22,7 @@
 #include "engine/store/Storage.h"
 #include "engine/ui/InputRouter.h"
 #include "game/progress/CurrencySettings.h"
+#include "support/AppTestRun.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "game/core/OfflineData.h"
 #include "game/audio/SoundSet.h"
+#include "game/core/OfflineData.h"
 #include "support/GameWorld.h"
 
 namespace capshot {

@@ -22,9 +22,9 @@
 #include "game/i18n/LocalizationFonts.h"
 #include "game/i18n/LocalizationLocale.h"
 #include "game/i18n/TextIds.h"
-#include "support/Pump.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
+#include "support/Pump.h"
 #include "support/TempDir.h"
 
 namespace {

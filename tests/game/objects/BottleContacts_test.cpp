@@ -2,8 +2,8 @@
 
 #include "engine/physics/Collision2D.h"
 #include "game/objects/BottleAnimation.h"
-#include "support/BottleScene.h"
 #include "game/objects/LidCheck.h"
+#include "support/BottleScene.h"
 
 namespace capshot::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/render/SpriteRenderer.h"
-#include "support/LevelObjectTestWorld.h"
 #include "game/objects/PlatformObject.h"
+#include "support/LevelObjectTestWorld.h"
 #include "support/LogCapture.h"
 
 namespace capshot {

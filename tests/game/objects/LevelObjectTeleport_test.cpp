@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/LevelObjectTestWorld.h"
 #include "game/objects/TeleportInOutObject.h"
 #include "game/objects/TeleportObject.h"
+#include "support/LevelObjectTestWorld.h"
 
 namespace capshot {
 namespace {

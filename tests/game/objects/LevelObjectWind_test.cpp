@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/physics/AreaEffector2D.h"
-#include "support/LevelObjectTestWorld.h"
 #include "game/objects/WindsObject.h"
+#include "support/LevelObjectTestWorld.h"
 #include "support/LogCapture.h"
 
 namespace capshot {

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "engine/ui/Animator.h"
-#include "support/BottleScene.h"
 #include "game/objects/StarCheck.h"
 #include "game/objects/StarObject.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/GamePopTopManager.h"
+#include "support/BottleScene.h"
 
 namespace capshot::test {
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ISMediation.h"
+#include "game/audio/SoundManager.h"
 #include "game/play/GameController.h"
 #include "game/play/InGameManager.h"
 #include "game/play/ResultPanel.h"
@@ -15,7 +16,6 @@
 #include "game/progress/Define.h"
 #include "game/progress/GamePopTopManager.h"
 #include "game/services/TrackingManager.h"
-#include "game/audio/SoundManager.h"
 #include "levelcheck/LevelSession.h"
 
 namespace {

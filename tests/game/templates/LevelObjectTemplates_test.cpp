@@ -22,11 +22,11 @@
 #include "game/objects/GateButton.h"
 #include "game/objects/GateObject.h"
 #include "game/objects/LaserNoiseParticle.h"
-#include "support/LevelObjectTestWorld.h"
 #include "game/objects/PlatformObject.h"
 #include "game/objects/TeleportInOutObject.h"
 #include "game/objects/TeleportObject.h"
 #include "game/objects/WindsObject.h"
+#include "support/LevelObjectTestWorld.h"
 #include "support/LogCapture.h"
 
 namespace capshot {

@@ -7,7 +7,6 @@
 #include <optional>
 #include <sstream>
 
-#include "support/AppTestRun.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "support/AppTestRun.h"
 #include "support/TempDir.h"
 
 namespace capshot {
