@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "game/app/GameApp.h"
-#include "game/scene/DemoScene.h"
+#include "demo/DemoScene.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ArtLibrary.h"
 #include "game/levels/LoadLevelManager.h"
-#include "game/physics/BaseBottle.h"
-#include "game/physics/ForceController.h"
-#include "game/physics/PhysicLookup.h"
-#include "game/physics/StarObject.h"
-#include "game/play/LevelReport.h"
-#include "game/scene/BottleTemplates.h"
-#include "game/scene/PickupTemplates.h"
+#include "game/objects/BaseBottle.h"
+#include "game/objects/ForceController.h"
+#include "game/levels/PhysicLookup.h"
+#include "game/objects/StarObject.h"
+#include "game/objects/LevelReport.h"
+#include "game/templates/BottleTemplates.h"
+#include "game/templates/PickupTemplates.h"
 
 namespace {
 

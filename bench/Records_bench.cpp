@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "game/levels/LevelFile.h"
-#include "game/physics/PhysicInfos.h"
+#include "game/levels/PhysicInfos.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // arguments, as labels do.
 #include "engine/core/World.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/ui/Localization.h"
+#include "game/i18n/Localization.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (capshot::fuzz::SilenceLogs(), true);

@@ -3,7 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/scene/SoundSet.h"
+#include "game/audio/SoundSet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (capshot::fuzz::SilenceLogs(), true);

@@ -18,7 +18,7 @@
 #include "engine/core/Engine.h"
 #include "game/app/GameApp.h"
 #include "game/core/Utils.h"
-#include "game/physics/ForceController.h"
+#include "game/objects/ForceController.h"
 #include "game/play/InGameManager.h"
 #include "game/services/DeviceInfo.h"
 #include "game/services/RemoteConfig.h"

@@ -32,7 +32,9 @@ TEST(WindowSmoke, TheGameRunsInAWindowAndSavesANonBlankScreenshot) {
   const std::string command =
       "env SDL_VIDEODRIVER=x11 ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" xvfb-run -a " +
       Quoted(program) + " --frames 120 --script " +
-      Quoted(std::string(CAPSHOT_SOURCE_DIR) + "/tests/smoke/click.txt") + " --screenshot " + Quoted(shot) +
+      Quoted(std::string(CAPSHOT_SOURCE_DIR) + "/tests/smoke/click.txt") + " --assets " +
+      Quoted(std::string(CAPSHOT_SOURCE_DIR) + "/assets/streaming") + " --config " +
+      Quoted(std::string(CAPSHOT_SOURCE_DIR) + "/assets/config/settings.json") + " --screenshot " + Quoted(shot) +
       " --data-dir " + Quoted(dir.File("data")) + " > " + Quoted(dir.File("log.txt")) + " 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status)) << command;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/scene/FaceTemplates.h"
+#include "game/templates/FaceTemplates.h"
 
 namespace engine {
 class GameObject;

@@ -23,8 +23,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphics.h"
 #include "game/looks/ItemData.h"
-#include "game/scene/FaceTemplates.h"
-#include "game/scene/ThemeDecor.h"
+#include "game/screens/ThemeDecor.h"
+#include "game/templates/FaceTemplates.h"
 
 namespace fs = std::filesystem;
 

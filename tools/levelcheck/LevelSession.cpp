@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/app/AppContext.h"
@@ -17,15 +16,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/app/GameApp.h"
-#include "game/flow/BootState.h"
+#include "game/app/GameScene.h"
+#include "game/core/BootState.h"
 #include "game/levels/LevelFile.h"
-#include "game/physics/ForceController.h"
-#include "game/physics/LidCheck.h"
-#include "game/physics/PlatformObject.h"
-#include "game/physics/StarObject.h"
+#include "game/objects/ForceController.h"
+#include "game/objects/LidCheck.h"
+#include "game/objects/PlatformObject.h"
+#include "game/objects/StarObject.h"
 #include "game/play/InGameManager.h"
 #include "game/progress/GamePopTopManager.h"
-#include "game/scene/GameScene.h"
 #include "levelcheck/FlightDrawing.h"
 
 namespace levelcheck {

@@ -1,6 +1,6 @@
 #include "game/ads/DesktopAdLocalization.h"
 
-#include "game/ui/Localization.h"
+#include "game/i18n/Localization.h"
 #include "platform/ads/DesktopAdMediation.h"
 
 namespace capshot {

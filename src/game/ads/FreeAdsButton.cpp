@@ -7,8 +7,8 @@
 #include "game/ads/FreeAdsHelper.h"
 #include "game/core/Logger.h"
 #include "game/core/Utils.h"
+#include "game/i18n/Localization.h"
 #include "game/progress/CurrencyManager.h"
-#include "game/ui/Localization.h"
 
 namespace capshot {
 

@@ -17,7 +17,7 @@ struct FreeAdsClock : engine::Singleton<FreeAdsClock> {
 };
 
 std::int64_t StoredTime() {
-  const std::string text = OfflineData::GetString(FreeAdsHelper::LAST_TIME_FREE_COINT, "");
+  const std::string text = OfflineData::GetString(FreeAdsHelper::LAST_TIME_FREE_COIN, "");
   if (text.empty()) return 0;
   std::int64_t value = 0;
   const char* end = text.data() + text.size();
@@ -42,6 +42,6 @@ long long FreeAdsHelper::GetWaitingTimeForFreeGem() {
   return std::min(waitingTime, waitingTime - elapsed);
 }
 
-void FreeAdsHelper::OnResetTime() { OfflineData::SetString(LAST_TIME_FREE_COINT, std::to_string(Now())); }
+void FreeAdsHelper::OnResetTime() { OfflineData::SetString(LAST_TIME_FREE_COIN, std::to_string(Now())); }
 
 }  // namespace capshot

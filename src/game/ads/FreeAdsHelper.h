@@ -9,7 +9,7 @@ namespace capshot {
 // milliseconds as decimal text), and the next collect opens waitingTime seconds after it.
 class FreeAdsHelper {
  public:
-  static constexpr const char* LAST_TIME_FREE_COINT = "LAST_TIME_FREE_COINT";
+  static constexpr const char* LAST_TIME_FREE_COIN = "LAST_TIME_FREE_COINT";
   static constexpr long long waitingTime = 86400;  // seconds
 
   // Seconds left until the next free gems; 0 or less once they can be collected. An absent or

@@ -243,7 +243,7 @@ void ISMediation::ShowLevelEndInterstitial(int currentLevel, std::function<void(
 
 void ISMediation::InterstitialOnAdReadyEvent() {
   Logger::Important("Interstitial Loaded and Ready", kTag);
-  Track(EventsDef::LOADED_INTERSTITAL);
+  Track(EventsDef::LOADED_INTERSTITIAL);
 }
 
 void ISMediation::InterstitialOnAdOpenedEvent() {
@@ -253,7 +253,7 @@ void ISMediation::InterstitialOnAdOpenedEvent() {
 
 void ISMediation::InterstitialOnAdClickedEvent() {
   Logger::Important("Interstitial Clicked", kTag);
-  Track(EventsDef::CLICKED_INTERSTITAL);
+  Track(EventsDef::CLICKED_INTERSTITIAL);
 }
 
 void ISMediation::InterstitialOnAdClosedEvent() {

@@ -24,10 +24,10 @@
 #include "engine/ui/Graphics.h"
 #include "engine/ui/InputRouter.h"
 #include "game/app/AssetLocation.h"
+#include "game/app/GameScene.h"
 #include "game/app/WindowIcon.h"
 #include "game/core/Logger.h"
 #include "game/progress/CurrencySettings.h"
-#include "game/scene/GameScene.h"
 
 namespace capshot {
 

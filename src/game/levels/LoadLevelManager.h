@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/levels/Level.h"
-#include "game/physics/PhysicTable.h"
+#include "game/levels/PhysicTable.h"
 
 namespace capshot {
 

@@ -11,15 +11,15 @@
 #include "game/core/Logger.h"
 #include "game/core/OfflineData.h"
 #include "game/levels/LoadLevelManager.h"
-#include "game/physics/ForceController.h"
+#include "game/objects/ForceController.h"
 #include "game/progress/Constant.h"
 #include "game/progress/Define.h"
 #include "game/progress/GameDataManager.h"
 #include "game/progress/GamePopTopManager.h"
 #include "game/services/TrackingManager.h"
-#include "game/ui/AutoLoadLocalization.h"
-#include "game/ui/SoundManager.h"
-#include "game/ui/TextIds.h"
+#include "game/i18n/AutoLoadLocalization.h"
+#include "game/audio/SoundManager.h"
+#include "game/i18n/TextIds.h"
 
 namespace capshot {
 

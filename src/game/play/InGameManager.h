@@ -9,9 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "game/levels/Level.h"
-#include "game/physics/PhysicInfos.h"
-#include "game/play/LevelReport.h"
-#include "game/ui/EventChannels.h"
+#include "game/levels/PhysicInfos.h"
+#include "game/objects/LevelReport.h"
+#include "game/events/EventChannels.h"
 
 namespace engine {
 class Animator;

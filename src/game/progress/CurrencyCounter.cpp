@@ -4,8 +4,8 @@
 
 #include "game/core/Logger.h"
 #include "game/core/Utils.h"
+#include "game/events/GameChannels.h"
 #include "game/progress/CurrencyManager.h"
-#include "game/ui/GameChannels.h"
 
 namespace capshot {
 

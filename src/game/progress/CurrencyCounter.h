@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "game/events/EventChannels.h"
 #include "game/progress/CurrencyEnum.h"
-#include "game/ui/EventChannels.h"
 
 namespace capshot {
 

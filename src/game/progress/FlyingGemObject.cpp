@@ -1,9 +1,9 @@
 #include "game/progress/FlyingGemObject.h"
 
 #include "engine/ui/RectTransform.h"
+#include "game/audio/HapticFeedback.h"
+#include "game/audio/SoundManager.h"
 #include "game/progress/CurrencyManager.h"
-#include "game/ui/HapticFeedback.h"
-#include "game/ui/SoundManager.h"
 
 namespace capshot {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
-#include "game/ui/EventChannels.h"
+#include "game/events/EventChannels.h"
 
 namespace capshot {
 

@@ -23,7 +23,7 @@ class GamePopTopManager : public engine::SingletonPersistent<GamePopTopManager> 
   void UpdateCurrentLevel(int level);
   float GetStarScore() const { return starScore; }
   void UpdateStarScore(float score);
-  int GetStarScoreEachLvel() const { return starScoreEachLevel; }
+  int GetStarScoreEachLevel() const { return starScoreEachLevel; }
   void UpdateStarScoreEachLevel(int n) { starScoreEachLevel = n; }
   // Replaces the list when the given one has entries; an empty list leaves the previous one in force.
   void SetStarsConfigList(const std::vector<StarConfig>& list);

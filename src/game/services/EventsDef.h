@@ -5,8 +5,9 @@
 namespace capshot {
 
 // Every fixed tracking event name the game sends, exactly as the backend expects it (letter case and
-// spelling included: LOADED_INTERSTITAL and CLICKED_INTERSTITAL are spelled so on purpose). Names ending
-// in "_" are prefixes that take a number: Numbered(COMPLETED_LEVEL_, 12) is "completed_level_12".
+// spelling included: the texts "LOADED_INTERSTITAL" and "CLICKED_INTERSTITAL" are spelt so on purpose).
+// Names ending in "_" are prefixes that take a number: Numbered(COMPLETED_LEVEL_, 12) is
+// "completed_level_12".
 struct EventsDef {
   // Start-up.
   static constexpr const char* OPEN = "open";
@@ -50,9 +51,9 @@ struct EventsDef {
   static constexpr const char* INTERSTITIAL_NO_WAIT_SHOW = "INTERSTITIAL_NO_WAIT_SHOW";
   static constexpr const char* LOADED_BANNER = "loaded_banner";
   static constexpr const char* CLICKED_BANNER = "CLICKED_BANNER";
-  static constexpr const char* LOADED_INTERSTITAL = "LOADED_INTERSTITAL";
+  static constexpr const char* LOADED_INTERSTITIAL = "LOADED_INTERSTITAL";
   static constexpr const char* IMPRESSION_INTERSTITIAL = "IMPRESSION_INTERSTITIAL";
-  static constexpr const char* CLICKED_INTERSTITAL = "CLICKED_INTERSTITAL";
+  static constexpr const char* CLICKED_INTERSTITIAL = "CLICKED_INTERSTITAL";
   static constexpr const char* CLOSED_INTERSTITIAL = "closed_interstitial";
   static constexpr const char* REWARDED_AVAILABILITY = "REWARDED_AVAILABILITY";  // value "True" / "False"
   static constexpr const char* LOADED_REWARDED_VIDEO = "loaded_rewarded_video";

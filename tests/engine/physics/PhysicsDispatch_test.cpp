@@ -11,7 +11,7 @@
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/physics/PhysicsParticleBridge.h"
+#include "game/objects/PhysicsParticleBridge.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/scene/PickupTemplates.h"
+#include "game/templates/PickupTemplates.h"
 
 namespace {
 

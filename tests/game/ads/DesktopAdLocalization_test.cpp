@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ISMediation.h"
-#include "game/ui/Localization.h"
+#include "game/i18n/Localization.h"
 #include "platform/ads/AdMediation.h"
 #include "platform/ads/DesktopAdCard.h"
 #include "platform/ads/DesktopAdMediation.h"

@@ -12,9 +12,9 @@
 #include "engine/ui/Text.h"
 #include "game/ads/FreeAdsHelper.h"
 #include "game/core/OfflineData.h"
+#include "game/i18n/Localization.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/CurrencySettings.h"
-#include "game/ui/Localization.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
 
@@ -75,7 +75,7 @@ TEST_F(FreeAdsButtonTest, DailyGemsCountDownAcrossARestart) {
   EXPECT_EQ(gains, std::vector<int>{10});
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(button->isCollectable());
-  EXPECT_EQ(OfflineData::GetString(FreeAdsHelper::LAST_TIME_FREE_COINT), std::to_string(kT0));
+  EXPECT_EQ(OfflineData::GetString(FreeAdsHelper::LAST_TIME_FREE_COIN), std::to_string(kT0));
   game->RunFrame(1.0 / 60);
   EXPECT_EQ(Label(button), "24:00:00");
   EXPECT_EQ(button->i_button->color(), button->inActiveColor);
@@ -128,9 +128,9 @@ TEST_F(FreeAdsButtonTest, StoredTimesThatCannotBeRightAreHandled) {
   };
   for (const Case& c : cases) {
     if (*c.stored)
-      OfflineData::SetString(FreeAdsHelper::LAST_TIME_FREE_COINT, c.stored);
+      OfflineData::SetString(FreeAdsHelper::LAST_TIME_FREE_COIN, c.stored);
     else
-      OfflineData::DeleteKey(FreeAdsHelper::LAST_TIME_FREE_COINT);
+      OfflineData::DeleteKey(FreeAdsHelper::LAST_TIME_FREE_COIN);
     now = c.nowMs;
     test::LogCapture log;
     EXPECT_EQ(FreeAdsHelper::GetWaitingTimeForFreeGem(), c.wait) << c.stored;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AppTestRun.h"
+#include "support/AppTestRun.h"
 #include "game/app/GameApp.h"
 #include "game/app/WindowIcon.h"
 #include "support/LogCapture.h"

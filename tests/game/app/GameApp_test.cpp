@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
-#include "AppTestRun.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/net/HttpSystem.h"
@@ -22,6 +22,7 @@
 #include "engine/store/Storage.h"
 #include "engine/ui/InputRouter.h"
 #include "game/progress/CurrencySettings.h"
+#include "support/AppTestRun.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -56,7 +57,17 @@ TEST(ResolveAppFolders, GivenFoldersAreUsedAndTheArtSitsBesideTheStreamingAssets
   EXPECT_TRUE(fs::equivalent(folders.art, SourcePath("assets/art")));
 }
 
+// Whether the folder search from the test binary (<build>/tests) reaches the source tree: only when
+// the build folder sits inside it, at most a few folders down.
+bool SourceTreeAboveTheTests() {
+  const fs::path tests = (fs::path(CAPSHOT_BINARY_DIR) / "tests").lexically_normal();
+  const fs::path relative = tests.lexically_relative(fs::path(CAPSHOT_SOURCE_DIR).lexically_normal());
+  if (relative.empty() || *relative.begin() == "..") return false;
+  return std::distance(relative.begin(), relative.end()) <= 4;
+}
+
 TEST(ResolveAppFolders, WithoutFlagsTheSourceTreeAssetsAboveTheBinaryAreFound) {
+  if (!SourceTreeAboveTheTests()) GTEST_SKIP() << "the build folder " CAPSHOT_BINARY_DIR " is outside the sources";
   engine::CommandLine cl;
   cl.dataDir = "unused";
   AppFolders folders;

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "game/looks/FaceController.h"
 #include "game/looks/FaceRandom.h"
-#include "game/scene/FaceTemplates.h"
+#include "game/templates/FaceTemplates.h"
 #include "support/LogCapture.h"
 
 namespace capshot {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/ArtLibrary.h"
-#include "game/scene/FaceTemplates.h"
+#include "game/templates/FaceTemplates.h"
 #include "support/LogCapture.h"
 
 namespace capshot {

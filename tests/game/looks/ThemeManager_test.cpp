@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/looks/CharacterDataController.h"
-#include "game/scene/ThemeDecor.h"
+#include "game/screens/ThemeDecor.h"
 
 namespace capshot {
 namespace {

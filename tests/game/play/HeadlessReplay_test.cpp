@@ -27,6 +27,8 @@ std::string RunReplay(const capshot::test::TempDir& dir, const std::string& name
   const std::string shot = dir.File(name + ".png");
   const std::string command = Quoted(program) + " --headless --frames 550 --script " +
                               Quoted(std::string(CAPSHOT_SOURCE_DIR) + "/docs/scripts/level2_glass_replay.txt") +
+                              " --assets " + Quoted(std::string(CAPSHOT_SOURCE_DIR) + "/assets/streaming") +
+                              " --config " + Quoted(std::string(CAPSHOT_SOURCE_DIR) + "/assets/config/settings.json") +
                               " --seed " + seed + " --screenshot " + Quoted(shot) + " --data-dir " +
                               Quoted(dir.File(name + "-data")) + " > " + Quoted(dir.File(name + ".log")) + " 2>&1";
   const int status = std::system(command.c_str());

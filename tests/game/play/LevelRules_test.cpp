@@ -1,27 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-
 #include <set>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/ui/Text.h"
 #include "game/core/OfflineData.h"
-#include "game/physics/BaseBottle.h"
-#include "game/physics/BottleAnimation.h"
-#include "game/physics/ForceController.h"
-#include "game/physics/LidCheck.h"
-#include "game/physics/PhysicMaterialManager.h"
-#include "engine/physics/Collider2D.h"
-#include "game/physics/StarCheck.h"
+#include "game/i18n/Localization.h"
+#include "game/i18n/TextIds.h"
+#include "game/objects/BaseBottle.h"
+#include "game/objects/BottleAnimation.h"
+#include "game/objects/ForceController.h"
+#include "game/objects/LidCheck.h"
+#include "game/objects/PhysicMaterialManager.h"
+#include "game/objects/StarCheck.h"
 #include "game/play/InGameManager.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/FlyingGemObject.h"
 #include "game/progress/GameDataManager.h"
 #include "game/progress/GamePopTopManager.h"
-#include "game/ui/Localization.h"
-#include "game/ui/TextIds.h"
 #include "levelcheck/LevelSession.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ISMediation.h"
-#include "game/flow/GameController.h"
+#include "game/audio/SoundManager.h"
+#include "game/play/GameController.h"
 #include "game/play/InGameManager.h"
 #include "game/play/ResultPanel.h"
 #include "game/progress/Constant.h"
 #include "game/progress/Define.h"
 #include "game/progress/GamePopTopManager.h"
 #include "game/services/TrackingManager.h"
-#include "game/ui/SoundManager.h"
 #include "levelcheck/LevelSession.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/events/GameChannels.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/CurrencySettings.h"
-#include "game/ui/GameChannels.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
 

@@ -30,12 +30,12 @@
 #include "engine/render/Renderer.h"
 #include "game/ads/FreeAdsButton.h"
 #include "game/app/GameApp.h"
-#include "game/physics/ForceController.h"
+#include "game/app/GameScene.h"
+#include "game/objects/ForceController.h"
 #include "game/play/InGameManager.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/GameDataManager.h"
 #include "game/progress/GamePopTopManager.h"
-#include "game/scene/GameScene.h"
 
 namespace {
 

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "game/levels/Level.h"
+#include "game/levels/PhysicInfos.h"
+
+namespace engine {
+class AreaEffector2D;
+class PolygonCollider2D;
+class Transform;
+}  // namespace engine
+
+namespace capshot {
+
+class ForceController;
+
+// Places a new bottle from its level record: on the bottle's root object, which is also its body.
+// The level manager creates a template whose `type` equals the record's and calls Init.
+class BaseBottle : public engine::Component {
+ public:
+  int type = 0;                                      // template variant (authored)
+  engine::Transform* bottleBody = nullptr;           // authored
+  engine::Transform* lid = nullptr;                  // authored
+  std::optional<Bottle> bottle;                      // the record this bottle was built from
+  engine::PolygonCollider2D* bodyCollider = nullptr;  // authored
+
+  // Places and sizes the body and lid and gives the body its own material from the row.
+  virtual void Init(const Bottle& record, const PhysicInfos& row);
+  // Puts the body back where the record says (undoes drift while the bottle was set up).
+  void UpdatePositionAgain();
+
+ protected:
+  // The controller of this builder's kind on the body.
+  virtual ForceController* KindController() const = 0;
+  void PlaceBody(const Bottle& record);
+  void RotateBody(const Bottle& record);
+  void ApplyMaterial(const PhysicInfos& row);
+  void FinishInit(const Bottle& record);
+};
+
+class WineBottle : public BaseBottle {
+ protected:
+  ForceController* KindController() const override;
+};
+class SodaBottle : public BaseBottle {
+ protected:
+  ForceController* KindController() const override;
+};
+class MilkBottle : public BaseBottle {
+ protected:
+  ForceController* KindController() const override;
+};
+class CokeBottle : public BaseBottle {
+ protected:
+  ForceController* KindController() const override;
+};
+class EnergyBottle : public BaseBottle {
+ protected:
+  ForceController* KindController() const override;
+};
+
+// The spray bottle: a record with both spray scale factors mirrors the bottle and turns its wind.
+class SprayBottle : public BaseBottle {
+ public:
+  engine::AreaEffector2D* areaEffector2D = nullptr;  // the spray cloud's wind (authored)
+  float windForce = 400;
+
+  void Init(const Bottle& record, const PhysicInfos& row) override;
+
+ protected:
+  ForceController* KindController() const override;
+};
+
+// Built like a spray bottle; no level lists it.
+class CleanBottle : public SprayBottle {};
+
+}  // namespace capshot

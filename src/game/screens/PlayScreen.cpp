@@ -1,0 +1,338 @@
+#include "game/screens/PlayScreen.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "game/events/EventChannels.h"
+#include "game/events/GameChannels.h"
+#include "game/i18n/Localization.h"
+#include "game/i18n/TextIds.h"
+#include "game/objects/ForceController.h"
+#include "game/play/GameController.h"
+#include "game/play/InGameManager.h"
+#include "game/play/ResultPanel.h"
+#include "game/progress/CurrencyCounter.h"
+#include "game/progress/FlyingGemObject.h"
+#include "game/screens/TutorialOverlay.h"
+#include "game/templates/BottleTemplates.h"
+#include "game/templates/LevelObjectTemplates.h"
+#include "game/templates/PickupTemplates.h"
+#include "game/ui/UiKit.h"
+
+namespace capshot {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using ui::Place;
+
+constexpr float kCameraSize = 6.0f;
+constexpr float kTopMargin = 24;          // canvas units between the top edge and the top bar
+constexpr engine::Vec2 kPlateSize{400, 190};
+constexpr engine::Vec2 kHandSize{1.1f, 1.4f};  // the hand picture's 112 x 144 proportions
+constexpr engine::Vec2 kHandFingertip{-0.107f, 0.43f};  // from the picture's centre, fraction of its size
+
+// Widens the view on screens narrower than 9:16 so the whole level stays visible.
+float FittedCameraSize(const engine::Screen& s) {
+  const float f = 0.5625f / (static_cast<float>(s.width) / static_cast<float>(s.height));
+  return f >= 1 ? kCameraSize * f : kCameraSize;
+}
+
+GameObject* BuildCamera(engine::World& world, GameObject* parent) {
+  GameObject* cam = world.scene().CreateObject("Main Camera", parent);
+  cam->SetTag("MainCamera");
+  cam->transform().SetLocalPosition({0, 0, -10});
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->SetOrthographicSize(FittedCameraSize(world.screen()));
+  camera->SetBackgroundColor({0.55f, 0.8f, 0.95f, 1});
+  // The background follows the camera: a two-colour gradient, light at the top.
+  GameObject* bg = world.scene().CreateObject("Background", cam);
+  bg->transform().SetLocalPosition({0, 0, 20});
+  auto* sr = bg->AddComponent<engine::SpriteRenderer>();
+  sr->SetSprite(engine::Sprite::Art("backgrounds/bg_tint"));
+  sr->SetSize({kCameraSize * 2 * 0.5625f * 1.6f, kCameraSize * 2 * 1.6f});
+  sr->SetSortingOrder(-100);
+  auto material = std::make_shared<engine::Material>();
+  material->SetColor("_Color1", {0.98f, 0.85f, 0.62f, 1});
+  material->SetColor("_Color2", {0.55f, 0.82f, 0.97f, 1});
+  sr->SetSharedMaterial(material);
+  return cam;
+}
+
+std::vector<engine::Template> Templates(engine::World& world, const std::vector<std::string>& names) {
+  std::vector<engine::Template> out;
+  for (const auto& n : names) out.push_back(world.templates().Get(n));
+  return out;
+}
+
+// A hint banner and a hand that points at the bottle to tap; neither takes touches, so a tap on the
+// hand reaches the bottle under it.
+GameObject* Tutorial(GameObject* canvas, const std::string& name, const std::string& textId, InGameManager* manager) {
+  engine::RectTransform* root = ui::Fill(canvas, name);
+  engine::RectTransform* banner = ui::Element(&root->gameObject(), "Banner", {{1000, 180}, {0, 560}});
+  engine::Image* card = ui::Picture(&banner->gameObject(), "Panel", "ui/panel_dark", {{1000, 180}, {0, 0}}, true);
+  card->SetColor({1, 1, 1, 1});
+  card->SetRaycastTarget(false);
+  ui::LocalLabel(&banner->gameObject(), "Hint", textId, 56, {{920, 160}, {0, 0}})->SetRaycastTarget(false);
+  engine::Image* hand = ui::Picture(&root->gameObject(), "Hand", "ui/hand_pointer", {{140, 180}, {0, 0}});
+  hand->SetRaycastTarget(false);
+  auto* overlay = root->gameObject().AddComponent<TutorialOverlay>();
+  overlay->banner = banner;
+  overlay->hand = hand->gameObject().GetComponent<engine::RectTransform>();
+  overlay->manager = manager;
+  root->gameObject().SetActive(false);
+  return &root->gameObject();
+}
+
+// The gift progress bar of the end screen: a gift every fifth level, a dot on the level reached.
+GameObject* BuildGiftBar(GameObject* panel, Vec2 at) {
+  GameObject* bar = &ui::Element(panel, "GiftProgress", {{760, 150}, at})->gameObject();
+  auto* progress = bar->AddComponent<EndGameProcessBar>();
+  GameObject* track = &ui::Element(bar, "Progress", {{760, 150}, {0, 0}})->gameObject();
+  ui::Picture(track, "Track", "ui/progress_track", {{640, 44}, {-40, -10}}, true)->SetRaycastTarget(false);
+  for (int i = 0; i < 5; ++i) {
+    const float x = -296.0f + 128.0f * static_cast<float>(i);
+    // Plain white until the bar colours it: the reached steps take the active colour.
+    engine::Image* step = ui::Tint(track, "Step" + std::to_string(i), engine::Color::White(), {{116, 28}, {x, -10}});
+    step->SetRaycastTarget(false);
+    progress->listImage.push_back(step);
+    GameObject* dot = &ui::Picture(track, "Dot" + std::to_string(i), "ui/tutorial_arrow", {{44, 44}, {x, 40}})->gameObject();
+    dot->SetActive(false);
+    progress->listDots.push_back(dot);
+  }
+  progress->l_level = ui::Label(bar, "Level", "", 44, {{300, 56}, {-230, 58}}, {0.17f, 0.14f, 0.25f, 1});
+  progress->objProgress = track;
+  return bar;
+}
+
+// Turns a pickup's gem counter text into what the pill shows: the pill draws its own gem icon.
+std::string WithoutLeadingIcon(const std::string& text) {
+  const std::string icon = GemAmount::kGemSprite;
+  return text.rfind(icon, 0) == 0 ? text.substr(icon.size()) : text;
+}
+
+}  // namespace
+
+PlayScreen PlayScreen::Build(engine::World& world) {
+  engine::Scene& scene = world.scene();
+  GameChannels& channels = GameChannels::Instance();
+  ui::RegisterUiArt();
+  PlayScreen screen;
+
+  scene.BeginConstruction();
+  screen.root = scene.CreateObject("PlayScreen");
+  GameObject* playArea = scene.CreateObject("InGame", screen.root);
+  screen.camera = BuildCamera(world, screen.root);
+  GameObject* bottles = scene.CreateObject("Bottles", playArea);
+  GameObject* environments = scene.CreateObject("Enviroments", playArea);
+  GameObject* stars = scene.CreateObject("Stars", playArea);
+
+  // The hand that points at the first milk or energy bottle on the hint levels.
+  // Its root is placed on the bottle; the picture bobs below it with its fingertip on the root.
+  GameObject* hand = scene.CreateObject("HandHelper", playArea);
+  GameObject* handPicture = scene.CreateObject("Picture", hand);
+  auto* handSprite = handPicture->AddComponent<engine::SpriteRenderer>();
+  handSprite->SetSprite(engine::Sprite::Art("ui/hand_pointer"));
+  handSprite->SetSize({kHandSize.x, kHandSize.y});
+  handSprite->SetSortingOrder(50);
+  const Vec2 fingertipToCentre{-kHandFingertip.x * kHandSize.x, -kHandFingertip.y * kHandSize.y};
+  handPicture->transform().SetLocalPosition({fingertipToCentre.x, fingertipToCentre.y, 0});
+  hand->SetActive(false);
+  world.tweens()
+      .MoveLocalY(handPicture->transform(), fingertipToCentre.y - 0.35f, 0.5f)
+      .SetLoops(-1, engine::LoopType::PingPong);
+
+  // ---- The interface ----
+  auto* canvas = scene.CreateObject("GameUI", screen.root)->AddComponent<engine::Canvas>();
+  GameObject* ui = &canvas->gameObject();
+  // Top bar: home and replay on the left, the caption plate in the middle, the gem counter on the right.
+  // The plate keeps the caption and star counter readable over any sky and decor.
+  GameObject* levelData = &ui::Element(ui, "LevelData", {kPlateSize, {0, -kTopMargin}, {0.5f, 1}, {0.5f, 1}})->gameObject();
+  engine::Image* plate = ui::Picture(levelData, "Plate", "ui/panel_dark", {kPlateSize, {0, 0}}, true);
+  plate->SetColor({1, 1, 1, 0.92f});
+  plate->SetRaycastTarget(false);
+  engine::Text* levelText = ui::Label(levelData, "LevelText", "", 62, {{380, 86}, {0, -14}, {0.5f, 1}, {0.5f, 1}});
+  engine::Text* score =
+      ui::Label(levelData, "Score", "", 58, {{380, 80}, {0, -98}, {0.5f, 1}, {0.5f, 1}}, {1, 0.86f, 0.3f, 1});
+  levelText->SetRaycastTarget(false);
+  score->SetRaycastTarget(false);
+  auto* plateFollows = levelData->AddComponent<ui::ShowWith>();
+  plateFollows->watched = &levelText->gameObject();
+  plateFollows->follower = &plate->gameObject();
+
+  // Gem counter, top right: the pill's round end holds the gem icon.
+  engine::Image* pill = ui::Picture(ui, "Gem_Amount", "ui/counter_pill",
+                                    {{280, 96}, {-24, -kTopMargin - 22}, {1, 1}, {1, 1}}, true);
+  pill->SetPixelsPerUnitMultiplier(96.0f / 64.0f);  // the art is 64 high: its round end stays round
+  ui::Picture(&pill->gameObject(), "GemIcon", "icons/gem_icon", {{64, 64}, {48, 0}, {0, 0.5f}, {0.5f, 0.5f}});
+  engine::Text* gemText =
+      ui::Label(&pill->gameObject(), "Amount", "0", 54, {{180, 90}, {-18, 0}, {1, 0.5f}, {1, 0.5f}});
+  auto* gems = pill->gameObject().AddComponent<GemAmount>();
+  gems->_txtAmount = [gemText](const std::string& t) { gemText->SetText(WithoutLeadingIcon(t)); };
+  auto* gemBar = pill->gameObject().AddComponent<GemBarAnimation>();
+  gemBar->refreshCounter = [gems] { gems->UpdateGem(); };
+
+  auto* manager = scene.CreateObject("InGameManager", playArea)->AddComponent<InGameManager>();
+  screen.manager = manager;
+  engine::Button* home = ui::IconButton(ui, "Home", "ui/btn_home", {{130, 130}, {95, -kTopMargin - 65}, {0, 1}},
+                                        [manager] { manager->OnClickHomeButton(); });
+  engine::Button* replay = ui::IconButton(ui, "Replay", "ui/btn_replay", {{130, 130}, {245, -kTopMargin - 65}, {0, 1}},
+                                          [manager] { manager->OnClickReplayButton(); });
+
+  // ---- Tutorials ----
+  GameObject* tutorialTap = Tutorial(ui, "Tutorial0", TextIds::UI_TUTORIAL_TAP_BOTTLE, manager);
+  GameObject* tutorialGem = Tutorial(ui, "Tutorial1", TextIds::UI_TUTORIAL_BREAK_GLASS, manager);
+
+  // ---- Result panel (passed) ----
+  GameObject* result = &ui::Element(ui, "ResultPanel", {{900, 980}, {0, 60}})->gameObject();
+  result->AddComponent<ResultPanel>();
+  ui::Picture(result, "Panel", "ui/panel", {{900, 980}, {0, 0}}, true);
+  GameObject* titleComplete = &ui::Picture(result, "TitleComplete", "ui/ribbon", {{820, 200}, {0, 460}}, true)->gameObject();
+  ui::LocalLabel(titleComplete, "Text", TextIds::UI_LEVEL_PASSED, 72, {{700, 160}, {0, 8}});
+  GameObject* particles = &ui::Element(result, "Particles", {{900, 400}, {0, 170}})->gameObject();
+  std::vector<std::string> starPaths;
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "Star" + std::to_string(i);
+    ui::Picture(particles, name, "ui/result_star_filled",
+                {{200, 200}, {-230.0f + 230.0f * static_cast<float>(i), i == 1 ? 40.0f : 0.0f}});
+    starPaths.push_back("Particles/" + name);
+  }
+  auto* resultAnimator = result->AddComponent<engine::Animator>();
+  resultAnimator->SetController(ResultPanel::ShowController(starPaths));
+  BuildGiftBar(result, {0, -90});
+  GameObject* nextGroup = &ui::Element(result, "NextLevel", {{900, 200}, {0, -330}})->gameObject();
+  engine::Button* next = ui::TextButton(nextGroup, "Next", "ui/button_green", TextIds::UI_NEXT,
+                                        {{520, 170}, {60, 0}}, [manager] { manager->OnClickResultPanel(); });
+  ui::IconButton(nextGroup, "ReplayPassed", "ui/btn_replay", {{150, 150}, {-280, 0}},
+                 [manager] { manager->OnClickReplayButton(); });
+  result->SetActive(false);
+
+  // ---- Retry (failed): a card of its own, so the level panning away behind it never shows through ----
+  GameObject* retry = &ui::Element(ui, "RetryPopup", {{900, 760}, {0, 40}})->gameObject();
+  ui::Picture(retry, "Panel", "ui/panel", {{900, 760}, {0, 0}}, true);
+  auto* retryPopup = retry->AddComponent<RetryPopup>();
+  GameObject* titleRetry = &ui::Picture(retry, "TitleRetry", "ui/ribbon", {{820, 200}, {0, 360}}, true)->gameObject();
+  ui::LocalLabel(titleRetry, "Text", TextIds::UI_LEVEL_FAILED, 72, {{700, 160}, {0, 8}});
+  ui::TextButton(retry, "Retry", "ui/button_orange", TextIds::UI_RETRY, {{560, 170}, {0, 60}},
+                 [manager] { manager->OnClickReplayButton(); });
+  // The video button skips the level once a rewarded video has paid; it waits while one plays.
+  engine::Button* skip = ui::TextButton(retry, "SkipLevel", "ui/button_purple", TextIds::UI_SKIP_LEVEL,
+                                        {{560, 150}, {40, -170}}, nullptr);
+  ui::Picture(retry, "VideoIcon", "ui/btn_video", {{110, 110}, {-290, -170}})->SetRaycastTarget(false);
+  engine::Image* waiting = ui::Tint(retry, "Waiting", {0, 0, 0, 0.55f}, {{560, 150}, {40, -170}});
+  ui::LocalLabel(&waiting->gameObject(), "Text", TextIds::UI_LOADING, 48, {{540, 140}, {0, 0}});
+  retryPopup->btnRetry = skip;
+  retryPopup->objWaiting = &waiting->gameObject();
+  skip->onClick().AddListener([retryPopup, manager] {
+    retryPopup->OnClickRetry();
+    manager->OnRewaredSkipLevel();
+  });
+  waiting->gameObject().SetActive(false);
+  retry->SetActive(false);
+
+  // ---- Loading indicator ----
+  GameObject* loading = &ui::Element(ui, "Loading", {{1080, 1920}, {0, 0}})->gameObject();
+  ui::LocalLabel(loading, "Text", TextIds::UI_LOADING, 64, {{700, 120}, {0, 0}});
+  // The listener stays outside the interface, which is hidden while a level starts.
+  auto* loadingListener = scene.CreateObject("LoadingListener", screen.root)->AddComponent<BoolEventListener>();
+  loadingListener->Event = &channels.LoadingEvent;
+  loadingListener->Response.push_back([loading](bool on) { loading->SetActive(on); });
+  loading->SetActive(false);
+
+  // ---- The level manager's authored references ----
+  manager->parentBottles = bottles;
+  manager->parentEnviroments = environments;
+  manager->parentStars = stars;
+  manager->wineTemplate = Templates(world, BottleTemplates::NamesOfKind("wine"));
+  manager->sodaTemplate = Templates(world, BottleTemplates::NamesOfKind("soda"));
+  manager->milkTemplate = Templates(world, BottleTemplates::NamesOfKind("milk"));
+  manager->cokeTemplate = Templates(world, BottleTemplates::NamesOfKind("coke"));
+  manager->energyTemplate = Templates(world, BottleTemplates::NamesOfKind("energy"));
+  manager->sprayTemplate = Templates(world, BottleTemplates::NamesOfKind("spray"));
+  manager->starTemplate = Templates(world, {PickupTemplates::kStar, PickupTemplates::kGem});
+  manager->platformTemplate = world.templates().Get(LevelObjectTemplates::kPlatform);
+  manager->teleportTemplate = world.templates().Get(LevelObjectTemplates::kTeleport);
+  manager->windTemplate = world.templates().Get(LevelObjectTemplates::kWind);
+  manager->gateTemplate = world.templates().Get(LevelObjectTemplates::kGate);
+  manager->bouncyTemplate = world.templates().Get(LevelObjectTemplates::kBouncy);
+  manager->LoadingEvent = &channels.LoadingEvent;
+  manager->ResetGameEvent = &channels.ResetGameEvent;
+  manager->_listTutorials = {tutorialTap, tutorialGem};
+  manager->objHandHelper = hand;
+  manager->levelText = levelText;
+  manager->t_CurrentScore = score;
+  manager->objLevelData = levelData;
+  manager->resultPanel = result;
+  manager->objPraticle = particles;
+  manager->titleRetry = titleRetry;
+  manager->titleComplete = titleComplete;
+  manager->btnNext = &next->gameObject();
+  manager->buttonNextLevel = nextGroup;
+  manager->buttonRetry = retry;
+  manager->btnRetryHome = &replay->gameObject();
+  manager->btnShopHome = &home->gameObject();
+  manager->mainCamera = screen.camera;
+  // The level aims the hand 1.9 units left of the bottle to tap next (where the hand's pivot sat in
+  // its first art); this hand aims its fingertip at that bottle itself.
+  manager->tutorialHandMover = [](GameObject* overlay, float x) {
+    if (auto* tutorial = overlay->GetComponent<TutorialOverlay>()) tutorial->AimAt(x + 1.9f);
+  };
+
+  // The gem that flies out of a broken bottle to the gem counter.
+  world.templates().Register("gemfly", [gemBar, &world](engine::Scene& s, GameObject* parent) {
+    GameObject* gem = s.CreateObject("FlyingGem", parent);
+    auto* sprite = gem->AddComponent<engine::SpriteRenderer>();
+    sprite->SetSprite(engine::Sprite::Art("pickups/gem"));
+    sprite->SetSize({0.8f, 0.8f});
+    sprite->SetSortingOrder(60);
+    auto* fly = gem->AddComponent<FlyingGemObject>();
+    fly->GemChangeEvent = &GameChannels::Instance().GemChangeEvent;
+    fly->gemBar = gemBar;
+    fly->targetPosition = [&world] {
+      // The counter sits in the canvas; the gem flies in the world to the same point of the screen.
+      auto* cam = engine::Camera::Main();
+      auto* bar = world.scene().Find("Gem_Amount");
+      if (!cam || !bar) return engine::Vec3{3, 6, 0};
+      auto* canvas = engine::Canvas::RootCanvases(world).empty() ? nullptr : engine::Canvas::RootCanvases(world)[0];
+      engine::Vec2 screenPoint = canvas ? canvas->CanvasToScreen(bar->transform().position().xy()) : engine::Vec2{};
+      return engine::Vec3(cam->ScreenToWorldPoint(screenPoint), 0);
+    };
+    return gem;
+  });
+  manager->_gemFlyTemplate = world.templates().Get("gemfly");
+
+  // ---- The controller that starts each attempt ----
+  auto* controller = screen.root->AddComponent<GameController>();
+  controller->objUI = ui;
+  controller->objIngameObject = playArea;
+  controller->inGameManager = manager;
+  controller->objGem = &pill->gameObject();
+  screen.controller = controller;
+
+  // ---- Pause (the back key in play): a shade that keeps touches off the level, and a card ----
+  GameObject* pause = &ui::Fill(ui, "Pause")->gameObject();
+  ui::Tint(pause, "Shade", {0.05f, 0.03f, 0.12f, 0.55f}, {{4000, 6000}, {0, 0}});
+  ui::Picture(pause, "Panel", "ui/panel", {{820, 620}, {0, 0}}, true);
+  GameObject* pauseTitle = &ui::Picture(pause, "Title", "ui/ribbon", {{760, 190}, {0, 300}}, true)->gameObject();
+  ui::LocalLabel(pauseTitle, "Text", TextIds::UI_PAUSE, 72, {{640, 150}, {0, 8}});
+  ui::TextButton(pause, "Resume", "ui/button_green", TextIds::UI_RESUME, {{540, 170}, {0, 40}},
+                 [controller] { controller->OnHidePause(); });
+  ui::TextButton(pause, "Home", "ui/button_blue", TextIds::UI_HOME, {{540, 170}, {0, -170}}, [controller, manager] {
+    controller->OnHidePause();
+    manager->OnClickHomeButton();
+  });
+  pause->SetActive(false);
+  controller->objUIPause = pause;
+  auto* reset = scene.CreateObject("ResetListener", screen.root)->AddComponent<BasicEventListener>();
+  reset->Event = &channels.ResetGameEvent;
+  reset->Response.push_back([controller] { controller->ResetGameEventCallBack(); });
+
+  scene.EndConstruction();
+  return screen;
+}
+
+}  // namespace capshot
