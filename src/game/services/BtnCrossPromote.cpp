@@ -8,6 +8,7 @@
 #include "game/services/CrossPromoParicleSystem.h"
 #include "game/services/EventsDef.h"
 #include "game/services/TrackingManager.h"
+#include "game/ui/SoundManager.h"
 
 namespace capshot {
 
@@ -39,6 +40,7 @@ BtnCrossPromote* BtnCrossPromote::Build(engine::GameObject* parent, engine::Vec2
   auto* button = object.AddComponent<engine::Button>();
   button->SetTargetGraphic(frame);
   button->onClick().AddListener([] {
+    if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
     if (CrossPromo* promo = CrossPromo::Instance()) promo->OnCrossPromoTap();
   });
 

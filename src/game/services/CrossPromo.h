@@ -25,7 +25,14 @@ namespace capshot {
 // their header, in pixels before decoding, a new picture replaces the stored one only once it has
 // decoded, and the store page is opened only for a well-formed package id (through platform::Links).
 //
-// Use (once the managers exist): CrossPromo::Instance()->CheckCrossPromoLink(gameInfo).
+// Wiring:
+//   scene.CreateObject("CrossPromo")->AddComponent<CrossPromo>();      // with the persistent managers
+//   CrossPromoSpritesheet::Create(world);                               // the one animated picture
+//   CrossPromo::Instance()->CheckCrossPromoLink(gameInfo);              // boot, once the managers exist
+//   BtnCrossPromote::Build(panel, size, position);                      // on a screen; show it only while
+//                                                                       // IsCrossPromoReady()
+//   CrossPromoSpritesheet::Instance()->OnPutMeBack();                   // when that screen closes
+// TextureDownloadPolicy::Instance().trustedBackend must hold the settings' backend (GameScene sets it).
 class CrossPromo : public engine::SingletonPersistent<CrossPromo> {
  public:
   static constexpr const char* PROMO_API = "player/promo/fetch";

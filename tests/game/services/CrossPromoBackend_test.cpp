@@ -70,8 +70,10 @@ TEST_F(CrossPromoBackendTest, ShowingAndTappingTheButtonReachTheBackendsCounting
   ASSERT_EQ(game().links->opened.size(), 1u);
   EXPECT_EQ(game().links->opened[0],
             "market://details?id=com.tarvock.lidrunner&referrer=campaign_id%253Dhouse-1");
-  ASSERT_TRUE(PumpUntil(game().world(), [&] { return Hits("click") == 1; }));
-  EXPECT_TRUE(log_.Contains("promotion click of campaign house-1"));
+  // The backend logs each hit just after counting it.
+  EXPECT_TRUE(
+      PumpUntil(game().world(), [&] { return log_.Contains("promotion click of campaign house-1"); }));
+  EXPECT_EQ(Hits("click"), 1);
 }
 
 TEST_F(CrossPromoBackendTest, AWrongTokenLeavesTheStoredPictureInUse) {

@@ -226,12 +226,12 @@ TEST_F(CrossPromoTest, TapOpensTheStorePageWithOrWithoutCampaign) {
     game->promo->OnCrossPromoTap();
     EXPECT_EQ(game->links->opened, std::vector<std::string>{c.page});
     EXPECT_EQ(game->QueuedEvents("clicked_cross_promo"), std::vector<std::string>{c.answer["bundleId"]});
-    // Frames for the tracking call to go out (or not).
-    for (int i = 0; i < 30 && host.Hits("/track/click") < clicksBefore + c.clickCalls; ++i) {
-      game->world().RunFrame(1.0 / 60);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (c.clickCalls > 0) {
+      EXPECT_TRUE(
+          PumpUntil(game->world(), [&] { return host.Hits("/track/click") == clicksBefore + c.clickCalls; }));
+    } else {
+      EXPECT_EQ(engine::Http::Client()->Pending(), 0u);  // no tracking call went out
     }
-    EXPECT_EQ(host.Hits("/track/click"), clicksBefore + c.clickCalls);
   }
 }
 
