@@ -1,6 +1,6 @@
 // The promotion button on a small pause-like screen, drawn headless at 9:16 with the backend's house
 // picture: the picture plays inside the button, and a PNG is left for a look
-// (<build>/screens/cross_promo_9x16.png and its next frame, cross_promo_9x16_b.png).
+// (<build>/screens/cross_promo_9x16.png and cross_promo_9x19.5.png, each with its next frame in *_b.png).
 #include <gtest/gtest.h>
 
 #include "CrossPromoTestKit.h"
@@ -40,11 +40,19 @@ int Differing(const engine::RgbaImage& a, const engine::RgbaImage& b, int x0, in
   return n;
 }
 
-TEST(CrossPromoScreen, TheButtonPlaysThePictureAt9By16) {
+struct Aspect {
+  int width, height;
+  const char* name;
+};
+
+class CrossPromoScreenAt : public ::testing::TestWithParam<Aspect> {};
+
+TEST_P(CrossPromoScreenAt, TheButtonPlaysThePicture) {
+  const Aspect aspect = GetParam();
   TempDir dataDir;
   PromoWorld game(dataDir.path());
   engine::World& world = game.world();
-  world.screen() = {540, 960};
+  world.screen() = {aspect.width, aspect.height};
   engine::ArtLibrary::Instance().SetRoot(std::string(CAPSHOT_SOURCE_DIR) + "/assets/art");
   platform::DesktopAdStyle::RegisterArt();  // the panel's nine-slice borders
   engine::Renderer& renderer = engine::InstallHeadlessGraphics(world).renderer;
@@ -103,15 +111,23 @@ TEST(CrossPromoScreen, TheButtonPlaysThePictureAt9By16) {
 
   const std::filesystem::path out = std::filesystem::path(CAPSHOT_BINARY_DIR) / "screens";
   std::filesystem::create_directories(out);
-  EXPECT_TRUE(first.SavePng((out / "cross_promo_9x16.png").string()));
-  EXPECT_TRUE(later.SavePng((out / "cross_promo_9x16_b.png").string()));
+  const std::string stem = std::string("cross_promo_") + aspect.name;
+  EXPECT_TRUE(first.SavePng((out / (stem + ".png")).string()));
+  EXPECT_TRUE(later.SavePng((out / (stem + "_b.png")).string()));
 
   // The picture (centre of the screen, above the name) moves; the panel's corner does not.
-  EXPECT_GT(Differing(first, later, 190, 300, 350, 500), 200);
-  EXPECT_EQ(Differing(first, later, 60, 120, 120, 180), 0);
+  const int top = (aspect.height - 960) / 2;  // the layout keeps to the middle of a taller screen
+  EXPECT_GT(Differing(first, later, 190, top + 300, 350, top + 500), 200);
+  EXPECT_EQ(Differing(first, later, 60, top + 120, 120, top + 180), 0);
   // The name is the promoted game's.
   EXPECT_EQ(button->l_gameName->text(), "Lid Runner");
 }
+
+INSTANTIATE_TEST_SUITE_P(Phones, CrossPromoScreenAt,
+                         ::testing::Values(Aspect{540, 960, "9x16"}, Aspect{540, 1170, "9x19.5"}),
+                         [](const auto& info) {
+                           return std::string(info.param.height == 960 ? "Tall9x16" : "Taller9x19");
+                         });
 
 TEST(CrossPromoScreen, ThePictureGoesBackWhereItCameFrom) {
   TempDir dataDir;
