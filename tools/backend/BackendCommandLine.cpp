@@ -42,6 +42,7 @@ const std::map<std::string, bool>& KnownFlags() {
       {"--message-lifetime-hours", true}, {"--delay-ms", true}, {"--status", true},
       {"--status-for", true},  {"--malformed", false},    {"--refuse", false},
       {"--admin", false},      {"--verbose", false},      {"--help", false},
+      {"--no-house-promo", false},
   };
   return flags;
 }
@@ -232,6 +233,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
   o.faults.malformedBodies = has("--malformed");
   o.faults.refuse = has("--refuse");
   o.enableAdmin = has("--admin");
+  o.housePromotion = !has("--no-house-promo");
   out = std::move(result);
   return true;
 }
@@ -250,6 +252,7 @@ messages and cloud save, stored in one SQLite file.
   --config-dir DIR       configuration documents; the config endpoint names one of them
   --config-doc NAME      document to name (default <bundleId>.json, else config.json)
   --promo-dir DIR        promo.json and its pictures (default <config-dir>/promo)
+  --no-house-promo       without a promo.json, promote nothing (default: our own made-up game)
   --public-url URL       address the game reaches this server by (default the bound address)
   --prefix PATH          base path of the endpoints (default /)
   --auth-path P          authentication path (default player/auth)

@@ -53,6 +53,9 @@ struct BackendOptions {
   std::size_t maxDocumentBytes = 1024 * 1024;
   std::int64_t messageLifetimeMs = 7LL * 24 * 3600 * 1000;
   bool enableAdmin = false;           // "admin/faults" endpoint, guarded by the token
+  // Without a promo.json, promote HousePromo (a made-up game with a picture drawn by the server).
+  // The command line turns it on unless --no-house-promo.
+  bool housePromotion = false;
   FaultSwitches faults;
 };
 

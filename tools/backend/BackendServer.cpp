@@ -48,7 +48,8 @@ std::string HostForUrl(const std::string& host) {
 
 BackendServer::BackendServer(BackendOptions options)
     : options_(std::move(options)),
-      documents_(options_.configDir, options_.configDocument, options_.promoDir, options_.maxDocumentBytes),
+      documents_(options_.configDir, options_.configDocument, options_.promoDir, options_.maxDocumentBytes,
+                 options_.housePromotion),
       service_(store_, documents_, options_.messageLifetimeMs),
       proxy_(service_, options_.proxyAllowedHosts, options_.maxDocumentBytes),
       faults_(options_.faults) {

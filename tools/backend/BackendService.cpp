@@ -376,6 +376,7 @@ Reply BackendService::PromoHit(const std::string& kind, const std::string& campa
   for (const PromoCampaign& c : *campaigns) {
     if (c.campaignId != campaignId) continue;
     if (!store_.CountPromoHit(campaignId, kind, Now())) return ErrorReply(500, "storage failure");
+    Log(engine::LogLevel::Important, "promotion " + kind + " of campaign " + campaignId);
     return OkReply();
   }
   return ErrorReply(404, "no such campaign");

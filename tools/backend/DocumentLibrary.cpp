@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/BackendLog.h"
+#include "backend/HousePromo.h"
 
 namespace backend {
 namespace {
@@ -23,11 +24,12 @@ std::string StringMember(const nlohmann::json& object, const char* key) {
 }  // namespace
 
 DocumentLibrary::DocumentLibrary(std::string configDir, std::string configDocument, std::string promoDir,
-                                 std::size_t maxBytes)
+                                 std::size_t maxBytes, bool housePromotion)
     : configDir_(std::move(configDir)),
       configDocument_(std::move(configDocument)),
       promoDir_(std::move(promoDir)),
-      maxBytes_(maxBytes) {
+      maxBytes_(maxBytes),
+      housePromotion_(housePromotion) {
   if (promoDir_.empty() && !configDir_.empty()) promoDir_ = (std::filesystem::path(configDir_) / "promo").string();
 }
 
@@ -84,14 +86,22 @@ std::optional<ConfigDocument> DocumentLibrary::ReadConfigDocument(const std::str
 }
 
 std::optional<std::string> DocumentLibrary::ReadPromoFile(const std::string& name) const {
-  return ReadFileIn(promoDir_, name);
+  std::optional<std::string> file = promoDir_.empty() ? std::nullopt : ReadFileIn(promoDir_, name);
+  if (!file && housePromotion_ && name == HousePromo::kImageName && !HasPromoList()) return HousePromo::SheetPng();
+  return file;
+}
+
+bool DocumentLibrary::HasPromoList() const {
+  std::error_code ec;
+  return !promoDir_.empty() && std::filesystem::exists(std::filesystem::path(promoDir_) / kPromoList, ec);
 }
 
 std::optional<std::vector<PromoCampaign>> DocumentLibrary::LoadCampaigns() const {
   std::vector<PromoCampaign> campaigns;
-  if (promoDir_.empty()) return campaigns;
-  std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::path(promoDir_) / kPromoList, ec)) return campaigns;
+  if (!HasPromoList()) {
+    if (housePromotion_) campaigns.push_back(HousePromo::Campaign());
+    return campaigns;
+  }
   auto text = ReadFileIn(promoDir_, kPromoList);
   if (!text) {
     Log(engine::LogLevel::Error, "cannot read the promotion list in " + promoDir_);

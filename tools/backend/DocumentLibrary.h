@@ -30,7 +30,7 @@ struct PromoCampaign {
 class DocumentLibrary {
  public:
   DocumentLibrary(std::string configDir, std::string configDocument, std::string promoDir,
-                  std::size_t maxBytes);
+                  std::size_t maxBytes, bool housePromotion = false);
 
   // Plain file names only: letters, digits, '.', '_' and '-', not starting with '.'.
   static bool IsSafeName(const std::string& name);
@@ -41,18 +41,21 @@ class DocumentLibrary {
   std::optional<ConfigDocument> ReadConfigDocument(const std::string& name) const;
   std::optional<std::string> ReadPromoFile(const std::string& name) const;
 
-  // nullopt when promo.json exists but cannot be read; an empty list when there is none.
+  // nullopt when promo.json exists but cannot be read; without one, HousePromo's campaign when the
+  // house promotion is on, else an empty list.
   std::optional<std::vector<PromoCampaign>> LoadCampaigns() const;
 
   bool HasConfigDir() const { return !configDir_.empty(); }
 
  private:
+  bool HasPromoList() const;
   std::optional<std::string> ReadFileIn(const std::string& dir, const std::string& name) const;
 
   std::string configDir_;
   std::string configDocument_;
   std::string promoDir_;
   std::size_t maxBytes_;
+  bool housePromotion_;
 };
 
 }  // namespace backend
