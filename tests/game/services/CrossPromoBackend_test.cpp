@@ -4,7 +4,7 @@
 #include "CrossPromoTestKit.h"
 #include "backend/HousePromo.h"
 #include "engine/ui/Button.h"
-#include "game/services/BtnCrossPromote.h"
+#include "game/screens/BtnCrossPromote.h"
 #include "game/services/CrossPromoSheet.h"
 
 namespace capshot::test {

@@ -14,7 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/services/BtnCrossPromote.h"
+#include "game/screens/BtnCrossPromote.h"
 #include "game/services/CrossPromoSpritesheet.h"
 #include "platform/ads/DesktopAdStyle.h"
 

@@ -1,4 +1,4 @@
-#include "game/services/BtnCrossPromote.h"
+#include "game/screens/BtnCrossPromote.h"
 
 #include "engine/render/ArtLibrary.h"
 #include "engine/ui/Button.h"
@@ -8,7 +8,7 @@
 #include "game/services/CrossPromoParicleSystem.h"
 #include "game/services/EventsDef.h"
 #include "game/services/TrackingManager.h"
-#include "game/ui/SoundManager.h"
+#include "game/audio/SoundManager.h"
 
 namespace capshot {
 
