@@ -80,9 +80,7 @@ void InGameManager::LastChanceCheck() {
   for (const engine::Ref<ForceController>& alive : listForce) {
     ForceController* force = alive.get();
     if (!force || !force->gameObject().IsAlive()) continue;
-    std::string kind = force->gameObject().name();
-    std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (kind.find("spray") != std::string::npos) continue;
+    if (const BottleKindInfo* kind = force->KindInfo(); kind && kind->sprays) continue;
     if (!force->IsShooted()) {
       isLastChoose = true;
       return;
@@ -138,7 +136,7 @@ void InGameManager::TakeScreenShoot() {
   int resting = 0;
   for (const engine::Ref<ForceController>& alive : listForce)
     if (ForceController* force = alive.get())
-      if (!force->isMoving && !force->isOut) ++resting;
+      if (!force->IsMoving() && !force->IsOut()) ++resting;
   const float draw = world().random().Stream("share").Range(0, 10);
   IsTakeScreenShoot = draw > 6 && resting > 0 && getStar >= passStar;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "engine/core/Template.h"
 #include "game/levels/Level.h"
 #include "game/physics/PhysicInfos.h"
+#include "game/play/KindTemplates.h"
 #include "game/play/LevelReport.h"
 #include "game/ui/EventChannels.h"
 
@@ -21,20 +22,15 @@ class Text;
 
 namespace capshot {
 
+class BaseBottle;
 class BottleAnimation;
 class BouncyObject;
-class CokeBottle;
-class EnergyBottle;
 class ForceController;
 class GateObject;
-class MilkBottle;
 class PlatformObject;
-class SodaBottle;
-class SprayBottle;
 class StarObject;
 class TeleportObject;
 class WindsObject;
-class WineBottle;
 
 // The controller of one level attempt: builds the level from its record, counts shots, moving lids
 // and collected pickups, decides the outcome and runs the result screen.
@@ -49,9 +45,8 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
   engine::GameObject* parentBottles = nullptr;
   engine::GameObject* parentEnviroments = nullptr;
   engine::GameObject* parentStars = nullptr;
-  std::vector<engine::Template> wineTemplate, sodaTemplate, milkTemplate, cokeTemplate, energyTemplate,
-      sprayTemplate;
-  std::vector<engine::Template> starTemplate;
+  KindTemplates bottleTemplates;  // every kind's templates, in variant order
+  std::vector<PickupTemplate> starTemplate;
   engine::Template platformTemplate, teleportTemplate, windTemplate, gateTemplate, bouncyTemplate, _gemFlyTemplate;
   BoolEvent* LoadingEvent = nullptr;
   BasicEvent* ResetGameEvent = nullptr;
@@ -77,12 +72,9 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
   std::function<void(engine::GameObject* overlay, float x)> tutorialHandMover;
 
   // ---- Built objects (weak: a bottle can break and go before the next load) ----
-  std::vector<engine::Ref<WineBottle>> wineBottles;
-  std::vector<engine::Ref<SodaBottle>> sodaBottles;
-  std::vector<engine::Ref<MilkBottle>> milkBottles;
-  std::vector<engine::Ref<CokeBottle>> cokeBottles;
-  std::vector<engine::Ref<EnergyBottle>> energyBottles;
-  std::vector<engine::Ref<SprayBottle>> sprayBottles;
+  const std::vector<engine::Ref<BaseBottle>>& Bottles(BottleKind kind) const {
+    return bottles_[BottleKinds::Index(kind)];
+  }
   std::vector<engine::Ref<StarObject>> stars;
   std::vector<engine::Ref<PlatformObject>> platforms;
   std::vector<engine::Ref<TeleportObject>> teleports;
@@ -182,19 +174,9 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
   void InitWind();
   void InitGate();
   void InitBouncyWall();
-  template <class BottleKind>
-  void InitBottles(const std::vector<Bottle>& records, const std::vector<engine::Template>& templates,
-                   const std::string& rowName);
+  void InitBottles(const BottleKindInfo& kind);
   void ShowHandHint();
   void SpawnFlyingGem(engine::Vec3 at);
-
-  // What a template builds: a star or gem pickup, and a bottle's variant (-1 for none).
-  struct TemplateTraits {
-    bool star = false;
-    bool gem = false;
-    int variant = -1;
-  };
-  const TemplateTraits& TraitsOf(const engine::Template& tmpl);
 
   // The passed title says every level is done (or the plain pass again for the next attempt).
   void ShowAllLevelsDone(bool done);
@@ -203,7 +185,7 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
   bool allLevelsDone_ = false;
   // The interstitial asked for by ReloadIntersTask has closed (or none was shown).
   bool interstitialClosed_ = false;
-  std::map<std::string, TemplateTraits> templateTraits_;
+  std::array<std::vector<engine::Ref<BaseBottle>>, kBottleKindCount> bottles_;
 };
 
 }  // namespace capshot

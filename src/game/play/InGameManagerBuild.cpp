@@ -77,12 +77,7 @@ void InGameManager::ResetAttemptState() {
 }
 
 void InGameManager::ClearPreviousAttempt() {
-  wineBottles.clear();
-  sodaBottles.clear();
-  milkBottles.clear();
-  cokeBottles.clear();
-  energyBottles.clear();
-  sprayBottles.clear();
+  for (auto& list : bottles_) list.clear();
   stars.clear();
   platforms.clear();
   teleports.clear();
@@ -171,8 +166,9 @@ engine::Task InGameManager::LoadData() {
   bottleAnimations.clear();
   if (parentBottles)
     for (BottleAnimation* a : parentBottles->GetComponentsInChildren<BottleAnimation>(true)) bottleAnimations.emplace_back(a);
-  TotalShootableTime = static_cast<int>(wineBottles.size() + milkBottles.size() + sodaBottles.size() +
-                                        cokeBottles.size() + energyBottles.size() + sprayBottles.size());
+  size_t built = 0;
+  for (const auto& list : bottles_) built += list.size();
+  TotalShootableTime = static_cast<int>(built);
   passStar = config.Stars;
 
   co_await engine::Seconds(0.1);
@@ -219,8 +215,8 @@ void InGameManager::ShowHandHint() {
     objHandHelper->transform().SetPosition(at);
     objHandHelper->SetActive(true);
   };
-  if (index == 3) place(first(milkBottles));
-  if (index == 13) place(first(energyBottles));
+  if (index == 3) place(first(Bottles(BottleKind::Milk)));
+  if (index == 13) place(first(Bottles(BottleKind::Energy)));
 }
 
 void InGameManager::InitLevelData() {
@@ -236,12 +232,7 @@ void InGameManager::InitLevelData() {
   currentStar = totalStar;
   if (GamePopTopManager* pointer = GamePopTopManager::Instance()) pointer->UpdateStarScoreEachLevel(totalStar);
   InitPlatform();
-  InitBottles<WineBottle>(level.wine, wineTemplate, "wine");
-  InitBottles<SodaBottle>(level.soda, sodaTemplate, "soda");
-  InitBottles<MilkBottle>(level.milk, milkTemplate, "milk");
-  InitBottles<CokeBottle>(level.coke, cokeTemplate, "coke");
-  InitBottles<EnergyBottle>(level.energy, energyTemplate, "energy");
-  InitBottles<SprayBottle>(level.spray, sprayTemplate, "spray");
+  for (const BottleKindInfo& kind : BottleKinds::All()) InitBottles(kind);
   InitTeleport();
   InitWind();
   InitGate();
@@ -250,14 +241,11 @@ void InGameManager::InitLevelData() {
 
 void InGameManager::InitStar() {
   if (level.star.empty() || starTemplate.empty()) return;
-  for (const engine::Template& tmpl : starTemplate) {
-    const TemplateTraits& traits = TraitsOf(tmpl);
-    const bool isStarTemplate = traits.star;
-    const bool isGemTemplate = traits.gem;
-    if (!isStarTemplate && !isGemTemplate) continue;
+  for (const PickupTemplate& pickupTemplate : starTemplate) {
+    const bool isStarTemplate = pickupTemplate.isStar;
     for (const Star& record : level.star) {
       if (record.isStar != isStarTemplate) continue;
-      engine::GameObject* made = world().Instantiate(tmpl, parentStars);
+      engine::GameObject* made = world().Instantiate(pickupTemplate.tmpl, parentStars);
       if (!made) continue;
       if (isStarTemplate) {
         if (auto* check = made->GetComponentInChildren<StarCheck>(true))
@@ -273,20 +261,6 @@ void InGameManager::InitStar() {
       if (isStarTemplate) ++totalStar;
     }
   }
-}
-
-const InGameManager::TemplateTraits& InGameManager::TraitsOf(const engine::Template& tmpl) {
-  auto found = templateTraits_.find(tmpl.name);
-  if (found != templateTraits_.end()) return found->second;
-  // A template says what it builds only by building it: do that once per template and remember it.
-  TemplateTraits traits;
-  if (engine::GameObject* probe = world().Instantiate(tmpl)) {
-    traits.star = probe->GetComponentInChildren<StarCheck>(true) != nullptr;
-    traits.gem = probe->GetComponentInChildren<GemsCheck>(true) != nullptr;
-    if (auto* bottle = probe->GetComponentInChildren<BaseBottle>(true)) traits.variant = bottle->type;
-    world().scene().Destroy(probe);
-  }
-  return templateTraits_.emplace(tmpl.name, traits).first->second;
 }
 
 void InGameManager::InitPlatform() {
@@ -338,29 +312,21 @@ PhysicRow InGameManager::GetPhysicValue(const std::string& name) const {
   return capshot::GetPhysicValue(dataPhysic, name);
 }
 
-template <class BottleKind>
-void InGameManager::InitBottles(const std::vector<Bottle>& records, const std::vector<engine::Template>& templates,
-                                const std::string& rowName) {
-  PhysicRow row = GetPhysicValue(rowName);
+void InGameManager::InitBottles(const BottleKindInfo& kind) {
+  const std::vector<Bottle>& records = level.*kind.records;
+  const std::vector<KindTemplate>& templates = bottleTemplates[BottleKinds::Index(kind.kind)];
+  PhysicRow row = GetPhysicValue(std::string(kind.word));
   if (records.empty() || templates.empty()) return;
-  auto& list = [this]() -> std::vector<engine::Ref<BottleKind>>& {
-    if constexpr (std::is_same_v<BottleKind, WineBottle>) return wineBottles;
-    else if constexpr (std::is_same_v<BottleKind, SodaBottle>) return sodaBottles;
-    else if constexpr (std::is_same_v<BottleKind, MilkBottle>) return milkBottles;
-    else if constexpr (std::is_same_v<BottleKind, CokeBottle>) return cokeBottles;
-    else if constexpr (std::is_same_v<BottleKind, EnergyBottle>) return energyBottles;
-    else return sprayBottles;
-  }();
+  std::vector<engine::Ref<BaseBottle>>& list = bottles_[BottleKinds::Index(kind.kind)];
   PhysicMaterialManager* materials = PhysicMaterialManager::Instance();
-  const engine::PhysicsMaterialPtr seatedLid = materials ? materials->FrictionFor(rowName) : nullptr;
+  const engine::PhysicsMaterialPtr seatedLid = materials ? materials->FrictionFor(kind.word) : nullptr;
   // Grouped by template: every record of variant 0, then variant 1, and so on.
-  for (const engine::Template& tmpl : templates) {
-    const int variant = TraitsOf(tmpl).variant;
+  for (const KindTemplate& tmpl : templates) {
     for (const Bottle& record : records) {
-      if (variant != record.type) continue;
-      engine::GameObject* made = world().Instantiate(tmpl, parentBottles);
+      if (tmpl.type != record.type) continue;
+      engine::GameObject* made = world().Instantiate(tmpl.tmpl, parentBottles);
       if (!made) continue;
-      auto* bottle = made->GetComponentInChildren<BottleKind>(true);
+      auto* bottle = made->GetComponentInChildren<BaseBottle>(true);
       if (!bottle) continue;
       bottle->Init(record, *row);
       list.emplace_back(bottle);
@@ -406,10 +372,10 @@ void InGameManager::BreakBottle(engine::GameObject* obj) {
     SpawnFlyingGem(obj->transform().position());
     OfflineData::SetInt(TUTORIAL_GEM, 1);
   }
-  SodaBottle* target = nullptr;
-  SodaBottle* lastUnbroken = nullptr;
-  for (const engine::Ref<SodaBottle>& alive : sodaBottles) {
-    SodaBottle* soda = alive.get();
+  BaseBottle* target = nullptr;
+  BaseBottle* lastUnbroken = nullptr;
+  for (const engine::Ref<BaseBottle>& alive : Bottles(BottleKind::Soda)) {
+    BaseBottle* soda = alive.get();
     if (!soda) continue;
     auto* anim = soda->gameObject().GetComponentInChildren<BottleAnimation>(true);
     if (anim && anim->broken) continue;

@@ -63,12 +63,6 @@ GameObject* BuildCamera(engine::World& world, GameObject* parent) {
   return cam;
 }
 
-std::vector<engine::Template> Templates(engine::World& world, const std::vector<std::string>& names) {
-  std::vector<engine::Template> out;
-  for (const auto& n : names) out.push_back(world.templates().Get(n));
-  return out;
-}
-
 // A hint banner and a hand that points at the bottle to tap; neither takes touches, so a tap on the
 // hand reaches the bottle under it.
 GameObject* Tutorial(GameObject* canvas, const std::string& name, const std::string& textId, InGameManager* manager) {
@@ -247,13 +241,9 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   manager->parentBottles = bottles;
   manager->parentEnviroments = enviroments;
   manager->parentStars = stars;
-  manager->wineTemplate = Templates(world, BottleTemplates::NamesOfKind("wine"));
-  manager->sodaTemplate = Templates(world, BottleTemplates::NamesOfKind("soda"));
-  manager->milkTemplate = Templates(world, BottleTemplates::NamesOfKind("milk"));
-  manager->cokeTemplate = Templates(world, BottleTemplates::NamesOfKind("coke"));
-  manager->energyTemplate = Templates(world, BottleTemplates::NamesOfKind("energy"));
-  manager->sprayTemplate = Templates(world, BottleTemplates::NamesOfKind("spray"));
-  manager->starTemplate = Templates(world, {PickupTemplates::kStar, PickupTemplates::kGem});
+  manager->bottleTemplates = BottleTemplates::Collect(world);
+  manager->starTemplate = {{world.templates().Get(PickupTemplates::kStar), true},
+                           {world.templates().Get(PickupTemplates::kGem), false}};
   manager->platformTemplate = world.templates().Get(LevelObjectTemplates::kPlatform);
   manager->teleportTemplate = world.templates().Get(LevelObjectTemplates::kTeleport);
   manager->windTemplate = world.templates().Get(LevelObjectTemplates::kWind);

@@ -116,22 +116,22 @@ TEST_F(LevelRulesTest, SeatedLidsWearTheirKindsSharedLidMaterialUntilLaunched) {
 
 TEST_F(LevelRulesTest, TwoLaunchedLidsCrackAGlassBottle) {
   session.Attempt(2, {{1, 0.6}, {2, 0.62}}, false, 6);
-  ASSERT_FALSE(manager()->sodaBottles.empty());
-  auto* anim = manager()->sodaBottles[0]->GetComponent<BottleAnimation>();
+  ASSERT_FALSE(manager()->Bottles(BottleKind::Soda).empty());
+  auto* anim = manager()->Bottles(BottleKind::Soda)[0]->GetComponent<BottleAnimation>();
   ASSERT_NE(anim, nullptr);
   EXPECT_TRUE(anim->crack);
   EXPECT_FALSE(anim->broken);
-  EXPECT_EQ(manager()->sodaBottles[0]->GetComponent<ForceController>()->countHitByLid, 2);
+  EXPECT_EQ(manager()->Bottles(BottleKind::Soda)[0]->GetComponent<ForceController>()->CountHitByLid(), 2);
 }
 
 TEST_F(LevelRulesTest, ThreeLaunchedLidsBreakAGlassBottleAndReleaseItsGem) {
   OfflineData::SetInt(InGameManager::TUTORIAL_GEM, 0);
   session.Attempt(2, {{1, 0.6}, {2, 0.62}, {3, 0.64}}, false, 6);
-  ASSERT_FALSE(manager()->sodaBottles.empty());
-  auto* anim = manager()->sodaBottles[0]->GetComponent<BottleAnimation>();
+  ASSERT_FALSE(manager()->Bottles(BottleKind::Soda).empty());
+  auto* anim = manager()->Bottles(BottleKind::Soda)[0]->GetComponent<BottleAnimation>();
   ASSERT_NE(anim, nullptr);
   EXPECT_TRUE(anim->broken);
-  EXPECT_EQ(manager()->sodaBottles[0]->GetComponent<ForceController>(), nullptr);  // passive shards now
+  EXPECT_EQ(manager()->Bottles(BottleKind::Soda)[0]->GetComponent<ForceController>(), nullptr);  // passive shards now
   EXPECT_EQ(OfflineData::GetInt(InGameManager::TUTORIAL_GEM, 0), 1);
   EXPECT_FALSE(session.world().scene().FindObjectsOfType<FlyingGemObject>(true).empty());
 }

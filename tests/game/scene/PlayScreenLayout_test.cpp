@@ -131,8 +131,8 @@ TEST_P(PlayScreenLayoutTest, TheMilkHintHandTouchesTheMilkBottle) {
   Live(4, 1.2);  // long enough for the hand to bob
   engine::GameObject* hand = manager()->objHandHelper;
   ASSERT_TRUE(hand->activeSelf());
-  ASSERT_FALSE(manager()->milkBottles.empty());
-  auto* milk = manager()->milkBottles.front().get();
+  ASSERT_FALSE(manager()->Bottles(BottleKind::Milk).empty());
+  auto* milk = manager()->Bottles(BottleKind::Milk).front().get();
   ASSERT_NE(milk, nullptr);
   const Rect body = milk->gameObject().GetComponent<engine::SpriteRenderer>()->bounds();
   EXPECT_TRUE(body.Contains(hand->transform().position().xy()));
