@@ -238,37 +238,37 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   loading->SetActive(false);
 
   // ---- The level manager's authored references ----
-  manager->parentBottles = bottles;
-  manager->parentEnviroments = enviroments;
-  manager->parentStars = stars;
-  manager->bottleTemplates = BottleTemplates::Collect(world);
-  manager->starTemplate = {{world.templates().Get(PickupTemplates::kStar), true},
+  manager->sources.parentBottles = bottles;
+  manager->sources.parentEnviroments = enviroments;
+  manager->sources.parentStars = stars;
+  manager->sources.bottleTemplates = BottleTemplates::Collect(world);
+  manager->sources.starTemplate = {{world.templates().Get(PickupTemplates::kStar), true},
                            {world.templates().Get(PickupTemplates::kGem), false}};
-  manager->platformTemplate = world.templates().Get(LevelObjectTemplates::kPlatform);
-  manager->teleportTemplate = world.templates().Get(LevelObjectTemplates::kTeleport);
-  manager->windTemplate = world.templates().Get(LevelObjectTemplates::kWind);
-  manager->gateTemplate = world.templates().Get(LevelObjectTemplates::kGate);
-  manager->bouncyTemplate = world.templates().Get(LevelObjectTemplates::kBouncy);
-  manager->LoadingEvent = &channels.LoadingEvent;
-  manager->ResetGameEvent = &channels.ResetGameEvent;
-  manager->_listTutorials = {tutorialTap, tutorialGem};
-  manager->objHandHelper = hand;
-  manager->levelText = levelText;
-  manager->t_CurrentScore = score;
-  manager->objLevelData = levelData;
-  manager->resultPanel = result;
-  manager->objPraticle = particles;
-  manager->titleRetry = titleRetry;
-  manager->titleComplete = titleComplete;
-  manager->btnNext = &next->gameObject();
-  manager->buttonNextLevel = nextGroup;
-  manager->buttonRetry = retry;
-  manager->btnRetryHome = &replay->gameObject();
-  manager->btnShopHome = &home->gameObject();
-  manager->mainCamera = screen.camera;
+  manager->sources.platformTemplate = world.templates().Get(LevelObjectTemplates::kPlatform);
+  manager->sources.teleportTemplate = world.templates().Get(LevelObjectTemplates::kTeleport);
+  manager->sources.windTemplate = world.templates().Get(LevelObjectTemplates::kWind);
+  manager->sources.gateTemplate = world.templates().Get(LevelObjectTemplates::kGate);
+  manager->sources.bouncyTemplate = world.templates().Get(LevelObjectTemplates::kBouncy);
+  manager->endScreen.LoadingEvent = &channels.LoadingEvent;
+  manager->endScreen.ResetGameEvent = &channels.ResetGameEvent;
+  manager->hud._listTutorials = {tutorialTap, tutorialGem};
+  manager->hud.objHandHelper = hand;
+  manager->hud.levelText = levelText;
+  manager->hud.t_CurrentScore = score;
+  manager->hud.objLevelData = levelData;
+  manager->endScreen.resultPanel = result;
+  manager->endScreen.objPraticle = particles;
+  manager->endScreen.titleRetry = titleRetry;
+  manager->endScreen.titleComplete = titleComplete;
+  manager->endScreen.btnNext = &next->gameObject();
+  manager->endScreen.buttonNextLevel = nextGroup;
+  manager->endScreen.buttonRetry = retry;
+  manager->endScreen.btnRetryHome = &replay->gameObject();
+  manager->endScreen.btnShopHome = &home->gameObject();
+  manager->hud.mainCamera = screen.camera;
   // The level aims the hand 1.9 units left of the bottle to tap next (where the hand's pivot sat in
   // its first art); this hand aims its fingertip at that bottle itself.
-  manager->tutorialHandMover = [](GameObject* overlay, float x) {
+  manager->hud.tutorialHandMover = [](GameObject* overlay, float x) {
     if (auto* tutorial = overlay->GetComponent<TutorialOverlay>()) tutorial->AimAt(x + 1.9f);
   };
 
@@ -293,7 +293,7 @@ PlayScreen PlayScreen::Build(engine::World& world) {
     };
     return gem;
   });
-  manager->_gemFlyTemplate = world.templates().Get("gemfly");
+  manager->sources._gemFlyTemplate = world.templates().Get("gemfly");
 
   // ---- The controller that starts each attempt ----
   auto* controller = screen.root->AddComponent<GameController>();

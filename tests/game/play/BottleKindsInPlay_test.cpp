@@ -50,7 +50,7 @@ class BottleKindsInPlayTest : public ::testing::Test {
 TEST_F(BottleKindsInPlayTest, EveryListBuildsItsOwnKindAndAnUnknownOneIsLeftOutWithALog) {
   ASSERT_TRUE(manager()->GameStart());
   EXPECT_TRUE(log.ContainsError("level1.txt: \"beer\" is no kind of bottle"));
-  ASSERT_EQ(manager()->listForce.size(), kBottleKindCount);
+  ASSERT_EQ(manager()->listForce().size(), kBottleKindCount);
   for (const BottleKindInfo& info : BottleKinds::All()) {
     SCOPED_TRACE(std::string(info.word));
     const auto& built = manager()->Bottles(info.kind);
@@ -62,7 +62,7 @@ TEST_F(BottleKindsInPlayTest, EveryListBuildsItsOwnKindAndAnUnknownOneIsLeftOutW
     ASSERT_NE(force->KindInfo(), nullptr);
     EXPECT_EQ(force->KindInfo()->kind, info.kind);
     // Built in the order of the kinds: the controllers' list follows it.
-    EXPECT_EQ(manager()->listForce[BottleKinds::Index(info.kind)].get(), force);
+    EXPECT_EQ(manager()->listForce()[BottleKinds::Index(info.kind)].get(), force);
   }
 }
 
