@@ -17,23 +17,34 @@ namespace {
 using namespace capshot;
 using levelcheck::LevelSession;
 
-// A streaming folder with one level: a bottle of every kind (variant 1 of each), side by side on a
-// floor, and a list of bottles under a name that is no kind.
-std::string OneOfEachKind(const test::TempDir& dir) {
-  std::ofstream(dir.File("leveldata.txt")) << R"({"levels":1})";
-  std::string text =
-      R"({"levelName":"level1","star":[],"platform":[{"x":0,"y":-5.5,"scaleX":20,"scaleY":0.5}])";
+std::string BottleText(float x) {
+  return R"({"type":1,"lid":{"scaleX":0.34,"scaleY":0.22},"bottleBody":{"x":)" + std::to_string(x) +
+         R"(,"y":-4.2,"scaleX":0.8,"scaleY":2.2}})";
+}
+
+std::string LevelText(int number, const std::string& lists) {
+  return R"({"levelName":"level)" + std::to_string(number) +
+         R"(","star":[],"platform":[{"x":0,"y":-5.5,"scaleX":20,"scaleY":0.5}],)" + lists + "}";
+}
+
+// A streaming folder of three levels on a floor, none with stars:
+//   1: a bottle of every kind (variant 1 of each) side by side, and a list under a name that is no kind
+//   2: a wine bottle and, far from it, a spray bottle
+//   3: a wine bottle and, far from it, a soda bottle
+std::string Levels(const test::TempDir& dir) {
+  std::ofstream(dir.File("leveldata.txt")) << R"({"levels":3})";
+  std::string lists;
   float x = -7.5f;
-  auto bottle = [&x] {
-    const std::string b = R"({"type":1,"lid":{"scaleX":0.34,"scaleY":0.22},"bottleBody":{"x":)" +
-                          std::to_string(x) + R"(,"y":-4.2,"scaleX":0.8,"scaleY":2.2}})";
+  for (const BottleKindList& list : kBottleKindLists) {
+    lists += "\"" + std::string(list.word) + "\":[" + BottleText(x) + "],";
     x += 2.5f;
-    return b;
-  };
-  for (const BottleKindList& list : kBottleKindLists)
-    text += ",\"" + std::string(list.word) + "\":[" + bottle() + "]";
-  text += ",\"beer\":[" + bottle() + "]}";
-  std::ofstream(dir.File("level1.txt")) << text;
+  }
+  lists += "\"beer\":[" + BottleText(x) + "]";
+  std::ofstream(dir.File("level1.txt")) << LevelText(1, lists);
+  std::ofstream(dir.File("level2.txt"))
+      << LevelText(2, "\"wine\":[" + BottleText(-6) + "],\"spray\":[" + BottleText(6) + "]");
+  std::ofstream(dir.File("level3.txt"))
+      << LevelText(3, "\"wine\":[" + BottleText(-6) + "],\"soda\":[" + BottleText(6) + "]");
   return dir.path().string();
 }
 
@@ -41,7 +52,7 @@ class BottleKindsInPlayTest : public ::testing::Test {
  protected:
   test::LogCapture log;
   test::TempDir dir;
-  LevelSession session{OneOfEachKind(dir), CAPSHOT_SOURCE_DIR "/assets/config/settings.json"};
+  LevelSession session{Levels(dir), CAPSHOT_SOURCE_DIR "/assets/config/settings.json"};
   InGameManager* manager() { return InGameManager::Instance(); }
 };
 
@@ -63,6 +74,23 @@ TEST_F(BottleKindsInPlayTest, EveryListBuildsItsOwnKindAndAnUnknownOneIsLeftOutW
     EXPECT_EQ(force->KindInfo()->kind, info.kind);
     // Built in the order of the kinds: the controllers' list follows it.
     EXPECT_EQ(manager()->listForce()[BottleKinds::Index(info.kind)].get(), force);
+  }
+}
+
+// Once the last lid rests, an unshot bottle keeps the attempt open, but a spray bottle (which never
+// shoots a lid) does not.
+TEST_F(BottleKindsInPlayTest, OnlyAnUnshotSprayLeftLetsTheAttemptEnd) {
+  struct Case {
+    int level;
+    bool ends;
+  };
+  for (Case c : {Case{2, true}, Case{3, false}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    session.Attempt(c.level, {{0, 0.2}}, false, 1.0);  // the wine, first in build order
+    ASSERT_TRUE(manager()->listForce()[0]->IsShooted());
+    ASSERT_FALSE(manager()->listForce()[1]->IsShooted());
+    const bool ended = session.world().RunUntil([this] { return manager()->Attempt().IsShowEndGame(); }, 14);
+    EXPECT_EQ(ended, c.ends);
   }
 }
 
