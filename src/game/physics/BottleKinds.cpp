@@ -19,7 +19,7 @@ constexpr std::array<BottleKindInfo, kBottleKindCount> kKinds{{
     {.kind = BottleKind::Wine,
      .word = WordOf(BottleKind::Wine),
      .records = ListOf(BottleKind::Wine).records,
-     .variants = {{{"wine_0", "wine_0", 0}, {"wine_1", "wine_1", 1}}},
+     .variants = {{{"wine_0", "wine_0", 0, 0}, {"wine_1", "wine_1", 1, 0}}},
      .sprays = false,
      .cracksByTouch = true,
      .breaksByBottleHit = true,
@@ -36,7 +36,7 @@ constexpr std::array<BottleKindInfo, kBottleKindCount> kKinds{{
     {.kind = BottleKind::Soda,
      .word = WordOf(BottleKind::Soda),
      .records = ListOf(BottleKind::Soda).records,
-     .variants = {{{"soda1", "soda_0", 0}, {"soda3", "soda_1", 1}}},
+     .variants = {{{"soda1", "soda_0", 0, 1}, {"soda3", "soda_1", 1, 1}}},
      .sprays = false,
      .cracksByTouch = true,
      .breaksByBottleHit = true,
@@ -53,7 +53,7 @@ constexpr std::array<BottleKindInfo, kBottleKindCount> kKinds{{
     {.kind = BottleKind::Milk,
      .word = WordOf(BottleKind::Milk),
      .records = ListOf(BottleKind::Milk).records,
-     .variants = {{{"milk_0", "milk_0", 0}, {"milk_1", "milk_1", 1}}},
+     .variants = {{{"milk_0", "milk_0", 0, 2}, {"milk_1", "milk_1", 1, 2}}},
      .sprays = false,
      .cracksByTouch = false,
      .breaksByBottleHit = false,
@@ -70,7 +70,7 @@ constexpr std::array<BottleKindInfo, kBottleKindCount> kKinds{{
     {.kind = BottleKind::Coke,
      .word = WordOf(BottleKind::Coke),
      .records = ListOf(BottleKind::Coke).records,
-     .variants = {{{"cokeleft", "coke_left", 0}, {"cokeright", "coke_right", 1}}},
+     .variants = {{{"cokeleft", "coke_left", 0, 3}, {"cokeright", "coke_right", 1, 4}}},
      .sprays = false,
      .cracksByTouch = false,
      .breaksByBottleHit = false,
@@ -87,7 +87,7 @@ constexpr std::array<BottleKindInfo, kBottleKindCount> kKinds{{
     {.kind = BottleKind::Energy,
      .word = WordOf(BottleKind::Energy),
      .records = ListOf(BottleKind::Energy).records,
-     .variants = {{{"energyleft", "energy_left", 0}, {"energyright", "energy_right", 1}}},
+     .variants = {{{"energyleft", "energy_left", 0, 5}, {"energyright", "energy_right", 1, 6}}},
      .sprays = false,
      .cracksByTouch = false,
      .breaksByBottleHit = false,
@@ -104,7 +104,7 @@ constexpr std::array<BottleKindInfo, kBottleKindCount> kKinds{{
     {.kind = BottleKind::Spray,
      .word = WordOf(BottleKind::Spray),
      .records = ListOf(BottleKind::Spray).records,
-     .variants = {{{"sprayleft", "spray_left", 0}, {"sprayright", "spray_right", 1}}},
+     .variants = {{{"sprayleft", "spray_left", 0, 7}, {"sprayright", "spray_right", 1, 7}}},
      .sprays = true,
      .cracksByTouch = false,
      .breaksByBottleHit = false,
@@ -142,13 +142,6 @@ std::optional<BottleKind> InObjectName(std::string_view name) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   for (const BottleKindInfo& info : kKinds)
     if (lower.find(info.word) != std::string::npos) return info.kind;
-  return std::nullopt;
-}
-
-std::optional<FoundVariant> FindVariant(std::string_view templateName) {
-  for (const BottleKindInfo& info : kKinds)
-    for (const BottleVariant& v : info.variants)
-      if (v.templateName == templateName) return FoundVariant{info.kind, v};
   return std::nullopt;
 }
 

@@ -19,11 +19,14 @@ namespace capshot {
 class BaseBottle;
 
 // One template of a kind: its registered name (also the name of the bottle's root object), its art
-// folder under assets/art/bottles and the variant number a level record selects it by.
+// folder under assets/art/bottles, the variant number a level record selects it by and the position
+// of the tuning row its bottles play by (the launch values; the bottle material comes from the kind's
+// word).
 struct BottleVariant {
   std::string_view templateName;
   std::string_view artFolder;
   int type = 0;
+  int tuningRow = 0;
 };
 
 // Everything that differs between two kinds of bottle, in one record.
@@ -41,7 +44,7 @@ struct BottleKindInfo {
   bool sprays;             // a touch sprays for a while; no lid, no shot by touch
   bool cracksByTouch;      // the second touch cracks, the third breaks
   bool breaksByBottleHit;  // hard hits from other bottles crack and break it
-  bool breaksByThirdLid;   // the third lid that hits it breaks it
+  bool breaksByThirdLid;   // the third lid that hits it breaks it (one that does not shatter lets its lid go)
   bool shatters;           // breaking leaves shards and tells the level (glass)
 
   // Sounds when the lid pops: the pop, then (after a moment) a voice line.
@@ -67,12 +70,6 @@ inline std::size_t Index(BottleKind kind) { return static_cast<std::size_t>(kind
 // The kind whose word an object's name holds, compared without case ("SodaBottle3" is soda): for
 // bottles built without a template. Nothing when the name holds no kind word.
 std::optional<BottleKind> InObjectName(std::string_view name);
-// The variant record of a template name, and the kind it belongs to.
-struct FoundVariant {
-  BottleKind kind;
-  BottleVariant variant;
-};
-std::optional<FoundVariant> FindVariant(std::string_view templateName);
 
 }  // namespace BottleKinds
 

@@ -243,7 +243,7 @@ void ForceController::InitPhysic() {
   if (isInitPhysic) return;
   isInitPhysic = true;
   if (!dataPhysic && LoadLevelManager::Instance()) dataPhysic = LoadLevelManager::Instance()->DataPhysic();
-  const int index = PhysicIndexForBodyName(BodyObject().name());
+  const int index = tuningRow ? *tuningRow : PhysicIndexForBodyName(BodyObject().name());
   if (index >= 0) InitDataPhysic(index);
   if (bottleRigid2d) {
     bottleRigid2d->SetCenterOfMass(centerOfMass);

@@ -8,12 +8,12 @@
 #include "engine/core/Life.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskId.h"
 #include "game/physics/BottleKinds.h"
 #include "game/physics/LidCheck.h"
 #include "game/physics/PhysicInfos.h"
-#include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 class GameObject;
@@ -48,6 +48,7 @@ class ForceController : public engine::Component {
 
   // ---- Authored by the bottle's template ----
   std::optional<BottleKind> kind;                  // a bottle built without a template reads its body's name
+  std::optional<int> tuningRow;                    // the same
   engine::Ref<engine::Rigidbody2D> bottleRigid2d;  // the body
   engine::Ref<LidCheck> lidCheck;
   engine::Ref<engine::GameObject> _libObject;  // the lid's object

@@ -1,5 +1,4 @@
 #include "game/scene/BottleTemplates.h"
-#include "game/scene/FaceTemplates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +24,7 @@
 #include "game/physics/ForceController.h"
 #include "game/physics/LidCheck.h"
 #include "game/scene/BottleAnchors.h"
+#include "game/scene/FaceTemplates.h"
 
 namespace capshot {
 
@@ -142,6 +142,7 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
   ForceController* controller = root->AddComponent<ForceController>();
   auto* animation = root->AddComponent<BottleAnimation>();
   controller->kind = v.kind;
+  controller->tuningRow = v.tuningRow;
   animation->kind = v.kind;
   builder->type = v.type;
   builder->bottleBody = &root->transform();
@@ -221,7 +222,8 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
   controller->_transformEye = &eye->transform();
 
   // The open neck: ring and foam grow from nothing when the bottle opens.
-  GameObject* ring = Child(scene, *root, "NeckRing", art.neckRing.centre, wine ? BottleAnimation::kWineOpen : "");
+  GameObject* ring =
+      Child(scene, *root, "NeckRing", art.neckRing.centre, wine ? BottleAnimation::kWineOpen : "");
   AddSprite(*ring, base + "neck_ring", kOrderRing, art.neckRing.size);
   ring->transform().SetLocalScale({0, 0, 1});
   GameObject* hole = Child(scene, *root, "NeckFoam", art.neck);
@@ -274,8 +276,10 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
   const float glowUnit = art.bodySize.y / 14.0f;  // the glow travels from -7 to 7 of these
   glow->transform().SetLocalScale({glowUnit, glowUnit, 1});
   for (int i = 0; i < 3; ++i) {
-    GameObject* p = Child(scene, *glow, "Power" + std::to_string(i), {0, -7.0f + 4.67f * static_cast<float>(i)});
-    AddSprite(*p, "effects/power_glow", kOrderEffects, {art.bodySize.x * 0.8f / glowUnit, art.bodySize.x * 0.8f / glowUnit});
+    GameObject* p =
+        Child(scene, *glow, "Power" + std::to_string(i), {0, -7.0f + 4.67f * static_cast<float>(i)});
+    AddSprite(*p, "effects/power_glow", kOrderEffects,
+              {art.bodySize.x * 0.8f / glowUnit, art.bodySize.x * 0.8f / glowUnit});
     animation->power.push_back(p);
   }
 
@@ -345,8 +349,8 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
     const bool left = v.templateName.find("left") != std::string::npos;
     const Vec2 nozzle = art.nozzle.value_or(art.neck);
     constexpr float kCloudLength = 4.0f, kCloudHeight = 1.6f;
-    GameObject* cloud = Child(scene, *root, "SprayCloud",
-                              nozzle + Vec2{left ? -kCloudLength / 2 : kCloudLength / 2, 0});
+    GameObject* cloud =
+        Child(scene, *root, "SprayCloud", nozzle + Vec2{left ? -kCloudLength / 2 : kCloudLength / 2, 0});
     auto* area = cloud->AddComponent<engine::BoxCollider2D>();
     area->SetSize({kCloudLength, kCloudHeight});
     area->SetTrigger(true);
@@ -377,7 +381,8 @@ const std::vector<BottleTemplates::Variant>& BottleTemplates::Variants() {
     std::vector<Variant> all;
     for (const BottleKindInfo& kind : BottleKinds::All())
       for (const BottleVariant& v : kind.variants)
-        all.push_back({std::string(v.templateName), std::string(v.artFolder), kind.kind, v.type});
+        all.push_back(
+            {std::string(v.templateName), std::string(v.artFolder), kind.kind, v.type, v.tuningRow});
     return all;
   }();
   return variants;
@@ -396,11 +401,13 @@ void BottleTemplates::Register(engine::World& world, const std::string& faceTemp
   for (const Variant& v : Variants()) {
     const BottleArt* known = anchors.Find(v.artFolder);
     if (!known)
-      engine::Log(engine::LogLevel::Error, "[BottleTemplates]", "no anchors for " + v.artFolder + "; using boxes");
+      engine::Log(engine::LogLevel::Error, "[BottleTemplates]",
+                  "no anchors for " + v.artFolder + "; using boxes");
     const BottleArt art = known ? *known : FallbackArt(v);
-    world.templates().Register(v.templateName, [v, art, faceTemplateName](engine::Scene& scene, GameObject* parent) {
-      return BuildBottle(scene, parent, v, art, faceTemplateName);
-    });
+    world.templates().Register(v.templateName,
+                               [v, art, faceTemplateName](engine::Scene& scene, GameObject* parent) {
+                                 return BuildBottle(scene, parent, v, art, faceTemplateName);
+                               });
   }
 }
 

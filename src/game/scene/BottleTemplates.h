@@ -24,7 +24,8 @@ class BottleTemplates {
     std::string templateName;  // also the root object's name
     std::string artFolder;     // under assets/art/bottles
     BottleKind kind = BottleKind::Wine;
-    int type = 0;  // the template's variant number
+    int type = 0;       // the template's variant number
+    int tuningRow = 0;  // the tuning row its bottles play by
   };
   static const std::vector<Variant>& Variants();
   // The registered templates of every kind, in variant order (what the level manager builds from).

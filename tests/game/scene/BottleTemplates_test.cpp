@@ -37,7 +37,9 @@ TEST(BottleTemplates, EveryVariantBuildsACompleteBottle) {
     EXPECT_EQ(controller->kind, v.kind);
     EXPECT_EQ(builder->type, v.type);
     EXPECT_GE(builder->bodyCollider->points().size(), 8u);
-    EXPECT_EQ(PhysicIndexForBodyName(o->name()) >= 0, true) << v.templateName;
+    // A bottle named like the template (one built without it) plays by the same tuning row.
+    EXPECT_EQ(PhysicIndexForBodyName(o->name()), v.tuningRow) << v.templateName;
+    EXPECT_EQ(controller->tuningRow, v.tuningRow);
     engine::GameObject* lid = controller->_libObject.get();
     ASSERT_NE(lid, nullptr);
     EXPECT_EQ(lid->tag(), "lid");
