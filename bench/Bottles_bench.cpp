@@ -58,7 +58,7 @@ void BM_BottleSceneFrame(benchmark::State& state) {
     record.lid.scaleX = record.lid.scaleY = 0.3f;
     std::string kind;
     for (const auto& v : BottleTemplates::Variants())
-      if (v.templateName == kBottles[i]) kind = v.kind;
+      if (v.templateName == kBottles[i]) kind = capshot::WordOf(v.kind);
     o->GetComponent<capshot::BaseBottle>()->Init(record, *capshot::GetPhysicValue(table, kind));
   }
   for (int i = 0; i < 10; ++i) {

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   capshot::ItemConfigData catalogue;
   if (!engine::json::ParseInto(capshot::fuzz::AsText(data, size), catalogue, "itemdata.txt").Parsed())
     return 0;
-  for (const auto& theme : catalogue.themes) (void)theme.GetCorlor();
+  for (const auto& theme : catalogue.themes) (void)theme.GetColor();
   const capshot::CharacterData looks = capshot::CharacterDataController::Merge(std::nullopt, catalogue);
   // A merge of the merged record with the same catalogue changes nothing the player owns.
   const capshot::CharacterData again = capshot::CharacterDataController::Merge(looks, catalogue);

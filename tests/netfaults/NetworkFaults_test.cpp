@@ -97,7 +97,7 @@ TEST_P(NetworkFaultsTest, EveryRequestEndsByItsTimeOutAsAFailureWhileFramesRunAn
   engine::World& world = session.world();
   InGameManager* manager = InGameManager::Instance();
   ASSERT_TRUE(manager && manager->GameStart()) << "level 1 is live";
-  ASSERT_FALSE(manager->listForce.empty());
+  ASSERT_FALSE(manager->listForce().empty());
 
   GameInfo info = GameApp::Instance().gameInfo;
   info.apiURL = Utils::EncodeBase64(server.BaseUrl());
@@ -122,12 +122,12 @@ TEST_P(NetworkFaultsTest, EveryRequestEndsByItsTimeOutAsAFailureWhileFramesRunAn
   figures.fault = FaultName(fault);
   std::vector<double> frameMs;
   bool tapped = false;
-  const auto passed = [manager] { return manager->IsShowEndGame && manager->getStar >= manager->passStar; };
+  const auto passed = [manager] { return manager->Attempt().IsShowEndGame() && manager->GetCurrentStar() >= manager->Attempt().passStar(); };
   const Clock::time_point start = Clock::now();
   while (Seconds(Clock::now() - start) < kCaseSeconds) {
     const double now = Seconds(Clock::now() - start);
     if (!tapped && now >= 0.2) {
-      manager->listForce[0]->OnTouchMe();  // the level's one wine bottle: its lid flies through the stars
+      manager->listForce()[0]->OnTouchMe();  // the level's one wine bottle: its lid flies through the stars
       tapped = true;
     }
     const Clock::time_point frameStart = Clock::now();

@@ -93,8 +93,10 @@ class BottleScene {
 
   void InitRecord(engine::GameObject* o, const Bottle& record) {
     std::string kind;
-    for (const auto& v : BottleTemplates::Variants())
-      if (o->name().find(v.kind) != std::string::npos || v.templateName == o->name()) kind = v.kind;
+    for (const auto& v : BottleTemplates::Variants()) {
+      const std::string word(BottleKinds::Info(v.kind).word);
+      if (o->name().find(word) != std::string::npos || v.templateName == o->name()) kind = word;
+    }
     o->GetComponent<BaseBottle>()->Init(record, *GetPhysicValue(table, kind.empty() ? "wine" : kind));
   }
 

@@ -114,9 +114,9 @@ std::vector<capshot::ColorData> ReadColours(const std::string& path) {
 
 gallery::BottleLook Look(capshot::ColorData colour, int faceID, gallery::Mood mood) {
   gallery::BottleLook look;
-  look.color = colour.GetCorlor();
+  look.color = colour.GetColor();
   look.gradient = !colour.color1.empty();
-  look.color1 = colour.GetCorlor1();
+  look.color1 = colour.GetColor1();
   look.faceID = faceID % capshot::FaceTemplates::kFaceCount;
   look.mood = mood;
   return look;

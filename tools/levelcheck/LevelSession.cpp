@@ -139,7 +139,7 @@ LevelSession::LevelSession(const std::string& assets, const std::string& setting
     renderer->SetRenderingEnabled(drawing_ == Drawing::EveryFrame);
   manager_ = capshot::InGameManager::Instance();
   // Boot, then the first attempt starts by itself; wait until it is visible.
-  world_->RunUntil([this] { return manager_ && manager_->GameStart() && !manager_->isLoading; }, 30, kFrame);
+  world_->RunUntil([this] { return manager_ && manager_->GameStart() && !manager_->IsLoading(); }, 30, kFrame);
   firstVisibleAt_ = world_->time().time;
 }
 
@@ -163,10 +163,10 @@ bool LevelSession::LoadLevel(int number, std::vector<PlacedBottle>* placed, doub
   if (!pointer || !manager_) return false;
   pointer->UpdateCurrentLevel(number);
   // The same road a replay takes: the reset channel restarts play, which builds the level anew.
-  world_->RunUntil([this] { return !manager_->isLoading; }, 5, kFrame);
+  world_->RunUntil([this] { return !manager_->IsLoading(); }, 5, kFrame);
   manager_->OnReloadGame();
   // The old attempt is still live until the new load begins.
-  world_->RunUntil([this] { return manager_->isLoading; }, 5, kFrame);
+  world_->RunUntil([this] { return manager_->IsLoading(); }, 5, kFrame);
   // Physics starts behind the loading screen...
   bool live = world_->RunUntil([this] { return manager_->GameStart(); }, 10, kFrame);
   const double physicsAt = world_->time().time;
@@ -174,7 +174,7 @@ bool LevelSession::LoadLevel(int number, std::vector<PlacedBottle>* placed, doub
   int frames = 0;
   auto place = [&] {
     placed->clear();
-    for (const auto& force : manager_->listForce) {
+    for (const auto& force : manager_->listForce()) {
       PlacedBottle p;
       p.bottle = force;
       p.motion.bottle = static_cast<int>(placed->size());
@@ -192,15 +192,15 @@ bool LevelSession::LoadLevel(int number, std::vector<PlacedBottle>* placed, doub
           if (frames == 3) place();
           if (frames > 3) TrackMotion(*placed);
           ++frames;
-          return !manager_->isLoading;
+          return !manager_->IsLoading();
         },
         10, kFrame);
   if (frames <= 4) place();
   *hiddenLead = world_->time().time - physicsAt;
-  bottles_ = static_cast<int>(manager_->listForce.size());
+  bottles_ = static_cast<int>(manager_->listForce().size());
   if (!live)
     engine::Log(engine::LogLevel::Error, "[levelcheck]",
-                "level " + std::to_string(number) + " did not go live (loading " + std::to_string(manager_->isLoading) +
+                "level " + std::to_string(number) + " did not go live (loading " + std::to_string(manager_->IsLoading()) +
                     ", started " + std::to_string(manager_->GameStart()) + ")");
   return live;
 }
@@ -219,8 +219,8 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
   AttemptResult result;
   std::vector<PlacedBottle> placed;
   if (!LoadLevel(number, &placed, &result.hiddenLead)) return result;
-  result.required = manager_->passStar;
-  const std::vector<engine::Ref<capshot::ForceController>> bottles = manager_->listForce;
+  result.required = manager_->Attempt().passStar();
+  const std::vector<engine::Ref<capshot::ForceController>> bottles = manager_->listForce();
   const double visibleAt = world_->time().time;
   result.events.push_back({SeenEvent::Kind::Visible, 0, -1});
 
@@ -230,15 +230,15 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
     movers.push_back({engine::Ref<engine::Component>(c), c->transform().position().xy(), c->transform().rotationZ(), {}, 0,
                       std::nullopt});
   };
-  for (const auto& p : manager_->platforms) addMover(p.get());
-  for (const auto& s : manager_->stars) addMover(s.get());
+  for (const auto& p : manager_->Built().platforms()) addMover(p.get());
+  for (const auto& s : manager_->Built().stars()) addMover(s.get());
 
   std::vector<TapTrack> taps;
   std::map<const engine::GameObject*, size_t> flightOf;
   // A pass is decided once the end has begun with enough stars in; a failure once the retry shows.
   auto ended = [this] {
-    if (manager_->IsShowEndGame && manager_->getStar >= manager_->passStar) return true;
-    return manager_->titleRetry && manager_->titleRetry->activeSelf();
+    if (manager_->Attempt().IsShowEndGame() && manager_->GetCurrentStar() >= manager_->Attempt().passStar()) return true;
+    return manager_->endScreen.titleRetry && manager_->endScreen.titleRetry->activeSelf();
   };
   auto since = [&](double t) -> std::optional<double> {
     for (const SeenEvent& e : result.events)
@@ -378,14 +378,14 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
     for (auto* lid : world_->scene().FindObjectsOfType<capshot::LidCheck>())
       if (lid->IsFree()) moving = moving || lid->lid->velocity().Length() > kRestSpeed;
     const bool planDone = next >= plan.size() || !anchorTime(next);
-    if (moving || !planDone || manager_->isCheckAllShoot) quietSince = t;
+    if (moving || !planDone || manager_->Attempt().IsCheckAllShoot()) quietSince = t;
     if (options.endWhenStill && t - quietSince >= kQuietSeconds) break;
   }
   result.allTapped = next >= plan.size();
   for (const PlacedBottle& p : placed) result.motionBeforeFirstTap.push_back(p.motion);
   result.seconds = world_->time().time - visibleAt;
-  result.stars = manager_->getStar;
-  result.passed = manager_->IsShowEndGame && manager_->getStar >= manager_->passStar;
+  result.stars = manager_->GetCurrentStar();
+  result.passed = manager_->Attempt().IsShowEndGame() && manager_->GetCurrentStar() >= manager_->Attempt().passStar();
   return result;
 }
 

@@ -233,7 +233,7 @@ void ISMediation::ShowInterstitialNoAwait(std::function<void()> callbackClosed, 
 
 void ISMediation::ShowLevelEndInterstitial(int currentLevel, std::function<void()> continuation,
                                            engine::LifeToken owner) {
-  if (currentLevel >= Define::DEFINE_MINIMUMLELVEL_SHOWING_ADS) {
+  if (currentLevel >= Define::DEFINE_MINIMUMLEVEL_SHOWING_ADS) {
     ShowInterstitial(std::move(continuation), std::move(owner));
     return;
   }

@@ -54,7 +54,7 @@ class ISMediation : public engine::SingletonPersistent<ISMediation> {
   void ShowInterstitialNoAwait(std::function<void()> callbackClosed = {}, engine::LifeToken owner = nullptr);
   // The interval rule alone.
   bool IsInterstitialReachFrequency() const;
-  // The level-end request: from level Define::DEFINE_MINIMUMLELVEL_SHOWING_ADS on, ShowInterstitial with
+  // The level-end request: from level Define::DEFINE_MINIMUMLEVEL_SHOWING_ADS on, ShowInterstitial with
   // the continuation; below it, logs and runs the continuation at once.
   void ShowLevelEndInterstitial(int currentLevel, std::function<void()> continuation,
                                 engine::LifeToken owner = nullptr);

@@ -8,6 +8,7 @@
 #include "engine/net/HttpSystem.h"
 #include "engine/store/Storage.h"
 #include "game/core/Logger.h"
+#include "game/levels/LevelBottleLists.h"
 #include "game/levels/LevelFile.h"
 #include "game/services/TrackingManager.h"
 
@@ -82,6 +83,7 @@ engine::Task LoadLevelManager::LoadLevelNumber(int number) {
   co_await ReadText(PathOf(LevelFileName(number)), &text);
   Level parsed;
   engine::json::ReadResult result = ReadLevel(text, parsed);
+  if (result.Parsed()) ReportUnknownBottleLists(text, LevelFileName(number));
   if (result.outcome == engine::json::ParseOutcome::kEmpty)
     level.reset();
   else if (result.Parsed())

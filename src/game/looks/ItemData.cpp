@@ -54,9 +54,9 @@ engine::Color HtmlColorOrWhite(const std::string& text) {
   return c;
 }
 
-engine::Color ColorData::GetCorlor() const { return HtmlColorOrWhite(color); }
+engine::Color ColorData::GetColor() const { return HtmlColorOrWhite(color); }
 
-engine::Color ColorData::GetCorlor1() {
+engine::Color ColorData::GetColor1() {
   if (color1.empty()) color1 = color;
   return HtmlColorOrWhite(color1);
 }

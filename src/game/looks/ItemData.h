@@ -44,9 +44,9 @@ struct ColorData : ItemData {
   std::string color1;  // second colour of a two-colour gradient; empty for a plain colour
 
   // The first colour (white when it does not parse).
-  engine::Color GetCorlor() const;
+  engine::Color GetColor() const;
   // The second colour; a plain colour first takes `color` as its second colour.
-  engine::Color GetCorlor1();
+  engine::Color GetColor1();
 
   template <class V>
   void Fields(V& v) {

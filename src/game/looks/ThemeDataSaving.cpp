@@ -4,6 +4,6 @@
 
 namespace capshot {
 
-engine::Color ThemeDataSaving::GetCorlor() const { return HtmlColorOrWhite(color); }
+engine::Color ThemeDataSaving::GetColor() const { return HtmlColorOrWhite(color); }
 
 }  // namespace capshot

@@ -15,7 +15,7 @@ struct ThemeDataSaving {
   std::string color = "#ffffff";
 
   // `color` as a colour (white when it does not parse).
-  engine::Color GetCorlor() const;
+  engine::Color GetColor() const;
 
   template <class V>
   void Fields(V& v) {

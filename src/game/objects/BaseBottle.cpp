@@ -17,6 +17,8 @@ namespace {
 engine::Transform& BodyOf(const BaseBottle& b) { return b.bottleBody ? *b.bottleBody : b.transform(); }
 }  // namespace
 
+ForceController* BaseBottle::Controller() const { return BodyOf(*this).gameObject().GetComponent<ForceController>(); }
+
 void BaseBottle::PlaceBody(const Bottle& record) {
   BodyOf(*this).SetLocalPosition({record.bottleBody.x, record.bottleBody.y, 0});
 }
@@ -38,7 +40,7 @@ void BaseBottle::ApplyMaterial(const PhysicInfos& row) {
 }
 
 void BaseBottle::FinishInit(const Bottle& record) {
-  if (ForceController* controller = KindController()) controller->type = record.type;
+  if (ForceController* controller = Controller()) controller->type = record.type;
   if (lid)
     if (auto* sprite = lid->gameObject().GetComponent<engine::SpriteRenderer>())
       sprite->SetSize({record.lid.scaleX, record.lid.scaleY});
@@ -74,14 +76,5 @@ void SprayBottle::Init(const Bottle& record, const PhysicInfos& row) {
   ApplyMaterial(row);
   FinishInit(record);
 }
-
-ForceController* WineBottle::KindController() const { return BodyOf(*this).gameObject().GetComponent<WineForce>(); }
-ForceController* SodaBottle::KindController() const { return BodyOf(*this).gameObject().GetComponent<SodaForce>(); }
-ForceController* MilkBottle::KindController() const { return BodyOf(*this).gameObject().GetComponent<MilkForce>(); }
-ForceController* CokeBottle::KindController() const { return BodyOf(*this).gameObject().GetComponent<CokeForce>(); }
-ForceController* EnergyBottle::KindController() const {
-  return BodyOf(*this).gameObject().GetComponent<EnergyForce>();
-}
-ForceController* SprayBottle::KindController() const { return BodyOf(*this).gameObject().GetComponent<SprayForce>(); }
 
 }  // namespace capshot

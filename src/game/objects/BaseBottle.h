@@ -17,7 +17,8 @@ namespace capshot {
 class ForceController;
 
 // Places a new bottle from its level record: on the bottle's root object, which is also its body.
-// The level manager creates a template whose `type` equals the record's and calls Init.
+// The level manager creates a template whose `type` equals the record's and calls Init. Every kind
+// but spray is placed by this builder itself.
 class BaseBottle : public engine::Component {
  public:
   int type = 0;                                      // template variant (authored)
@@ -32,33 +33,12 @@ class BaseBottle : public engine::Component {
   void UpdatePositionAgain();
 
  protected:
-  // The controller of this builder's kind on the body.
-  virtual ForceController* KindController() const = 0;
+  // The bottle's controller, on the body.
+  ForceController* Controller() const;
   void PlaceBody(const Bottle& record);
   void RotateBody(const Bottle& record);
   void ApplyMaterial(const PhysicInfos& row);
   void FinishInit(const Bottle& record);
-};
-
-class WineBottle : public BaseBottle {
- protected:
-  ForceController* KindController() const override;
-};
-class SodaBottle : public BaseBottle {
- protected:
-  ForceController* KindController() const override;
-};
-class MilkBottle : public BaseBottle {
- protected:
-  ForceController* KindController() const override;
-};
-class CokeBottle : public BaseBottle {
- protected:
-  ForceController* KindController() const override;
-};
-class EnergyBottle : public BaseBottle {
- protected:
-  ForceController* KindController() const override;
 };
 
 // The spray bottle: a record with both spray scale factors mirrors the bottle and turns its wind.
@@ -68,12 +48,6 @@ class SprayBottle : public BaseBottle {
   float windForce = 400;
 
   void Init(const Bottle& record, const PhysicInfos& row) override;
-
- protected:
-  ForceController* KindController() const override;
 };
-
-// Built like a spray bottle; no level lists it.
-class CleanBottle : public SprayBottle {};
 
 }  // namespace capshot

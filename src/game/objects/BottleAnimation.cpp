@@ -136,11 +136,9 @@ void BottleAnimation::Update() {
   UpdateLiquid(dt, z);
   UpdateSurface(z);
 
-  std::string name = gameObject().name();
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  const bool glass = name.find("coke") == std::string::npos && name.find("milk") == std::string::npos &&
-                     name.find("energy") == std::string::npos && name.find("spray") == std::string::npos;
-  if (glass) {
+  // Only glass shows cracks and shards (a bottle of no known kind counts as glass).
+  const std::optional<BottleKind> k = kind ? kind : BottleKinds::InObjectName(gameObject().name());
+  if (!k || BottleKinds::Info(*k).shatters) {
     if (crack) Show(bottleCrack, true);
     if (broken) {
       Show(ability, false);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/objects/BottleKinds.h"
 
 namespace engine {
 class GameObject;
@@ -14,7 +16,6 @@ class Transform;
 
 namespace capshot {
 
-class SodaForce;
 
 // What a bottle looks like from moment to moment: cracked, broken, the pop effects, the liquid that
 // sloshes, stays level and pours out of the open neck, and the glow of a milk power-up. Other parts
@@ -53,7 +54,8 @@ class BottleAnimation : public engine::Component {
   engine::GameObject* particleLiquid = nullptr;
   float timeShoot = 0;
   bool liquidLost = false;
-  SodaForce* sodaForce = nullptr;
+  // The bottle's kind (authored); one built without a template reads it from its name.
+  std::optional<BottleKind> kind;
   engine::PolygonCollider2D* _collider = nullptr;
   engine::SpriteRenderer* sprite = nullptr;
   bool _isShooted = false;

@@ -18,6 +18,16 @@ void BottleSounds::Play(Clip clip) {
   }
 }
 
+void BottleSounds::PlayOpen(Open open) {
+  switch (open) {
+    case Open::Can: return Play(Clip::CanOpen);
+    case Open::Bottle: return BottleOpen();
+    case Open::Milk: return Play(Clip::MilkOpen);
+    case Open::Spray: return OnSpray();
+    case Open::RedBull: return OnRedBull();
+  }
+}
+
 void BottleSounds::BottleOpen() {
   if (SoundManager* sound = SoundManager::Instance()) sound->BottleOpen();
 }

@@ -1,7 +1,6 @@
 #include "game/objects/ForceController.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -36,13 +35,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-bool Has(const std::string& lowerName, const char* word) { return lowerName.find(word) != std::string::npos; }
 
 // A unit vector from a to b in the plane (zero when they coincide).
 Vec2 Direction(Vec3 from, Vec3 to) {
@@ -82,7 +74,20 @@ engine::GameObject& ForceController::BodyObject() const {
   return bottleRigid2d ? bottleRigid2d->gameObject() : gameObject();
 }
 
-bool ForceController::BodyNameHas(const char* word) const { return Has(Lower(BodyObject().name()), word); }
+const BottleKindInfo* ForceController::KindInfo() const {
+  const std::optional<BottleKind> k = kind ? kind : BottleKinds::InObjectName(BodyObject().name());
+  return k ? &BottleKinds::Info(*k) : nullptr;
+}
+
+bool ForceController::Sprays() const {
+  const BottleKindInfo* info = KindInfo();
+  return info && info->sprays;
+}
+
+bool ForceController::CracksByTouch() const {
+  const BottleKindInfo* info = KindInfo();
+  return !info || info->cracksByTouch;
+}
 
 // ---- touch ----
 
@@ -104,13 +109,13 @@ void ForceController::Pop() { OnClickBottle(); }
 
 void ForceController::OnClickBottle() {
   if (!LevelReport::Current()) return;
-  if (BodyNameHas("spray")) {
+  if (Sprays()) {
     OnSpray();
     return;
   }
   const int before = countClick++;
   if (before == 0) ReleaseLid();
-  if (BodyNameHas("energy") || BodyNameHas("coke") || BodyNameHas("milk")) return;
+  if (!CracksByTouch()) return;
   if (countClick == 3) {
     if (bottleAnimation) bottleAnimation->broken = true;
     DestroyBottleAndLid(&BodyObject());
@@ -127,7 +132,7 @@ void ForceController::DragFunction() {
     if (_isShooted) return;
     isDrag = true;
     countClick = 1;
-    if (BodyNameHas("spray"))
+    if (Sprays())
       OnSpray();
     else
       ReleaseLid();
@@ -158,26 +163,9 @@ engine::Task ForceController::LaunchTask() {
   RestoreLidOrder();
   shoot = true;
   isHit = true;
-  if (BottleSounds::Exists()) {
-    const std::string name = Lower(BodyObject().name());
-    if (Has(name, "coke")) {
-      BottleSounds::Play(BottleSounds::Clip::CanOpen);
-      StartTask(VoiceTask(static_cast<int>(BottleSounds::Voice::Can)));
-    } else if (Has(name, "wine")) {
-      BottleSounds::BottleOpen();
-      StartTask(VoiceTask(static_cast<int>(BottleSounds::Voice::Wine)));
-    } else if (Has(name, "soda")) {
-      BottleSounds::BottleOpen();
-      StartTask(VoiceTask(static_cast<int>(BottleSounds::Voice::Soda)));
-    } else if (Has(name, "milk")) {
-      BottleSounds::Play(BottleSounds::Clip::MilkOpen);
-      StartTask(VoiceTask(static_cast<int>(BottleSounds::Voice::Milk)));
-    } else if (Has(name, "spray")) {
-      BottleSounds::OnSpray();
-      StartTask(VoiceTask(static_cast<int>(BottleSounds::Voice::Spray)));
-    } else if (Has(name, "energy")) {
-      BottleSounds::OnRedBull();
-    }
+  if (const BottleKindInfo* info = KindInfo(); info && BottleSounds::Exists()) {
+    BottleSounds::PlayOpen(info->openSound);
+    if (info->voice) StartTask(VoiceTask(static_cast<int>(*info->voice)));
   }
   co_await engine::EndOfFrame();
   LaunchLid();
@@ -255,7 +243,7 @@ void ForceController::InitPhysic() {
   if (isInitPhysic) return;
   isInitPhysic = true;
   if (!dataPhysic && LoadLevelManager::Instance()) dataPhysic = LoadLevelManager::Instance()->DataPhysic();
-  const int index = PhysicIndexForBodyName(BodyObject().name());
+  const int index = tuningRow ? *tuningRow : PhysicIndexForBodyName(BodyObject().name());
   if (index >= 0) InitDataPhysic(index);
   if (bottleRigid2d) {
     bottleRigid2d->SetCenterOfMass(centerOfMass);
@@ -353,9 +341,8 @@ void ForceController::HandleContact(const engine::Collision2D& collision) {
   listCollider.push_back(otherName);
 
   const std::string bodyName = BodyObject().name();
-  const std::string lowerBody = Lower(bodyName);
-  const bool unbreakableKind =
-      Has(lowerBody, "milk") || Has(lowerBody, "coke") || Has(lowerBody, "spray") || Has(lowerBody, "energy");
+  const BottleKindInfo* info = KindInfo();
+  const bool unbreakableKind = info && !info->breaksByBottleHit;
   const Vec2 rv = collision.relativeVelocity;
   if (other.CompareTag("bottle") && otherName != bodyName && !unbreakableKind && (rv.x > 5 || rv.y > 5) &&
       other.GetComponent<engine::Rigidbody2D>()) {
@@ -377,10 +364,8 @@ void ForceController::HandleContact(const engine::Collision2D& collision) {
     if (m == 1) {
       if (bottleAnimation) bottleAnimation->crack = true;
     } else if (m == 2) {
-      // Cans shrug off the third lid. Compared without case: the kind words are lower case in the
-      // object names.
-      const std::string lowerOwn = Lower(gameObject().name());
-      if (!Has(lowerOwn, "coke") && !Has(lowerOwn, "energy")) {
+      // Cans shrug off the third lid.
+      if (!info || info->breaksByThirdLid) {
         if (bottleAnimation) bottleAnimation->broken = true;
         DestroyBottleAndLid(&gameObject());
       }
@@ -411,8 +396,9 @@ void ForceController::DestroyBottleAndLid(engine::GameObject* obj) {
       controller->RestoreLidOrder();
     }
   }
-  const std::string name = Lower(obj->name());
-  if (!controller || Has(name, "coke") || Has(name, "milk") || Has(name, "energy") || Has(name, "spray")) return;
+  // Only glass breaks into shards; the others just let their lid go.
+  if (!controller) return;
+  if (const BottleKindInfo* info = controller->KindInfo(); info && !info->shatters) return;
   if (LevelReport* report = LevelReport::Current()) {
     report->BreakBottle(obj);
     BottleSounds::Play(BottleSounds::Clip::GlassHit3);
@@ -438,7 +424,7 @@ void ForceController::UpdateFaceAndColor(const BottleSaveData* bottle) {
     UpdateBlackColor();
     return;
   }
-  ApplyColors(look.colorData.GetCorlor(), look.colorData.GetCorlor1(), true, &look.colorData);
+  ApplyColors(look.colorData.GetColor(), look.colorData.GetColor1(), true, &look.colorData);
 }
 
 void ForceController::UpdateFace(const FaceData& face) {
@@ -446,7 +432,7 @@ void ForceController::UpdateFace(const FaceData& face) {
 }
 
 void ForceController::UpdateColor(ColorData& colorData) {
-  ApplyColors(colorData.GetCorlor(), colorData.GetCorlor1(), false, nullptr);
+  ApplyColors(colorData.GetColor(), colorData.GetColor1(), false, nullptr);
 }
 
 void ForceController::UpdateBlackColor() {

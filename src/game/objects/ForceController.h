@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,11 +8,12 @@
 #include "engine/core/Life.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskId.h"
+#include "game/objects/BottleKinds.h"
 #include "game/objects/LidCheck.h"
 #include "game/levels/PhysicInfos.h"
-#include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 class GameObject;
@@ -44,52 +46,33 @@ class ForceController : public engine::Component {
   static constexpr float kVoiceDelay = 0.2f;
   static constexpr float kInitialPopUpVelocity = 11.7f;
 
-  engine::Ref<engine::Rigidbody2D> bottleRigid2d;  // authored
-  engine::Ref<LidCheck> lidCheck;                // authored
-  engine::Ref<engine::GameObject> _libObject;    // the lid's object (authored)
-  BottleAnimation* bottleAnimation = nullptr;    // authored
-  engine::Ref<FaceAnimation> _currentFaceAnimation;
-  engine::Ref<FaceController> _currentFaceController;
-  engine::GameObject* _eyeObj = nullptr;
-  engine::Template faceTemplate;                 // authored
-  engine::Transform* _touchArea = nullptr;       // authored
-  engine::Transform* _transformEye = nullptr;    // authored
-  std::vector<engine::Ref<engine::GameObject>> _listColorChange;  // authored; parts may go before the bottle
-  engine::Vec2 centerOfMass{};
-  bool shoot = false;
-  bool isHit = false;
+  // ---- Authored by the bottle's template ----
+  std::optional<BottleKind> kind;                  // a bottle built without a template reads its body's name
+  std::optional<int> tuningRow;                    // the same
+  engine::Ref<engine::Rigidbody2D> bottleRigid2d;  // the body
+  engine::Ref<LidCheck> lidCheck;
+  engine::Ref<engine::GameObject> _libObject;  // the lid's object
+  BottleAnimation* bottleAnimation = nullptr;
+  engine::Template faceTemplate;
+  engine::Transform* _touchArea = nullptr;  // scaled up while the bottle moves
+  engine::Transform* _transformEye = nullptr;
+  std::vector<engine::Ref<engine::GameObject>> _listColorChange;  // parts may go before the bottle
+  engine::GameObject* wingsObject = nullptr;
+  engine::GameObject* objSpray = nullptr;  // spray bottles only
+  // The variant of the level record: selects the player's saved look for it (set by the builder).
   int type = 1;
-  DataPhysicPtr dataPhysic;
-  float popUpVelocity = kInitialPopUpVelocity;
-  float popRightVelocity = 0;
-  float angularVelocity = 0;
-  float forceBody = 0;
-  float forceLid = 0;
-  float massBody = 0, massLid = 0, dragBody = 0, dragCap = 0;
-  engine::Ref<engine::GameObject> particleObj;
-  bool hasPopped = false;
-  bool spilling = false;
-  engine::GameObject* wingsObject = nullptr;  // authored
-  int countClick = 0;
-  int countHitByBottle = 0;
-  int countHitByLid = 0;
-  bool _isBlack = false;
-  bool isInitPhysic = false;
-  bool isMoving = false;
-  bool isOut = false;
-  bool flyingEnergy = false;
-  float DeltaVelocity = 3;
-  int _currentIndex = -1;
-  int currentOrder = 0;
-  bool isSetupLid = false;
-  bool isDrag = false;
-  bool _isShooted = false;
-  bool isSprayWorking = false;
-  engine::GameObject* objSpray = nullptr;  // authored, spray bottles only
-  bool _tapAndShoot = false;
-  std::vector<std::string> listCollider;
 
+  // ---- What the level, the tutorial and the tools read ----
   bool IsShooted() const { return _isShooted; }
+  bool IsMoving() const { return isMoving; }
+  bool IsOut() const { return isOut; }
+  bool IsFlyingEnergy() const { return flyingEnergy; }
+  int CountClick() const { return countClick; }
+  int CountHitByBottle() const { return countHitByBottle; }
+  int CountHitByLid() const { return countHitByLid; }
+  FaceAnimation* CurrentFaceAnimation() const { return _currentFaceAnimation.get(); }
+  // The kind's record; nothing for a bottle whose kind is unknown (it plays as plain glass).
+  const BottleKindInfo* KindInfo() const;
 
   // Touch entry points (the touch area's pointer events).
   void OnTouchMe();
@@ -97,7 +80,7 @@ class ForceController : public engine::Component {
   void Touched();
   void Pop();
 
-  virtual void OnClickBottle();
+  void OnClickBottle();
   void DragFunction();
   void ReleaseLid();
   void CountAShoot();
@@ -149,40 +132,55 @@ class ForceController : public engine::Component {
   void LaunchLid();
   void ApplyColors(engine::Color first, engine::Color second, bool markUnlocked, ColorData* data);
   void RestoreLidOrder();
-  bool BodyNameHas(const char* word) const;
 
+  // Rules of the bottle's kind (plain glass when its kind is unknown).
+  bool Sprays() const;
+  bool CracksByTouch() const;
+
+  // Looks.
+  engine::Ref<FaceAnimation> _currentFaceAnimation;
+  engine::Ref<FaceController> _currentFaceController;
+  engine::GameObject* _eyeObj = nullptr;
+  bool _isBlack = false;  // the locked look: every tinted part black
+
+  // The applied tuning row (copies the launch reads).
+  DataPhysicPtr dataPhysic;
+  bool isInitPhysic = false;
+  int _currentIndex = -1;
+  float popUpVelocity = kInitialPopUpVelocity;
+  float popRightVelocity = 0;
+  float angularVelocity = 0;
+  float forceBody = 0;
+  float forceLid = 0;
+  float massBody = 0, massLid = 0, dragBody = 0, dragCap = 0;
+  int currentOrder = 0;  // the lid's sorting order, put back when it flies
+  bool isSetupLid = false;
+  engine::Vec2 centerOfMass{};
+
+  // Touches, the shot and the launch.
+  int countClick = 0;
+  bool isDrag = false;
+  bool _isShooted = false;
+  bool _tapAndShoot = false;
+  bool shoot = false;
+  bool isHit = false;
+  bool hasPopped = false;
+  bool isSprayWorking = false;
   engine::TaskId launchTask_ = 0;
-  bool lookApplied_ = false;
-};
 
-// The kind controllers: a kind builder finds the controller of its own kind on the body.
-class WineForce : public ForceController {
- public:
-  void OnClickBottle() override { ForceController::OnClickBottle(); }
-};
-class SodaForce : public ForceController {
- public:
-  void OnClickBottle() override { ForceController::OnClickBottle(); }
-};
-class MilkForce : public ForceController {
- public:
-  void OnClickBottle() override { ForceController::OnClickBottle(); }
-};
-class CokeForce : public ForceController {
- public:
-  void OnClickBottle() override { ForceController::OnClickBottle(); }
-};
-class EnergyForce : public ForceController {
- public:
-  void OnClickBottle() override { ForceController::OnClickBottle(); }
-};
-class SprayForce : public ForceController {
- public:
-  void OnClickBottle() override { ForceController::OnClickBottle(); }
-};
-class CleanForce : public ForceController {
- public:
-  void OnClickBottle() override { ForceController::OnClickBottle(); }
+  // Contacts.
+  int countHitByBottle = 0;
+  int countHitByLid = 0;
+  std::vector<std::string> listCollider;  // names of what this bottle already touched
+
+  // Motion and the energy drink's wings.
+  bool isMoving = false;
+  bool isOut = false;
+  bool flyingEnergy = false;
+  float DeltaVelocity = 3;
+
+  engine::Ref<engine::GameObject> particleObj;
+  bool lookApplied_ = false;
 };
 
 // On a bottle's touch area: a press reaches the bottle's OnTouchMe, a drag its OnDragMe.

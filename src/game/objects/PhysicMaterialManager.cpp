@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/levels/LoadLevelManager.h"
+#include "game/objects/BottleKinds.h"
 #include "game/levels/PhysicLookup.h"
 
 namespace capshot {
@@ -43,9 +44,9 @@ engine::PhysicsMaterialPtr PhysicMaterialManager::FrictionFor(std::string_view n
 
 PhysicMaterialManager* PhysicMaterialManager::Build(engine::Scene& scene) {
   auto* manager = scene.CreateObject("PhysicMaterialManager")->AddComponent<PhysicMaterialManager>();
-  for (const char* kind : {"wine", "soda", "milk", "coke", "energy", "spray"}) {
-    manager->bounces.push_back({kind, std::make_shared<engine::PhysicsMaterial2D>()});
-    manager->frictions.push_back({kind, std::make_shared<engine::PhysicsMaterial2D>()});
+  for (const BottleKindInfo& kind : BottleKinds::All()) {
+    manager->bounces.push_back({std::string(kind.word), std::make_shared<engine::PhysicsMaterial2D>()});
+    manager->frictions.push_back({std::string(kind.word), std::make_shared<engine::PhysicsMaterial2D>()});
   }
   return manager;
 }

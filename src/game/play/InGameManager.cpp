@@ -1,23 +1,25 @@
 #include "game/play/InGameManager.h"
 
 #include <algorithm>
+#include <limits>
 
-#include "engine/render/Camera.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/ads/ISMediation.h"
-#include "game/ads/RewardedVideoFlow.h"
 #include "game/core/Logger.h"
 #include "game/core/OfflineData.h"
+#include "game/levels/LevelFile.h"
+#include "game/levels/LevelLimits.h"
 #include "game/levels/LoadLevelManager.h"
-#include "game/objects/ForceController.h"
-#include "game/progress/Constant.h"
-#include "game/progress/Define.h"
-#include "game/progress/GameDataManager.h"
+#include "game/looks/ThemeManager.h"
+#include "game/objects/BaseBottle.h"
+#include "game/objects/BottleAnimation.h"
+#include "game/levels/PhysicLookup.h"
 #include "game/progress/GamePopTopManager.h"
 #include "game/services/TrackingManager.h"
-#include "game/i18n/AutoLoadLocalization.h"
+#include "game/i18n/Localization.h"
 #include "game/audio/SoundManager.h"
 #include "game/i18n/TextIds.h"
 
@@ -25,312 +27,228 @@ namespace capshot {
 
 namespace {
 
-void Show(engine::GameObject* o, bool on) {
-  if (o) o->SetActive(on);
+void Track(const std::string& name) {
+  if (TrackingManager* t = TrackingManager::Instance()) t->SendEvent(name);
 }
 
-void Track(const std::string& name, const std::string& value = "") {
-  if (TrackingManager* t = TrackingManager::Instance()) t->SendEvent(name, value);
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
 }
 
 }  // namespace
 
-std::string InGameManager::ScoreText() const {
-  return "<sprite name=\"star\">" + std::to_string(getStar) + "/" + std::to_string(passStar);
+void InGameManager::Awake() {
+  LevelReport::Install(this, life());
+  attempt_.end = [this] { result_.ShowResult(); };
 }
 
-void InGameManager::HideTutorials() {
-  for (engine::GameObject* t : _listTutorials) Show(t, false);
+void InGameManager::SetGameStart(bool start) {
+  const bool wasStarted = isGameStart_;
+  isGameStart_ = start;
+  if (start && !wasStarted) SetupPhysic();
 }
 
-// ---- A shot, lid motion, pickups ----
+void InGameManager::OnStartLoadData() {
+  if (isLoading_) return;
+  StartTask(LoadData());
+}
 
-void InGameManager::MakeAShoot() {
-  if (IsShowEndGame || isCheckAllShoot) return;
-  Show(objHandHelper, false);
-  ++TotalShootTime;
-  if (TotalShootTime >= TotalShootableTime) {
-    StartTask(AllShotCheck());
-    isCheckAllShoot = true;
-    HideTutorials();
+void InGameManager::ClearPreviousAttempt() {
+  builder_.Clear(world());
+  level_ = Level{};
+  ShowObject(endScreen.resultPanel, false);
+}
+
+void InGameManager::SetupPhysic() { builder_.StartPlay(); }
+
+PhysicRow InGameManager::GetPhysicValue(const std::string& name) const {
+  return capshot::GetPhysicValue(dataPhysic_, name);
+}
+
+engine::Task InGameManager::LoadData() {
+  isLoading_ = true;
+  if (endScreen.LoadingEvent) endScreen.LoadingEvent->Raise(true);
+  for (engine::GameObject* b :
+       {endScreen.btnSkip, endScreen.btnMoreGem, endScreen.btnMoreStar, endScreen.btnSpin, endScreen._spinObj,
+        endScreen.buttonRetry, endScreen.buttonSetting, endScreen.btnRetryHome, endScreen.btnShopHome})
+    ShowObject(b, false);
+  // The failed title of the last attempt goes with its retry button.
+  ShowObject(endScreen.titleRetry, false);
+  isGameStart_ = false;
+  if (hud.mainCamera) {
+    // The camera looks away from the play area while the level is built.
+    world().tweens().Kill(hud.mainCamera);
+    engine::Vec3 p = hud.mainCamera->transform().localPosition();
+    hud.mainCamera->transform().SetLocalPosition({0, -60, p.z});
   }
+  if (hud.t_CurrentScore) {
+    hud.t_CurrentScore->gameObject().SetActive(false);
+    hud.t_CurrentScore->SetText("");
+  }
+  hud.HideTutorials();
+
+  LoadLevelManager* loader = LoadLevelManager::Instance();
+  while (!loader->DataPhysic() || loader->DataPhysic()->data.empty()) {
+    Track("remoteconfig_cant_load_physicdata");
+    co_await engine::NextFrame();
+  }
+  if (ThemeManager* theme = ThemeManager::Instance()) theme->LoadSavingTheme();
+
+  level_ = Level{};
+  attempt_.Reset();
+  result_.Reset();
+  for (engine::GameObject* b :
+       {endScreen.btnCrossPromo, endScreen.btnFacebookConnect, endScreen.btnFacebookInvite, endScreen.btnGift,
+        endScreen.btnMoreGem, endScreen.btnMoreStar, endScreen.btnNext, endScreen.btnRateUs,
+        endScreen.btnShare, endScreen.btnSpin})
+    ShowObject(b, false);
+  dataPhysic_ = loader->DataPhysic();
+  ClearPreviousAttempt();
+
+  result_.ShowAllLevelsDone(false);
+  GamePopTopManager* pointer = GamePopTopManager::Instance();
+  if (pointer && (pointer->currentLevel < 1 || pointer->currentLevel > LastLevel())) {
+    // A pointer stored past the last level (or below the first) names no level: play one that exists.
+    const int to = FirstLevelNotPerfect();
+    Logger::Warning("level " + std::to_string(pointer->currentLevel) + " does not exist; playing level " +
+                    std::to_string(to));
+    pointer->UpdateCurrentLevel(to);
+  }
+  attempt_.SetLevel(pointer ? pointer->currentLevel : 1);
+  const int currentLevel = attempt_.currentLevel();
+  StarConfig config = pointer ? pointer->GetCurrentStarConfig() : StarConfig{currentLevel, currentLevel, 3};
+  co_await loader->LoadLevelNumber(config.LevelName);
+  co_await engine::EndOfFrame();
+
+  const int index = currentLevel - 1;
+  if (index == 0 && hud._listTutorials.size() > 0) ShowObject(hud._listTutorials[0], true);
+  if (index == 1 && hud._listTutorials.size() > 1) ShowObject(hud._listTutorials[1], true);
+
+  // The attempt starts from the same state whatever was played before: random streams from (seed,
+  // level), fixed steps counted from this frame, a physics world holding only what lives now.
+  world().random().Restart(static_cast<uint64_t>(currentLevel));
+  world().RestartFixedStepPhase();
+  if (auto* physics = world().GetSystem<engine::PhysicsWorld2D>()) physics->ResetWorld();
+  InitLevelData();
+  attempt_.SetShotsAllowed(static_cast<int>(builder_.BottleCount()));
+  attempt_.SetStarsNeeded(config.Stars);
+
+  co_await engine::Seconds(0.1);
+  if (!isGameStart_) SetGameStart(true);
+  co_await engine::Seconds(0.2);
+
+  if (hud.mainCamera) {
+    engine::Vec3 p = hud.mainCamera->transform().localPosition();
+    hud.mainCamera->transform().SetLocalPosition({0, 0, p.z});
+  }
+  ShowObject(endScreen.btnRetryHome, true);
+  ShowObject(endScreen.btnShopHome, true);
+  if (hud.t_CurrentScore) {
+    hud.t_CurrentScore->gameObject().SetActive(true);
+    hud.t_CurrentScore->SetText(ScoreText());
+  }
+  if (SoundManager* sound = SoundManager::Instance()) sound->ResetStarCount();
+  ShowHandHint();
+  isLoading_ = false;
+  ShowObject(hud.objLevelData, true);
+  if (endScreen.LoadingEvent) endScreen.LoadingEvent->Raise(false);
+  for (engine::Button* b : endScreen.disableButtonsWhenSpin)
+    if (b) b->SetInteractable(true);
+  Track("level_attempts_" + std::to_string(pointer ? pointer->currentLevel : currentLevel));
+}
+
+void InGameManager::InitLevelData() {
+  const int currentLevel = attempt_.currentLevel();
+  if (hud.levelText) {
+    hud.levelText->SetText(Localization::GetTextWithID(TextIds::UI_LEVEL) + " " +
+                           std::to_string(currentLevel));
+    hud.levelText->gameObject().SetActive(true);
+  }
+  LoadLevelManager* loader = LoadLevelManager::Instance();
+  if (!loader->level) return;  // missing or unreadable file: nothing is built
+  level_ = *loader->level;
+  LevelLimits::LeaveOutUnusable(level_, LevelName(currentLevel));
+  const int stars = builder_.BuildPickups(world(), level_);
+  attempt_.SetStarsBuilt(stars);
+  if (GamePopTopManager* pointer = GamePopTopManager::Instance()) pointer->UpdateStarScoreEachLevel(stars);
+  builder_.BuildObjectsAndBottles(world(), level_, dataPhysic_);
+}
+
+void InGameManager::ShowHandHint() {
+  if (!hud.objHandHelper) return;
+  const int index = attempt_.currentLevel() - 1;
+  auto first = [](const auto& list) -> engine::GameObject* {
+    for (const auto& b : list)
+      if (b) return &b->gameObject();
+    return nullptr;
+  };
+  auto place = [this](engine::GameObject* bottle) {
+    if (!bottle) return;
+    // The hand's fingertip sits at its root: put it on the bottle's drawn body.
+    engine::Vec3 at = bottle->transform().position();
+    if (auto* body = bottle->GetComponent<engine::SpriteRenderer>()) {
+      // The upper body: the face on the lower part stays in view.
+      const engine::Rect drawn = body->bounds();
+      at = {drawn.Center().x, drawn.y + drawn.height * 0.62f, at.z};
+    }
+    hud.objHandHelper->transform().SetPosition(at);
+    hud.objHandHelper->SetActive(true);
+  };
+  if (index == 3) place(first(Bottles(BottleKind::Milk)));
+  if (index == 13) place(first(Bottles(BottleKind::Energy)));
 }
 
 void InGameManager::SetMoreMovingObject(bool ismore) {
-  if (ismore) {
-    ++TotalMovingObject;
-    if (currentLevel != 2) HideTutorials();
-    return;
-  }
-  --TotalMovingObject;
-  // Lids that go with a reload report here too, while the play area is switched off: no attempt is
-  // running then, so there is nothing to wait for.
-  if (gameObject().activeInHierarchy()) StartTask(LastChanceWait());
-}
-
-engine::Task InGameManager::LastChanceWait() {
-  co_await engine::Seconds(0.5);
-  if (!_isCheckLastChance) LastChanceCheck();
-}
-
-void InGameManager::LastChanceCheck() {
-  isLastChoose = false;
-  // Wine, coke, soda, milk and energy bottles: one that still stands unshot keeps the attempt open.
-  // Spray bottles are not looked at.
-  for (const engine::Ref<ForceController>& alive : listForce) {
-    ForceController* force = alive.get();
-    if (!force || !force->gameObject().IsAlive()) continue;
-    std::string kind = force->gameObject().name();
-    std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (kind.find("spray") != std::string::npos) continue;
-    if (!force->IsShooted()) {
-      isLastChoose = true;
-      return;
-    }
-  }
-  HideTutorials();
-  _isCheckLastChance = true;
-  StartTask(AllShotCheck());
-}
-
-engine::Task InGameManager::AllShotCheck() {
-  co_await engine::Seconds(0.5);
-  int polls = 0;
-  for (;;) {
-    if (TotalMovingObject <= 0) {
-      OnPassLevel(false);
-      HideTutorials();
-      co_return;
-    }
-    // Lids that never settle: stop waiting for them after 21 polls.
-    if (++polls > 20) TotalMovingObject = 0;
-    co_await engine::Seconds(0.5);
-  }
-}
-
-void InGameManager::UpdateScoreText(int score) {
-  currentStar = std::max(score, 0);
-  getStar += 1;
-  if (t_CurrentScore) t_CurrentScore->SetText(ScoreText());
-}
-
-void InGameManager::CheckEndGame() {
-  if (getStar >= passStar) OnPassLevel(false);
+  attempt_.SetMoreMovingObject(ismore, gameObject().activeInHierarchy());
 }
 
 void InGameManager::OnShowGetGemAnimation(int /*gem*/) {
-  if (_panelAnimator) _panelAnimator->SetBool("disappear", true);
+  if (endScreen._panelAnimator) endScreen._panelAnimator->SetBool("disappear", true);
 }
 
-// ---- Outcome ----
-
-void InGameManager::OnPassLevel(bool isForceShow) {
-  if (IsShowEndGame && !isForceShow) return;
-  IsShowEndGame = true;
-  TakeScreenShoot();
-  StartTask(ResultTask());
+void InGameManager::SpawnFlyingGem(engine::Vec3 at) {
+  if (sources._gemFlyTemplate) world().Instantiate(sources._gemFlyTemplate, nullptr, at);
 }
 
-void InGameManager::TakeScreenShoot() {
-  if (_isScreenShootTaken) return;
-  _isScreenShootTaken = true;
-  // A share picture is worth taking only with bottles still standing in the shot.
-  int resting = 0;
-  for (const engine::Ref<ForceController>& alive : listForce)
-    if (ForceController* force = alive.get())
-      if (!force->isMoving && !force->isOut) ++resting;
-  const float draw = world().random().Stream("share").Range(0, 10);
-  IsTakeScreenShoot = draw > 6 && resting > 0 && getStar >= passStar;
-}
-
-engine::Task InGameManager::ResultTask() {
-  co_await engine::Seconds(1.0);
-  if (levelText) levelText->gameObject().SetActive(false);
-  if (!OfflineData::ContainsKey(FIRST_PLAY)) OfflineData::SetInt(FIRST_PLAY, 1);
-  const bool passed = getStar >= passStar;
-  GameDataManager* progress = GameDataManager::Instance();
-  GamePopTopManager* pointer = GamePopTopManager::Instance();
-  const int playedLevel = pointer ? pointer->currentLevel : currentLevel;
-  {
-    // The level just played keeps its best result, the next one opens and the pointer moves on, all in
-    // one save: a kill in between must not leave the level passed with the pointer still on it.
-    OfflineData::Batch save;
-    if (passed && progress) progress->SetPassLevel(getStar);
-    if (progress) progress->SaveData();
-    if (passed) OnCompleteLevel();
-  }
-  SoundManager* sound = SoundManager::Instance();
-  // The end screen replaces the hints: a banner or hand left over the result would cover it.
-  HideTutorials();
-  Show(objHandHelper, false);
-  if (!passed) {
-    ShowRetry(true);
-    if (sound) sound->SetLevelStatus(0);
-    Show(resultPanel, false);
-  } else {
-    Track("completed_level_" + std::to_string(playedLevel), std::to_string(getStar));
-    if (sound) sound->SetLevelStatus(3);
-    Show(resultPanel, true);
-    ShowRetry(false);
-    Show(btnNext, true);
-  }
-  if (mainCamera) {
-    engine::GameObject* data = objLevelData;
-    world().tweens().MoveY(mainCamera->transform(), 80, 1.5f).SetEase(engine::Ease::InQuint).OnComplete([data] {
-      Show(data, false);
-    });
-  }
-}
-
-void InGameManager::ShowRetry(bool isChange) {
-  Show(buttonRetry, isChange);
-  Show(titleRetry, isChange);
-  Show(buttonNextLevel, !isChange);
-  Show(titleComplete, !isChange);
-  Show(objPraticle, !isChange);
-  if (isChange)
-    if (SoundManager* sound = SoundManager::Instance()) sound->LevelFail();
-  Show(btnRetryHome, false);
-  Show(btnShopHome, true);
-  if (t_CurrentScore) t_CurrentScore->SetText("");
-  Show(buttonSetting, true);
-}
-
-void InGameManager::OnCompleteLevel() {
-  if (isIncreaseLevel) return;
-  isIncreaseLevel = true;
-  GamePopTopManager* pointer = GamePopTopManager::Instance();
-  if (!pointer) return;
-  if (pointer->currentLevel < LastLevel()) {
-    pointer->UpdateCurrentLevel(pointer->currentLevel + 1);
+void InGameManager::BreakBottle(engine::GameObject* obj) {
+  if (!obj) return;
+  if (attempt_.currentLevel() != 2) {
+    const int n = OfflineData::GetInt(BREAKING_NUMBER, 0);
+    if (n % 5 == 0 && world().random().Stream("glass").RangeInt(1, 9) >= 3)
+      SpawnFlyingGem(obj->transform().position());
+    // A stored count at the top of the range stays there rather than wrapping negative.
+    OfflineData::SetInt(BREAKING_NUMBER, n < std::numeric_limits<int>::max() ? n + 1 : n);
     return;
   }
-  // Past the last level there is no level to go to: the player goes back to one not yet perfect.
-  allLevelsDone_ = true;
-  ShowAllLevelsDone(true);
-  pointer->UpdateCurrentLevel(FirstLevelNotPerfect());
-}
-
-int InGameManager::LastLevel() const {
-  const LoadLevelManager* loader = LoadLevelManager::Instance();
-  return std::max(loader ? loader->GetCountLevel() : LoadLevelManager::kDefaultLevelCount, 1);
-}
-
-int InGameManager::FirstLevelNotPerfect() const {
-  const GameDataManager* progress = GameDataManager::Instance();
-  if (!progress) return 1;
-  const int last = LastLevel();
-  for (int index = 0; index < last; ++index)
-    if (progress->GetLevelSavingDataById(index).stars < 3) return index + 1;
-  return 1;
-}
-
-void InGameManager::ShowAllLevelsDone(bool done) {
-  if (!titleComplete) return;
-  for (AutoLoadLocalization* label : titleComplete->GetComponentsInChildren<AutoLoadLocalization>(true)) {
-    label->String_ID = done ? TextIds::UI_ALL_LEVELS_DONE : TextIds::UI_LEVEL_PASSED;
-    label->Apply();
+  // The gem tutorial of the second level: the gem comes from the tutorial's own soda bottle.
+  if (OfflineData::GetInt(TUTORIAL_GEM, 0) == 0 && Upper(obj->name()).find("SODA3") != std::string::npos) {
+    SpawnFlyingGem(obj->transform().position());
+    OfflineData::SetInt(TUTORIAL_GEM, 1);
   }
-}
-
-// ---- Leaving the result ----
-
-void InGameManager::OnClickResultPanel() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
-  GamePopTopManager* pointer = GamePopTopManager::Instance();
-  if (pointer && pointer->currentLevel >= Define::DEFINE_MINIMUMLELVEL_SHOWING_ADS) {
-    OnReloadInters();
-  } else {
-    Logger::Important("TARVOCK: no to show interstitial");
-    OnReloadGame();
+  BaseBottle* target = nullptr;
+  BaseBottle* lastUnbroken = nullptr;
+  for (const engine::Ref<BaseBottle>& alive : Bottles(BottleKind::Soda)) {
+    BaseBottle* soda = alive.get();
+    if (!soda) continue;
+    auto* anim = soda->gameObject().GetComponentInChildren<BottleAnimation>(true);
+    if (anim && anim->broken) continue;
+    lastUnbroken = soda;
+    const std::string name = Upper(soda->gameObject().name());
+    if (!target && (name.find("SODA1") != std::string::npos || name.find("SODA3") != std::string::npos))
+      target = soda;
   }
-}
-
-void InGameManager::OnReloadInters() {
-  if (isWaitingReloadInter) return;
-  StartTask(ReloadIntersTask());
-}
-
-engine::Task InGameManager::ReloadIntersTask() {
-  isWaitingReloadInter = true;
-  interstitialClosed_ = false;
-  // The front keeps the callback while the ad is up and drops it if this manager goes first (a quit
-  // with the ad open).
-  if (ISMediation* ads = ISMediation::Instance())
-    ads->ShowInterstitial([this] { interstitialClosed_ = true; }, life());
-  else
-    interstitialClosed_ = true;
-  // A named predicate: GCC 12 destroys a closure built inside a co_await expression twice, which
-  // freed whatever it captured while the ad still held it.
-  const auto closed = [this] { return interstitialClosed_; };
-  co_await engine::Until(closed);
-  co_await engine::Seconds(0.1);
-  isWaitingReloadInter = false;
-  OnReloadGame();
-}
-
-void InGameManager::OnReloadGame() {
-  if (isLoading) return;
-  if (ResetGameEvent) ResetGameEvent->Raise();
-}
-
-void InGameManager::OnClickReplayButton() {
-  GamePopTopManager* pointer = GamePopTopManager::Instance();
-  if (pointer) pointer->UpdateCurrentLevel(currentLevel);
-  if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
-  Track("failed_level_" + std::to_string(pointer ? pointer->currentLevel : currentLevel));
-  OnReplayLevel();
-}
-
-void InGameManager::OnReplayLevel() {
-  GamePopTopManager* pointer = GamePopTopManager::Instance();
-  const int level = pointer ? pointer->currentLevel : currentLevel;
-  if (!Constant::AdsOnRetry || level < Define::DEFINE_MINIMUMLELVEL_SHOWING_ADS) {
-    OnReloadGame();
+  if (!target) target = lastUnbroken;
+  if (!target) {
+    hud.HideTutorials();
     return;
   }
-  Track("INGAME_SHOW_INTERSTITIAL_RETRY_START");
-  OnReloadInters();
-}
-
-void InGameManager::OnRewaredSkipLevel() {
-  ISMediation* ads = ISMediation::Instance();
-  if (!ads || !ads->IsRewardedVideoReady() || isWaitSkipRv) return;
-  if (LoadingEvent) LoadingEvent->Raise(true);
-  GamePopTopManager* pointer = GamePopTopManager::Instance();
-  Track("video_reward_received_skip_level_" + std::to_string(pointer ? pointer->currentLevel : currentLevel));
-  Logger::Important("Rewarded start", "[TARVOCK]");
-  isWaitSkipRv = true;
-  engine::Ref<InGameManager> self(this);
-  RewardedVideoFlow::Show(
-      [self](int, const std::string&) {
-        if (InGameManager* m = self.get()) m->StartTask(m->SkipAfterReward());
-      },
-      [self] {
-        InGameManager* m = self.get();
-        if (!m) return;
-        if (m->LoadingEvent) m->LoadingEvent->Raise(false);
-        m->isWaitSkipRv = false;
-      });
-}
-
-engine::Task InGameManager::SkipAfterReward() {
-  co_await engine::Seconds(0.1);
-  if (LoadingEvent) LoadingEvent->Raise(false);
-  OnCompleteLevel();
-  OnReloadGame();
-  isWaitSkipRv = false;
-}
-
-void InGameManager::OnClickHomeButton() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
-  OnReloadGame();
-}
-
-void InGameManager::OnClickBackButton() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->OnBack();
-  if (LoadLevelManager* loader = LoadLevelManager::Instance()) loader->level = Level{};
-  OnReloadGame();
+  const float x = target->transform().position().x - 1.9f;
+  for (auto it = hud._listTutorials.rbegin(); it != hud._listTutorials.rend(); ++it)
+    if (*it && (*it)->activeSelf()) {
+      if (hud.tutorialHandMover) hud.tutorialHandMover(*it, x);
+      break;
+    }
 }
 
 }  // namespace capshot

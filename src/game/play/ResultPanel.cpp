@@ -73,7 +73,7 @@ void RetryPopup::OnEnable() {
 
 void RetryPopup::LateUpdate() {
   InGameManager* manager = InGameManager::Instance();
-  if (objWaiting && objWaiting->activeSelf() && (!manager || !manager->isWaitSkipRv))
+  if (objWaiting && objWaiting->activeSelf() && (!manager || !manager->Result().IsWaitSkipRv()))
     objWaiting->SetActive(false);
 }
 

@@ -10,7 +10,7 @@ struct Define {
   static inline bool DEFINE_DEBUG = false;
   static constexpr int DEFINE_TOTAL_THEME = 11;
   static constexpr int DEFINE_PRICE_FOR_MISSING_STAR = 100;
-  static inline int DEFINE_MINIMUMLELVEL_SHOWING_ADS = 1;
+  static inline int DEFINE_MINIMUMLEVEL_SHOWING_ADS = 1;
   static constexpr int DEFINE_CONNECT_USER_GEM = 100;
   static constexpr int DEFINE_INVITE_USER_MORE_GEM = 10;
 };

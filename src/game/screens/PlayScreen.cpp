@@ -5,21 +5,21 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
-#include "game/events/EventChannels.h"
-#include "game/events/GameChannels.h"
-#include "game/i18n/Localization.h"
-#include "game/i18n/TextIds.h"
-#include "game/objects/ForceController.h"
 #include "game/play/GameController.h"
+#include "game/objects/ForceController.h"
 #include "game/play/InGameManager.h"
 #include "game/play/ResultPanel.h"
 #include "game/progress/CurrencyCounter.h"
 #include "game/progress/FlyingGemObject.h"
-#include "game/screens/TutorialOverlay.h"
 #include "game/templates/BottleTemplates.h"
 #include "game/templates/LevelObjectTemplates.h"
 #include "game/templates/PickupTemplates.h"
+#include "game/screens/TutorialOverlay.h"
 #include "game/ui/UiKit.h"
+#include "game/events/EventChannels.h"
+#include "game/events/GameChannels.h"
+#include "game/i18n/Localization.h"
+#include "game/i18n/TextIds.h"
 
 namespace capshot {
 
@@ -61,12 +61,6 @@ GameObject* BuildCamera(engine::World& world, GameObject* parent) {
   material->SetColor("_Color2", {0.55f, 0.82f, 0.97f, 1});
   sr->SetSharedMaterial(material);
   return cam;
-}
-
-std::vector<engine::Template> Templates(engine::World& world, const std::vector<std::string>& names) {
-  std::vector<engine::Template> out;
-  for (const auto& n : names) out.push_back(world.templates().Get(n));
-  return out;
 }
 
 // A hint banner and a hand that points at the bottle to tap; neither takes touches, so a tap on the
@@ -229,7 +223,7 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   retryPopup->objWaiting = &waiting->gameObject();
   skip->onClick().AddListener([retryPopup, manager] {
     retryPopup->OnClickRetry();
-    manager->OnRewaredSkipLevel();
+    manager->OnRewardedSkipLevel();
   });
   waiting->gameObject().SetActive(false);
   retry->SetActive(false);
@@ -244,41 +238,37 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   loading->SetActive(false);
 
   // ---- The level manager's authored references ----
-  manager->parentBottles = bottles;
-  manager->parentEnviroments = environments;
-  manager->parentStars = stars;
-  manager->wineTemplate = Templates(world, BottleTemplates::NamesOfKind("wine"));
-  manager->sodaTemplate = Templates(world, BottleTemplates::NamesOfKind("soda"));
-  manager->milkTemplate = Templates(world, BottleTemplates::NamesOfKind("milk"));
-  manager->cokeTemplate = Templates(world, BottleTemplates::NamesOfKind("coke"));
-  manager->energyTemplate = Templates(world, BottleTemplates::NamesOfKind("energy"));
-  manager->sprayTemplate = Templates(world, BottleTemplates::NamesOfKind("spray"));
-  manager->starTemplate = Templates(world, {PickupTemplates::kStar, PickupTemplates::kGem});
-  manager->platformTemplate = world.templates().Get(LevelObjectTemplates::kPlatform);
-  manager->teleportTemplate = world.templates().Get(LevelObjectTemplates::kTeleport);
-  manager->windTemplate = world.templates().Get(LevelObjectTemplates::kWind);
-  manager->gateTemplate = world.templates().Get(LevelObjectTemplates::kGate);
-  manager->bouncyTemplate = world.templates().Get(LevelObjectTemplates::kBouncy);
-  manager->LoadingEvent = &channels.LoadingEvent;
-  manager->ResetGameEvent = &channels.ResetGameEvent;
-  manager->_listTutorials = {tutorialTap, tutorialGem};
-  manager->objHandHelper = hand;
-  manager->levelText = levelText;
-  manager->t_CurrentScore = score;
-  manager->objLevelData = levelData;
-  manager->resultPanel = result;
-  manager->objPraticle = particles;
-  manager->titleRetry = titleRetry;
-  manager->titleComplete = titleComplete;
-  manager->btnNext = &next->gameObject();
-  manager->buttonNextLevel = nextGroup;
-  manager->buttonRetry = retry;
-  manager->btnRetryHome = &replay->gameObject();
-  manager->btnShopHome = &home->gameObject();
-  manager->mainCamera = screen.camera;
+  manager->sources.parentBottles = bottles;
+  manager->sources.parentEnvironments = environments;
+  manager->sources.parentStars = stars;
+  manager->sources.bottleTemplates = BottleTemplates::Collect(world);
+  manager->sources.starTemplate = {{world.templates().Get(PickupTemplates::kStar), true},
+                           {world.templates().Get(PickupTemplates::kGem), false}};
+  manager->sources.platformTemplate = world.templates().Get(LevelObjectTemplates::kPlatform);
+  manager->sources.teleportTemplate = world.templates().Get(LevelObjectTemplates::kTeleport);
+  manager->sources.windTemplate = world.templates().Get(LevelObjectTemplates::kWind);
+  manager->sources.gateTemplate = world.templates().Get(LevelObjectTemplates::kGate);
+  manager->sources.bouncyTemplate = world.templates().Get(LevelObjectTemplates::kBouncy);
+  manager->endScreen.LoadingEvent = &channels.LoadingEvent;
+  manager->endScreen.ResetGameEvent = &channels.ResetGameEvent;
+  manager->hud._listTutorials = {tutorialTap, tutorialGem};
+  manager->hud.objHandHelper = hand;
+  manager->hud.levelText = levelText;
+  manager->hud.t_CurrentScore = score;
+  manager->hud.objLevelData = levelData;
+  manager->endScreen.resultPanel = result;
+  manager->endScreen.objParticle = particles;
+  manager->endScreen.titleRetry = titleRetry;
+  manager->endScreen.titleComplete = titleComplete;
+  manager->endScreen.btnNext = &next->gameObject();
+  manager->endScreen.buttonNextLevel = nextGroup;
+  manager->endScreen.buttonRetry = retry;
+  manager->endScreen.btnRetryHome = &replay->gameObject();
+  manager->endScreen.btnShopHome = &home->gameObject();
+  manager->hud.mainCamera = screen.camera;
   // The level aims the hand 1.9 units left of the bottle to tap next (where the hand's pivot sat in
   // its first art); this hand aims its fingertip at that bottle itself.
-  manager->tutorialHandMover = [](GameObject* overlay, float x) {
+  manager->hud.tutorialHandMover = [](GameObject* overlay, float x) {
     if (auto* tutorial = overlay->GetComponent<TutorialOverlay>()) tutorial->AimAt(x + 1.9f);
   };
 
@@ -303,7 +293,7 @@ PlayScreen PlayScreen::Build(engine::World& world) {
     };
     return gem;
   });
-  manager->_gemFlyTemplate = world.templates().Get("gemfly");
+  manager->sources._gemFlyTemplate = world.templates().Get("gemfly");
 
   // ---- The controller that starts each attempt ----
   auto* controller = screen.root->AddComponent<GameController>();

@@ -39,7 +39,7 @@ void TutorialOverlay::OnEnable() {
 
 void TutorialOverlay::LateUpdate() {
   // The level is laid out and the camera on it only once loading is over.
-  if (!manager || manager->isLoading || !manager->GameStart()) return;
+  if (!manager || manager->IsLoading() || !manager->GameStart()) return;
   if (!placed_) PlaceBanner();
   PlaceHand();
 }
@@ -52,13 +52,13 @@ void TutorialOverlay::PlaceBanner() {
   engine::Canvas::ForceUpdateCanvases();
 
   std::vector<engine::Rect> pickups;
-  for (const auto& star : manager->stars)
+  for (const auto& star : manager->Built().stars())
     if (StarObject* s = star.get(); s && s->gameObject().activeInHierarchy())
       for (auto* sprite : s->gameObject().GetComponentsInChildren<engine::SpriteRenderer>())
         pickups.push_back(Inflated(ui::WorldToCanvasRect(sprite->bounds(), *camera, *canvas), kClearance));
   // The banner stays above every bottle.
   float lowest = -canvas->size().y / 2;
-  for (const auto& f : manager->listForce)
+  for (const auto& f : manager->listForce())
     if (ForceController* force = f.get())
       if (auto body = BodyBounds(*force)) {
         const engine::Rect r = ui::WorldToCanvasRect(*body, *camera, *canvas);
@@ -92,7 +92,7 @@ void TutorialOverlay::PlaceHand() {
   if (!hand || !canvas || !camera) return;
   ForceController* target = nullptr;
   float nearest = std::numeric_limits<float>::max();
-  for (const auto& f : manager->listForce) {
+  for (const auto& f : manager->listForce()) {
     ForceController* force = f.get();
     if (!force || !force->gameObject().activeInHierarchy()) continue;
     if (aimX_) {

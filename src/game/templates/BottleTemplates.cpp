@@ -1,5 +1,4 @@
 #include "game/templates/BottleTemplates.h"
-#include "game/templates/FaceTemplates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +20,11 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/objects/BaseBottle.h"
 #include "game/objects/BottleAnimation.h"
+#include "game/objects/BottleKinds.h"
 #include "game/objects/ForceController.h"
 #include "game/objects/LidCheck.h"
 #include "game/templates/BottleAnchors.h"
+#include "game/templates/FaceTemplates.h"
 
 namespace capshot {
 
@@ -54,15 +55,9 @@ constexpr float kWineSurfaceLow = -7.0f, kSodaSurfaceLow = -4.0f;
 constexpr float kLiquidFillShare = 0.68f;
 constexpr float kWineLay = 15.75f, kSodaLay = 11.75f;
 
-engine::Color LiquidColour(const std::string& kind) {
-  const char* hex = "#b8e0ff";
-  if (kind == "wine") hex = "#9b1d42";
-  if (kind == "soda") hex = "#ff8a2a";
-  if (kind == "milk") hex = "#ffffff";
-  if (kind == "coke") hex = "#5a2a12";
-  if (kind == "energy") hex = "#ffd23f";
+engine::Color LiquidColour(const BottleKindInfo& kind) {
   engine::Color c = engine::Color::White();
-  engine::Color::FromHex(hex, c);
+  engine::Color::FromHex(kind.liquidColour, c);
   return c;
 }
 
@@ -88,7 +83,7 @@ GameObject* Child(engine::Scene& scene, GameObject& parent, const std::string& n
 BottleArt FallbackArt(const BottleTemplates::Variant& v) {
   BottleArt art;
   art.folder = v.artFolder;
-  art.kind = v.kind;
+  art.kind = std::string(BottleKinds::Info(v.kind).word);
   Vec2 size = engine::Sprite::Art("bottles/" + v.artFolder + "/body").NativeSize();
   if (size.x <= 0 || size.y <= 0) size = {1, 2};
   art.bodySize = size;
@@ -103,26 +98,8 @@ BottleArt FallbackArt(const BottleTemplates::Variant& v) {
   return art;
 }
 
-ForceController* AddController(GameObject& root, const std::string& kind) {
-  if (kind == "wine") return root.AddComponent<WineForce>();
-  if (kind == "soda") return root.AddComponent<SodaForce>();
-  if (kind == "milk") return root.AddComponent<MilkForce>();
-  if (kind == "coke") return root.AddComponent<CokeForce>();
-  if (kind == "energy") return root.AddComponent<EnergyForce>();
-  return root.AddComponent<SprayForce>();
-}
-
-BaseBottle* AddBuilder(GameObject& root, const std::string& kind) {
-  if (kind == "wine") return root.AddComponent<WineBottle>();
-  if (kind == "soda") return root.AddComponent<SodaBottle>();
-  if (kind == "milk") return root.AddComponent<MilkBottle>();
-  if (kind == "coke") return root.AddComponent<CokeBottle>();
-  if (kind == "energy") return root.AddComponent<EnergyBottle>();
-  return root.AddComponent<SprayBottle>();
-}
-
 // Drops out of the neck; milk and energy drink carry their tag so the bottles they land on react.
-engine::ParticleSystem* AddDrops(GameObject& o, const std::string& kind, float rate, float spread, bool collide) {
+engine::ParticleSystem* AddDrops(GameObject& o, const BottleKindInfo& kind, float rate, float spread) {
   auto* p = o.AddComponent<engine::ParticleSystem>();
   p->renderer.sprite = engine::Sprite::Art("effects/drop");
   p->main.startLifetime = {0.6f, 1.2f};
@@ -136,19 +113,19 @@ engine::ParticleSystem* AddDrops(GameObject& o, const std::string& kind, float r
   p->shape.shape = engine::ParticleShape::Circle;
   p->shape.radius = 0.04f;
   p->shape.spreadAngle = spread;
-  p->collision.enabled = collide;
+  p->collision.enabled = *kind.liquidTag != '\0';
   p->collision.lifetimeLoss = 1;  // a drop that lands is spent
   p->SetSortingOrder(kOrderEffects);
-  if (kind == "milk") o.SetTag("milkliquid");
-  if (kind == "energy") o.SetTag("energyliquid");
+  if (*kind.liquidTag) o.SetTag(kind.liquidTag);
   return p;
 }
 
 GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTemplates::Variant& v,
                         const BottleArt& art, const std::string& faceTemplateName) {
+  const BottleKindInfo& kind = BottleKinds::Info(v.kind);
   const std::string base = "bottles/" + v.artFolder + "/";
-  const bool glassLiquid = v.kind == "wine" || v.kind == "soda" || v.kind == "milk";
-  const bool wine = v.kind == "wine";
+  const bool glassLiquid = kind.liquidInside;
+  const bool wine = v.kind == BottleKind::Wine;
 
   GameObject* root = scene.CreateObject(v.templateName, parent);
   root->SetTag("bottle");
@@ -161,9 +138,12 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
   auto* bodySprite = AddSprite(*root, base + "body", kOrderBody, art.bodySize, true);
   bodySprite->SetSharedMaterial(engine::Material::Gradient());
 
-  BaseBottle* builder = AddBuilder(*root, v.kind);
-  ForceController* controller = AddController(*root, v.kind);
+  BaseBottle* builder = kind.addBuilder(*root);
+  ForceController* controller = root->AddComponent<ForceController>();
   auto* animation = root->AddComponent<BottleAnimation>();
+  controller->kind = v.kind;
+  controller->tuningRow = v.tuningRow;
+  animation->kind = v.kind;
   builder->type = v.type;
   builder->bottleBody = &root->transform();
   builder->bodyCollider = bodyCollider;
@@ -204,7 +184,7 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
   liquid->SetSprite(engine::Sprite::FromImage(solid, "liquid fill"));
   liquid->SetSize({fillWidth, fillHeight});
   liquid->SetSortingOrder(kOrderLiquid);
-  engine::Color liquidColour = LiquidColour(v.kind);
+  engine::Color liquidColour = LiquidColour(kind);
   liquidColour.a = 0.85f;
   liquid->SetColor(liquidColour);
   liquid->SetMaskInteraction(engine::SpriteMaskInteraction::VisibleInsideMask);
@@ -236,13 +216,14 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
   broken->SetActive(false);
 
   // Face holder, tagged for the kind's face fitting and scaled so the face spans its area.
-  GameObject* eye = Child(scene, *root, "Face", art.face.centre, v.kind + "body");
+  GameObject* eye = Child(scene, *root, "Face", art.face.centre, std::string(kind.word) + "body");
   const float faceScale = FaceTemplates::HolderScale(art.face.size.x);
   eye->transform().SetLocalScale({faceScale, faceScale, 1});
   controller->_transformEye = &eye->transform();
 
   // The open neck: ring and foam grow from nothing when the bottle opens.
-  GameObject* ring = Child(scene, *root, "NeckRing", art.neckRing.centre, wine ? BottleAnimation::kWineOpen : "");
+  GameObject* ring =
+      Child(scene, *root, "NeckRing", art.neckRing.centre, wine ? BottleAnimation::kWineOpen : "");
   AddSprite(*ring, base + "neck_ring", kOrderRing, art.neckRing.size);
   ring->transform().SetLocalScale({0, 0, 1});
   GameObject* hole = Child(scene, *root, "NeckFoam", art.neck);
@@ -258,7 +239,7 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
   auto* lidCheck = lid->AddComponent<LidCheck>();
   lidCheck->type = v.type;
   lidCheck->polygonCollider = lidCollider;
-  if (v.kind == "coke") {
+  if (kind.lidPushes) {
     auto* push = lid->AddComponent<LidCokeCheck>();
     push->isLeft = v.templateName.find("left") != std::string::npos;
     push->type = v.type;
@@ -295,8 +276,10 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
   const float glowUnit = art.bodySize.y / 14.0f;  // the glow travels from -7 to 7 of these
   glow->transform().SetLocalScale({glowUnit, glowUnit, 1});
   for (int i = 0; i < 3; ++i) {
-    GameObject* p = Child(scene, *glow, "Power" + std::to_string(i), {0, -7.0f + 4.67f * static_cast<float>(i)});
-    AddSprite(*p, "effects/power_glow", kOrderEffects, {art.bodySize.x * 0.8f / glowUnit, art.bodySize.x * 0.8f / glowUnit});
+    GameObject* p =
+        Child(scene, *glow, "Power" + std::to_string(i), {0, -7.0f + 4.67f * static_cast<float>(i)});
+    AddSprite(*p, "effects/power_glow", kOrderEffects,
+              {art.bodySize.x * 0.8f / glowUnit, art.bodySize.x * 0.8f / glowUnit});
     animation->power.push_back(p);
   }
 
@@ -316,14 +299,14 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
   burst->SetSortingOrder(kOrderEffects);
   pop->SetActive(false);
   GameObject* spread = Child(scene, *root, "Spread", neckOut);
-  auto* spreadDrops = AddDrops(*spread, v.kind, 0, 50, v.kind == "milk" || v.kind == "energy");
+  auto* spreadDrops = AddDrops(*spread, kind, 0, 50);
   spreadDrops->main.looping = false;
   spreadDrops->main.duration = 0.5f;
   spreadDrops->emission.bursts.push_back({0, 16, 1, 0.01f});
   spreadDrops->main.startSpeed = {3, 6};
   spread->SetActive(false);
   GameObject* pour = Child(scene, *root, "Pour", neckOut);
-  AddDrops(*pour, v.kind, 30, 20, v.kind == "milk" || v.kind == "energy");
+  AddDrops(*pour, kind, 30, 20);
   GameObject* bubbles = Child(scene, *intact, "LiquidBubbles", art.liquid.centre);
   auto* bubbleSystem = bubbles->AddComponent<engine::ParticleSystem>();
   bubbleSystem->renderer.sprite = engine::Sprite::Art("effects/bubble");
@@ -348,10 +331,9 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
   animation->bottleBroken = broken;
   animation->particleLiquid = bubbles;
   animation->sodaLayLevel = wine ? kWineLay : kSodaLay;
-  if (v.kind == "soda") animation->sodaForce = static_cast<SodaForce*>(controller);
 
   // Energy drink wings, shown while the bottle floats.
-  if (v.kind != "spray") {
+  if (kind.hasWings) {
     GameObject* wings = Child(scene, *root, "Wings", {0, art.bodySize.y * 0.1f});
     const Vec2 wingSize{0.96f, 0.68f};
     AddSprite(*Child(scene, *wings, "WingLeft", {-art.bodySize.x / 2 - 0.4f, 0}), "effects/wing_left",
@@ -363,12 +345,12 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
   }
 
   // The spray cloud blows bodies away from the nozzle while a burst runs.
-  if (v.kind == "spray") {
+  if (kind.sprays) {
     const bool left = v.templateName.find("left") != std::string::npos;
     const Vec2 nozzle = art.nozzle.value_or(art.neck);
     constexpr float kCloudLength = 4.0f, kCloudHeight = 1.6f;
-    GameObject* cloud = Child(scene, *root, "SprayCloud",
-                              nozzle + Vec2{left ? -kCloudLength / 2 : kCloudLength / 2, 0});
+    GameObject* cloud =
+        Child(scene, *root, "SprayCloud", nozzle + Vec2{left ? -kCloudLength / 2 : kCloudLength / 2, 0});
     auto* area = cloud->AddComponent<engine::BoxCollider2D>();
     area->SetSize({kCloudLength, kCloudHeight});
     area->SetTrigger(true);
@@ -387,8 +369,7 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
     puffs->SetSortingOrder(kOrderEffects);
     cloud->SetActive(false);
     controller->objSpray = cloud;
-    auto* spray = static_cast<SprayBottle*>(builder);
-    spray->areaEffector2D = wind;
+    if (auto* spray = dynamic_cast<SprayBottle*>(builder)) spray->areaEffector2D = wind;
   }
   return root;
 }
@@ -396,22 +377,22 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
 }  // namespace
 
 const std::vector<BottleTemplates::Variant>& BottleTemplates::Variants() {
-  static const std::vector<Variant> variants = {
-      {"wine_0", "wine_0", "wine", 0},           {"wine_1", "wine_1", "wine", 1},
-      {"soda1", "soda_0", "soda", 0},             {"soda3", "soda_1", "soda", 1},
-      {"milk_0", "milk_0", "milk", 0},           {"milk_1", "milk_1", "milk", 1},
-      {"cokeleft", "coke_left", "coke", 0},      {"cokeright", "coke_right", "coke", 1},
-      {"energyleft", "energy_left", "energy", 0}, {"energyright", "energy_right", "energy", 1},
-      {"sprayleft", "spray_left", "spray", 0},   {"sprayright", "spray_right", "spray", 1},
-  };
+  static const std::vector<Variant> variants = [] {
+    std::vector<Variant> all;
+    for (const BottleKindInfo& kind : BottleKinds::All())
+      for (const BottleVariant& v : kind.variants)
+        all.push_back(
+            {std::string(v.templateName), std::string(v.artFolder), kind.kind, v.type, v.tuningRow});
+    return all;
+  }();
   return variants;
 }
 
-std::vector<std::string> BottleTemplates::NamesOfKind(const std::string& kind) {
-  std::vector<std::string> names;
+KindTemplates BottleTemplates::Collect(engine::World& world) {
+  KindTemplates byKind;
   for (const Variant& v : Variants())
-    if (v.kind == kind) names.push_back(v.templateName);
-  return names;
+    byKind[BottleKinds::Index(v.kind)].push_back({world.templates().Get(v.templateName), v.type});
+  return byKind;
 }
 
 void BottleTemplates::Register(engine::World& world, const std::string& faceTemplateName) {
@@ -420,11 +401,13 @@ void BottleTemplates::Register(engine::World& world, const std::string& faceTemp
   for (const Variant& v : Variants()) {
     const BottleArt* known = anchors.Find(v.artFolder);
     if (!known)
-      engine::Log(engine::LogLevel::Error, "[BottleTemplates]", "no anchors for " + v.artFolder + "; using boxes");
+      engine::Log(engine::LogLevel::Error, "[BottleTemplates]",
+                  "no anchors for " + v.artFolder + "; using boxes");
     const BottleArt art = known ? *known : FallbackArt(v);
-    world.templates().Register(v.templateName, [v, art, faceTemplateName](engine::Scene& scene, GameObject* parent) {
-      return BuildBottle(scene, parent, v, art, faceTemplateName);
-    });
+    world.templates().Register(v.templateName,
+                               [v, art, faceTemplateName](engine::Scene& scene, GameObject* parent) {
+                                 return BuildBottle(scene, parent, v, art, faceTemplateName);
+                               });
   }
 }
 

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "game/objects/BottleKinds.h"
+#include "game/play/KindTemplates.h"
+
 namespace engine {
 class World;
 }
@@ -16,15 +19,17 @@ namespace capshot {
 // controller, with the lid ("Lid", tagged "lid") as a child.
 class BottleTemplates {
  public:
+  // One template of the kinds table, spelt out.
   struct Variant {
     std::string templateName;  // also the root object's name
     std::string artFolder;     // under assets/art/bottles
-    std::string kind;          // "wine", "soda", ...
-    int type = 0;              // the template's variant number
+    BottleKind kind = BottleKind::Wine;
+    int type = 0;       // the template's variant number
+    int tuningRow = 0;  // the tuning row its bottles play by
   };
   static const std::vector<Variant>& Variants();
-  // The template names of one kind, in variant order (the level manager's template array).
-  static std::vector<std::string> NamesOfKind(const std::string& kind);
+  // The registered templates of every kind, in variant order (what the level manager builds from).
+  static KindTemplates Collect(engine::World& world);
   // Registers every bottle template in the world's registry. The face template named here (the
   // looks' face builder) is instantiated by each bottle on first use.
   static void Register(engine::World& world, const std::string& faceTemplateName = "face");

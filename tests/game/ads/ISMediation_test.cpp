@@ -16,7 +16,7 @@ using platform::ScriptedAdMediation;
 
 class ISMediationTest : public ::testing::Test, public test::AdTestWorld {
  protected:
-  void TearDown() override { Define::DEFINE_MINIMUMLELVEL_SHOWING_ADS = 1; }
+  void TearDown() override { Define::DEFINE_MINIMUMLEVEL_SHOWING_ADS = 1; }
 
   // Initialised, with the scripted ads loaded and `seconds` of play behind.
   void Start(double seconds = 0) {
@@ -80,7 +80,7 @@ TEST_F(ISMediationTest, TwoLevelEndsTenSecondsApartShowAtMostOneInterstitial) {
 }
 
 TEST_F(ISMediationTest, BelowTheMinimumLevelTheGameGoesOnWithoutAnAd) {
-  Define::DEFINE_MINIMUMLELVEL_SHOWING_ADS = 10;
+  Define::DEFINE_MINIMUMLEVEL_SHOWING_ADS = 10;
   Start(31);
   test::LogCapture log;
   int goneOn = 0;

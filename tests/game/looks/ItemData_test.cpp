@@ -69,22 +69,22 @@ TEST(ItemDataTest, ColoursParseOntoWhite) {
     SCOPED_TRACE(c.text);
     ColorData color;
     color.color = c.text;
-    EXPECT_TRUE(Near(color.GetCorlor(), c.expected));
+    EXPECT_TRUE(Near(color.GetColor(), c.expected));
     ThemeDataSaving theme;
     theme.color = c.text;
-    EXPECT_TRUE(Near(theme.GetCorlor(), c.expected));
+    EXPECT_TRUE(Near(theme.GetColor(), c.expected));
   }
 }
 
 TEST(ItemDataTest, SecondColourFallsBackToTheFirst) {
   ColorData plain;
   plain.color = "#102030";
-  EXPECT_TRUE(Near(plain.GetCorlor1(), plain.GetCorlor()));
+  EXPECT_TRUE(Near(plain.GetColor1(), plain.GetColor()));
   EXPECT_EQ(plain.color1, "#102030");  // copied in, as the gradient material expects
   ColorData gradient;
   gradient.color = "#ff0000";
   gradient.color1 = "#0000ff";
-  EXPECT_TRUE(Near(gradient.GetCorlor1(), {0, 0, 1, 1}));
+  EXPECT_TRUE(Near(gradient.GetColor1(), {0, 0, 1, 1}));
 }
 
 // The shipped catalogue: every face the art draws, a palette with gradients, eleven themes, and

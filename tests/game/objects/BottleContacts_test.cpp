@@ -38,7 +38,7 @@ TEST_P(BottleHitByVelocity, SignedComponentsAbove5Count) {
   engine::GameObject* other = scene.AddBottle("wine_0", {3, 0}, 0, "wine_a");
   scene.GoLive();
   Deliver(*soda, Hit(*soda, *other, GetParam().relative));
-  EXPECT_EQ(soda->GetComponent<ForceController>()->countHitByBottle, GetParam().counts ? 1 : 0);
+  EXPECT_EQ(soda->GetComponent<ForceController>()->CountHitByBottle(), GetParam().counts ? 1 : 0);
   EXPECT_EQ(scene.Plays("glassHit1"), GetParam().counts ? 1 : 0);
 }
 
@@ -82,13 +82,13 @@ TEST(BottleContacts, SameNamedBottlesNeverCrackEachOther) {
   engine::GameObject* right = scene.AddBottle("wine_0", {3, 0});
   scene.GoLive();
   for (int i = 0; i < 3; ++i) Deliver(*left, Hit(*left, *right, {9, 0}));
-  EXPECT_EQ(left->GetComponent<ForceController>()->countHitByBottle, 0);
+  EXPECT_EQ(left->GetComponent<ForceController>()->CountHitByBottle(), 0);
   // And with real bodies thrown at each other.
   left->GetComponent<engine::Rigidbody2D>()->SetVelocity({12, 0});
   right->GetComponent<engine::Rigidbody2D>()->SetVelocity({-12, 0});
   scene.world().RunSeconds(1);
-  EXPECT_EQ(left->GetComponent<ForceController>()->countHitByBottle, 0);
-  EXPECT_EQ(right->GetComponent<ForceController>()->countHitByBottle, 0);
+  EXPECT_EQ(left->GetComponent<ForceController>()->CountHitByBottle(), 0);
+  EXPECT_EQ(right->GetComponent<ForceController>()->CountHitByBottle(), 0);
   EXPECT_TRUE(scene.report.broken.empty());
 }
 
@@ -101,7 +101,7 @@ TEST(BottleContacts, ARealHitFromAMovingBottleCounts) {
   thrown->GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
   thrown->GetComponent<engine::Rigidbody2D>()->SetVelocity({10, 0});
   scene.world().RunSeconds(0.6);
-  EXPECT_EQ(soda->GetComponent<ForceController>()->countHitByBottle, 1);
+  EXPECT_EQ(soda->GetComponent<ForceController>()->CountHitByBottle(), 1);
 }
 
 // Lids launched by the game from real bottles; each has a name of its own.
@@ -150,7 +150,7 @@ TEST(BottleContacts, ACanIgnoresTheThirdLid) {
   for (int i = 0; i < 3; ++i) shooters.push_back(scene.AddBottle("soda1", {-12.0f + 4 * i, 20}));
   scene.GoLive();
   for (engine::GameObject* lid : Launch(scene, shooters)) Deliver(*can, Hit(*can, *lid, {0, 0}));
-  EXPECT_EQ(can->GetComponent<ForceController>()->countHitByLid, 3);
+  EXPECT_EQ(can->GetComponent<ForceController>()->CountHitByLid(), 3);
   EXPECT_FALSE(can->GetComponent<BottleAnimation>()->broken);
   EXPECT_NE(can->GetComponent<ForceController>()->_libObject->parent(), nullptr);
 }

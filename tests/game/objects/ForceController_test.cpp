@@ -77,7 +77,7 @@ TEST(ForceController, WineTouchesPopCrackBreakThenNothing) {
 
   tap();
   scene.world().RunFrames(3);
-  EXPECT_EQ(c->countClick, 1);
+  EXPECT_EQ(c->CountClick(), 1);
   EXPECT_TRUE(c->IsShooted());
   EXPECT_EQ(scene.report.shots, 1);
   ASSERT_NE(LidBody(wine), nullptr);
@@ -88,8 +88,8 @@ TEST(ForceController, WineTouchesPopCrackBreakThenNothing) {
   scene.world().RunFrames(2);
   EXPECT_TRUE(anim->crack);
   EXPECT_EQ(scene.Plays("glassHit2"), 1);
-  ASSERT_TRUE(c->_currentFaceAnimation);  // the face made from the face template
-  EXPECT_TRUE(c->_currentFaceAnimation->lose);
+  ASSERT_TRUE(c->CurrentFaceAnimation());  // the face made from the face template
+  EXPECT_TRUE(c->CurrentFaceAnimation()->lose);
   EXPECT_TRUE(wine->Find("Intact/Crack")->activeSelf());
 
   c->OnTouchMe();
@@ -137,14 +137,14 @@ TEST(ForceController, ADragCountsAsTheFirstTouchOnce) {
   c->OnDragMe();
   c->OnDragMe();
   scene.world().RunFrames(3);
-  EXPECT_EQ(c->countClick, 1);
+  EXPECT_EQ(c->CountClick(), 1);
   EXPECT_EQ(scene.report.shots, 1);
   EXPECT_NE(LidBody(wine), nullptr);
   c->OnDragMe();
-  EXPECT_EQ(c->countClick, 1);
+  EXPECT_EQ(c->CountClick(), 1);
   c->OnTouchMe();  // continues the count: the crack
   scene.world().RunFrames(1);
-  EXPECT_EQ(c->countClick, 2);
+  EXPECT_EQ(c->CountClick(), 2);
   EXPECT_TRUE(wine->GetComponent<BottleAnimation>()->crack);
 }
 
@@ -168,7 +168,7 @@ TEST(ForceController, TouchAreaTakesRealPointerEvents) {
   scene.world().RunFrames(1);
   scene.world().input().PushPointer({engine::RawPointerEvent::Type::Up, 0, screen});
   scene.world().RunFrames(3);
-  EXPECT_EQ(Controller(wine)->countClick, 1);
+  EXPECT_EQ(Controller(wine)->CountClick(), 1);
   EXPECT_EQ(scene.report.shots, 1);
   // A press that turns into a drag: the press is the first touch and the drag adds nothing.
   engine::GameObject* soda = scene.AddBottle("soda1", {4, 0});
@@ -182,7 +182,7 @@ TEST(ForceController, TouchAreaTakesRealPointerEvents) {
   }
   scene.world().input().PushPointer({engine::RawPointerEvent::Type::Up, 1, s2 + Vec2{40, 0}});
   scene.world().RunFrames(3);
-  EXPECT_EQ(Controller(soda)->countClick, 1);
+  EXPECT_EQ(Controller(soda)->CountClick(), 1);
   EXPECT_EQ(scene.report.shots, 2);
 }
 
@@ -195,14 +195,14 @@ TEST(ForceController, MovingBottleOffersALargerTouchArea) {
   body->SetGravityScale(0);
   body->SetVelocity({3.5f, 0});
   scene.world().RunFrames(2);
-  EXPECT_TRUE(c->isMoving);
+  EXPECT_TRUE(c->IsMoving());
   EXPECT_FLOAT_EQ(c->_touchArea->localScale().x, 1.5f);
   body->SetVelocity({2.9f, 3.2f});  // one component still above 3: keeps moving
   scene.world().RunFrames(2);
-  EXPECT_TRUE(c->isMoving);
+  EXPECT_TRUE(c->IsMoving());
   body->SetVelocity({2.9f, 2.9f});
   scene.world().RunFrames(2);
-  EXPECT_FALSE(c->isMoving);
+  EXPECT_FALSE(c->IsMoving());
   EXPECT_FLOAT_EQ(c->_touchArea->localScale().x, 1.0f);
 }
 
@@ -264,13 +264,20 @@ TEST(ForceController, CansAndCartonsDoNotCrackFromTouches) {
 }
 
 TEST(ForceController, MilkPowerUpScalesTheLidButNotTheRecoil) {
-  BottleScene plain, powered;
+  // The default rows give no spin: a wine row that does shows the power-up scaling it.
+  auto spinning = [](BottleScene& scene) {
+    auto table = std::make_shared<DataPhysic>(*scene.table);
+    table->data[0].angularVelocity = 100;
+    LoadLevelManager::Instance()->InitPhysicData(table);  // the newest scene's world is the current one
+  };
+  BottleScene plain;
+  spinning(plain);
+  BottleScene powered;
+  spinning(powered);
   engine::GameObject* a = plain.AddBottle("wine_0", {0, 0}, 90);
   engine::GameObject* b = powered.AddBottle("wine_0", {0, 0}, 90);
   plain.GoLive();
   powered.GoLive();
-  Controller(b)->angularVelocity = 100;  // the default rows give no spin; give one to see it scaled
-  Controller(a)->angularVelocity = 100;
   b->GetComponent<BottleAnimation>()->powerUp = true;
   const Launch la = TouchAndMeasure(plain, a);
   const Launch lb = TouchAndMeasure(powered, b);
@@ -294,9 +301,9 @@ TEST(ForceController, EnergyWingsFloatUntilTheLaunchThenFallAtScaleOne) {
   scene.GoLive();
   Controller(energy)->OnTouchMe();
   auto* body = wine->GetComponent<engine::Rigidbody2D>();
-  ASSERT_TRUE(scene.world().RunUntil([&] { return Controller(wine) && Controller(wine)->flyingEnergy; }, 1.5));
+  ASSERT_TRUE(scene.world().RunUntil([&] { return Controller(wine) && Controller(wine)->IsFlyingEnergy(); }, 1.5));
   ASSERT_NE(Controller(wine), nullptr);
-  ASSERT_TRUE(Controller(wine)->flyingEnergy);
+  ASSERT_TRUE(Controller(wine)->IsFlyingEnergy());
   EXPECT_FLOAT_EQ(body->gravityScale(), 0);
   EXPECT_TRUE(wine->Find("Wings")->activeSelf());
   EXPECT_EQ(scene.Plays("wings"), 1);
@@ -304,11 +311,11 @@ TEST(ForceController, EnergyWingsFloatUntilTheLaunchThenFallAtScaleOne) {
   scene.world().RunFrames(4);
   EXPECT_FLOAT_EQ(body->gravityScale(), 1);
   EXPECT_FALSE(wine->Find("Wings")->activeSelf());
-  EXPECT_FALSE(Controller(wine)->flyingEnergy);
+  EXPECT_FALSE(Controller(wine)->IsFlyingEnergy());
   // A launched bottle takes no more wings.
   scene.physics().QueueParticleCollision(*wine, *energy->Find("Spread"));
   scene.world().RunFrames(2);
-  EXPECT_FALSE(Controller(wine)->flyingEnergy);
+  EXPECT_FALSE(Controller(wine)->IsFlyingEnergy());
 }
 
 TEST(ForceController, SprayBurstsLastAndRepeatAndBlowBodies) {
@@ -323,7 +330,7 @@ TEST(ForceController, SprayBurstsLastAndRepeatAndBlowBodies) {
   c->OnTouchMe();
   scene.world().RunFrames(2);
   EXPECT_TRUE(cloud->activeSelf());
-  EXPECT_EQ(c->countClick, 0);
+  EXPECT_EQ(c->CountClick(), 0);
   EXPECT_EQ(scene.report.shots, 0);
   c->OnTouchMe();  // ignored while the burst runs
   scene.world().RunSeconds(1.2);

@@ -223,7 +223,10 @@ TEST(LidCheck, ACokeLidPushesOnlyTheFirstBottleItTouches) {
 TEST(LidCheck, ALidWithoutARowStaysOnItsBottle) {
   BottleScene scene;
   engine::GameObject* wine = scene.AddBottle("wine_0", {0, 0});
-  wine->SetName("mystery");  // no kind word: no row
+  // As if built without a template, under a name with no kind word: no row.
+  wine->SetName("mystery");
+  wine->GetComponent<ForceController>()->kind.reset();
+  wine->GetComponent<ForceController>()->tuningRow.reset();
   scene.GoLive();
   wine->GetComponent<ForceController>()->OnTouchMe();
   scene.world().RunFrames(4);

@@ -46,9 +46,9 @@ class InterstitialPlayTest : public ::testing::Test {
   void PassAndPressNext() {
     ASSERT_TRUE(session->Attempt(1, {{0, 0.2}}).passed);
     session->world().RunSeconds(2);  // the result task
-    ASSERT_TRUE(manager()->btnNext->activeInHierarchy());
+    ASSERT_TRUE(manager()->endScreen.btnNext->activeInHierarchy());
     ASSERT_EQ(GamePopTopManager::Instance()->currentLevel, 2);
-    manager()->btnNext->GetComponent<engine::Button>()->onClick().Invoke();
+    manager()->endScreen.btnNext->GetComponent<engine::Button>()->onClick().Invoke();
     session->world().RunFrames(2);
     card = sdk->card();
     ASSERT_NE(card, nullptr);
@@ -66,20 +66,20 @@ TEST_F(InterstitialPlayTest, ClosingTheInterstitialAfterAPassGoesOnToTheNextLeve
   // The game waits behind the ad: nothing reloads while it is up.
   session->world().RunSeconds(2);
   EXPECT_TRUE(card->IsOpen());
-  EXPECT_FALSE(manager()->isLoading);
-  EXPECT_EQ(manager()->currentLevel, 1);
+  EXPECT_FALSE(manager()->IsLoading());
+  EXPECT_EQ(manager()->CurrentLevel(), 1);
 
   ASSERT_TRUE(session->world().RunUntil([this] { return card->IsClosable(); }, 10));
   card->closeButton()->onClick().Invoke();
   EXPECT_FALSE(card->IsOpen());
   InGameManager* m = manager();
-  ASSERT_TRUE(session->world().RunUntil([m] { return m->isLoading; }, 5));
-  ASSERT_TRUE(session->world().RunUntil([m] { return m->GameStart() && !m->isLoading; }, 10));
-  EXPECT_EQ(m->currentLevel, 2);
-  EXPECT_FALSE(m->isWaitingReloadInter);
+  ASSERT_TRUE(session->world().RunUntil([m] { return m->IsLoading(); }, 5));
+  ASSERT_TRUE(session->world().RunUntil([m] { return m->GameStart() && !m->IsLoading(); }, 10));
+  EXPECT_EQ(m->CurrentLevel(), 2);
+  EXPECT_FALSE(m->Result().isWaitingReloadInter);
   // The closed ad calls back once only: the new attempt is not reloaded under the player.
   session->world().RunSeconds(1);
-  EXPECT_EQ(m->currentLevel, 2);
+  EXPECT_EQ(m->CurrentLevel(), 2);
   EXPECT_TRUE(m->GameStart());
 }
 

@@ -43,8 +43,8 @@ class LevelRulesTest : public ::testing::Test {
   void NextAndReload() {
     session.world().RunSeconds(2);
     manager()->OnReloadGame();
-    ASSERT_TRUE(session.world().RunUntil([this] { return manager()->isLoading; }, 5));
-    ASSERT_TRUE(session.world().RunUntil([this] { return manager()->GameStart() && !manager()->isLoading; }, 10));
+    ASSERT_TRUE(session.world().RunUntil([this] { return manager()->IsLoading(); }, 5));
+    ASSERT_TRUE(session.world().RunUntil([this] { return manager()->GameStart() && !manager()->IsLoading(); }, 10));
   }
 };
 
@@ -52,7 +52,7 @@ TEST_F(LevelRulesTest, ASeatedLidPassesThroughPickupsUntouched) {
   const int gemsBefore = Gems();
   auto result = session.Attempt(1, {}, false, 3.0);  // live for 3 s, no tap
   EXPECT_EQ(result.stars, 0);
-  EXPECT_EQ(manager()->getStar, 0);
+  EXPECT_EQ(manager()->GetCurrentStar(), 0);
   EXPECT_EQ(Gems(), gemsBefore);
   for (StarCheck* star : session.world().scene().FindObjectsOfType<StarCheck>()) EXPECT_FALSE(star->isGetTheStar);
   for (GemsCheck* gem : session.world().scene().FindObjectsOfType<GemsCheck>()) EXPECT_FALSE(gem->isGetGem);
@@ -70,7 +70,7 @@ TEST_F(LevelRulesTest, APickupReachedAfterThePassNoLongerCounts) {
   auto result = session.Attempt(3, {{0, 0.6}});
   ASSERT_TRUE(result.passed);
   session.world().RunSeconds(1.5);  // the lid flies on through the fourth star
-  EXPECT_EQ(manager()->getStar, 3);
+  EXPECT_EQ(manager()->GetCurrentStar(), 3);
   int taken = 0, waiting = 0;
   for (StarCheck* star : session.world().scene().FindObjectsOfType<StarCheck>()) (star->isGetTheStar ? taken : waiting)++;
   EXPECT_EQ(waiting, 1);
@@ -91,8 +91,8 @@ TEST_F(LevelRulesTest, TheStoredBreakCountSaturates) {
 TEST_F(LevelRulesTest, EveryLidOfALevelHasANameOfItsOwn) {
   session.Attempt(2, {}, false, 0.1);
   std::set<std::string> names;
-  for (const auto& force : manager()->listForce) names.insert(force->_libObject->name());
-  EXPECT_EQ(names.size(), manager()->listForce.size());
+  for (const auto& force : manager()->listForce()) names.insert(force->_libObject->name());
+  EXPECT_EQ(names.size(), manager()->listForce().size());
   EXPECT_EQ(names.count("Lid0"), 1u);
 }
 
@@ -104,7 +104,7 @@ TEST_F(LevelRulesTest, SeatedLidsWearTheirKindsSharedLidMaterialUntilLaunched) {
   ASSERT_TRUE(shared);
   EXPECT_FLOAT_EQ(shared->bounciness(), 0.25f);
   EXPECT_FLOAT_EQ(shared->friction(), 0.05f);
-  ForceController* wine = manager()->listForce.at(0).get();
+  ForceController* wine = manager()->listForce().at(0).get();
   auto* collider = wine->_libObject->GetComponent<engine::PolygonCollider2D>();
   EXPECT_EQ(collider->sharedMaterial(), shared);
   wine->OnTouchMe();
@@ -115,22 +115,22 @@ TEST_F(LevelRulesTest, SeatedLidsWearTheirKindsSharedLidMaterialUntilLaunched) {
 
 TEST_F(LevelRulesTest, TwoLaunchedLidsCrackAGlassBottle) {
   session.Attempt(2, {{1, 0.6}, {2, 0.62}}, false, 6);
-  ASSERT_FALSE(manager()->sodaBottles.empty());
-  auto* anim = manager()->sodaBottles[0]->GetComponent<BottleAnimation>();
+  ASSERT_FALSE(manager()->Bottles(BottleKind::Soda).empty());
+  auto* anim = manager()->Bottles(BottleKind::Soda)[0]->GetComponent<BottleAnimation>();
   ASSERT_NE(anim, nullptr);
   EXPECT_TRUE(anim->crack);
   EXPECT_FALSE(anim->broken);
-  EXPECT_EQ(manager()->sodaBottles[0]->GetComponent<ForceController>()->countHitByLid, 2);
+  EXPECT_EQ(manager()->Bottles(BottleKind::Soda)[0]->GetComponent<ForceController>()->CountHitByLid(), 2);
 }
 
 TEST_F(LevelRulesTest, ThreeLaunchedLidsBreakAGlassBottleAndReleaseItsGem) {
   OfflineData::SetInt(InGameManager::TUTORIAL_GEM, 0);
   session.Attempt(2, {{1, 0.6}, {2, 0.62}, {3, 0.64}}, false, 6);
-  ASSERT_FALSE(manager()->sodaBottles.empty());
-  auto* anim = manager()->sodaBottles[0]->GetComponent<BottleAnimation>();
+  ASSERT_FALSE(manager()->Bottles(BottleKind::Soda).empty());
+  auto* anim = manager()->Bottles(BottleKind::Soda)[0]->GetComponent<BottleAnimation>();
   ASSERT_NE(anim, nullptr);
   EXPECT_TRUE(anim->broken);
-  EXPECT_EQ(manager()->sodaBottles[0]->GetComponent<ForceController>(), nullptr);  // passive shards now
+  EXPECT_EQ(manager()->Bottles(BottleKind::Soda)[0]->GetComponent<ForceController>(), nullptr);  // passive shards now
   EXPECT_EQ(OfflineData::GetInt(InGameManager::TUTORIAL_GEM, 0), 1);
   EXPECT_FALSE(session.world().scene().FindObjectsOfType<FlyingGemObject>(true).empty());
 }
@@ -144,12 +144,12 @@ TEST_F(LevelRulesTest, PassingTheLastLevelSaysAllDoneAndNextGoesToTheFirstLevelN
   EXPECT_TRUE(manager()->AllLevelsDone());
   EXPECT_EQ(pointer()->currentLevel, 2);  // level 2 has no stars yet
   EXPECT_EQ(OfflineData::GetInt(GamePopTopManager::LEVEL_CURRENT_KEY), 2);
-  auto* title = manager()->titleComplete->GetComponentInChildren<engine::Text>(true);
+  auto* title = manager()->endScreen.titleComplete->GetComponentInChildren<engine::Text>(true);
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text(), Localization::GetTextWithID(TextIds::UI_ALL_LEVELS_DONE));
   EXPECT_NE(title->text(), Localization::GetTextWithID(TextIds::UI_LEVEL_PASSED));
   NextAndReload();
-  EXPECT_EQ(manager()->currentLevel, 2);
+  EXPECT_EQ(manager()->CurrentLevel(), 2);
   EXPECT_FALSE(manager()->AllLevelsDone());
   EXPECT_EQ(title->text(), Localization::GetTextWithID(TextIds::UI_LEVEL_PASSED));
 }
@@ -165,11 +165,11 @@ TEST_F(LevelRulesTest, WithEveryLevelPerfectThePlayerGoesBackToLevelOne) {
 TEST_F(LevelRulesTest, APointerPastTheLastLevelPlaysALevelThatExists) {
   pointer()->UpdateCurrentLevel(21);  // stored by an older build
   manager()->OnReloadGame();
-  ASSERT_TRUE(session.world().RunUntil([this] { return manager()->isLoading; }, 5));
-  ASSERT_TRUE(session.world().RunUntil([this] { return manager()->GameStart() && !manager()->isLoading; }, 10));
-  EXPECT_EQ(manager()->currentLevel, 1);
+  ASSERT_TRUE(session.world().RunUntil([this] { return manager()->IsLoading(); }, 5));
+  ASSERT_TRUE(session.world().RunUntil([this] { return manager()->GameStart() && !manager()->IsLoading(); }, 10));
+  EXPECT_EQ(manager()->CurrentLevel(), 1);
   EXPECT_EQ(pointer()->currentLevel, 1);
-  EXPECT_FALSE(manager()->listForce.empty());  // a real level with its bottle
+  EXPECT_FALSE(manager()->listForce().empty());  // a real level with its bottle
 }
 
 }  // namespace
@@ -184,7 +184,7 @@ TEST_P(ShippedLevelsUntouchedTest, NothingIsCollectedWithoutATap) {
   LevelSession session{CAPSHOT_SOURCE_DIR "/assets/streaming", CAPSHOT_SOURCE_DIR "/assets/config/settings.json"};
   auto result = session.Attempt(GetParam(), {}, false, 3.0);
   EXPECT_EQ(result.stars, 0) << "level " << GetParam();
-  EXPECT_FALSE(InGameManager::Instance()->IsShowEndGame);
+  EXPECT_FALSE(InGameManager::Instance()->Attempt().IsShowEndGame());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsUntouchedTest, ::testing::Values(2, 4, 15));

@@ -34,15 +34,15 @@ TEST_F(PlayLoopTest, APassAdvancesTheLevelPointerAndStoresIt) {
   session.world().RunSeconds(2);  // the result task
   EXPECT_EQ(pointer()->currentLevel, 2);
   EXPECT_EQ(OfflineData::GetInt(GamePopTopManager::LEVEL_CURRENT_KEY), 2);
-  EXPECT_TRUE(manager()->resultPanel->activeSelf());
+  EXPECT_TRUE(manager()->endScreen.resultPanel->activeSelf());
   EXPECT_TRUE(Tracked("completed_level_1"));
 }
 
 TEST_F(PlayLoopTest, AFailureShowsTheRetryTitleAndKeepsThePointer) {
   auto result = session.Attempt(2, {{0, 0.2}});
   EXPECT_FALSE(result.passed);
-  EXPECT_TRUE(manager()->titleRetry->activeSelf());
-  EXPECT_FALSE(manager()->resultPanel->activeSelf());
+  EXPECT_TRUE(manager()->endScreen.titleRetry->activeSelf());
+  EXPECT_FALSE(manager()->endScreen.resultPanel->activeSelf());
   EXPECT_EQ(pointer()->currentLevel, 2);
 }
 
@@ -77,7 +77,7 @@ TEST_F(PlayLoopTest, AllShotWithALidStillMovingEndsElevenSecondsAfterTheLastShot
   m->SetMoreMovingObject(true);  // a lid that never comes to rest
   m->MakeAShoot();               // the level's one bottle has shot
   const double shotAt = session.world().time().time;
-  ASSERT_TRUE(session.world().RunUntil([m] { return m->IsShowEndGame; }, 15));
+  ASSERT_TRUE(session.world().RunUntil([m] { return m->Attempt().IsShowEndGame(); }, 15));
   EXPECT_NEAR(session.world().time().time - shotAt, 11.0, 0.1);
 }
 

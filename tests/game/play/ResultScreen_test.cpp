@@ -28,7 +28,7 @@ class ResultScreenTest : public ::testing::Test {
  protected:
   void TearDown() override {
     Constant::AdsOnRetry = false;
-    Define::DEFINE_MINIMUMLELVEL_SHOWING_ADS = 1;
+    Define::DEFINE_MINIMUMLEVEL_SHOWING_ADS = 1;
   }
   LevelSession session{CAPSHOT_FIXTURES_DIR "/play", CAPSHOT_SOURCE_DIR "/assets/config/settings.json"};
   InGameManager* manager() { return InGameManager::Instance(); }
@@ -41,14 +41,14 @@ class ResultScreenTest : public ::testing::Test {
     return false;
   }
   float StarScale(int i) {
-    engine::GameObject* star = manager()->objPraticle->Find("Star" + std::to_string(i));
+    engine::GameObject* star = manager()->endScreen.objParticle->Find("Star" + std::to_string(i));
     auto* pose = star ? star->GetComponent<engine::VisualPose>() : nullptr;
     return pose ? pose->scale().x : 1.0f;
   }
   // Passes level 1 and runs to the frame the passed panel appears.
   void PassAndShow() {
     ASSERT_TRUE(session.Attempt(1, {{0, 0.2}}).passed);
-    ASSERT_TRUE(world().RunUntil([this] { return manager()->resultPanel->activeSelf(); }, 3));
+    ASSERT_TRUE(world().RunUntil([this] { return manager()->endScreen.resultPanel->activeSelf(); }, 3));
   }
 };
 
@@ -87,9 +87,9 @@ TEST(ResultScreenGiftBarTest, TheGiftBarOnThePassedPanelShowsTheLevelJustFinishe
                        CAPSHOT_SOURCE_DIR "/assets/config/settings.json"};
   InGameManager* manager = InGameManager::Instance();
   ASSERT_TRUE(session.Attempt(1, {{0, 0.3}}).passed);
-  ASSERT_TRUE(session.world().RunUntil([manager] { return manager->resultPanel->activeSelf(); }, 3));
+  ASSERT_TRUE(session.world().RunUntil([manager] { return manager->endScreen.resultPanel->activeSelf(); }, 3));
   session.world().RunSeconds(1.5);
-  engine::GameObject* bar = manager->resultPanel->Find("GiftProgress");
+  engine::GameObject* bar = manager->endScreen.resultPanel->Find("GiftProgress");
   ASSERT_NE(bar, nullptr);
   ASSERT_TRUE(bar->activeInHierarchy());
   auto* progress = bar->GetComponent<EndGameProcessBar>();
@@ -105,8 +105,8 @@ TEST(ResultScreenGiftBarTest, TheGiftBarOnThePassedPanelShowsTheLevelJustFinishe
 
 TEST_F(ResultScreenTest, TheFailedPanelsVideoButtonFollowsTheVideosReadiness) {
   session.Attempt(2, {{0, 0.2}});
-  ASSERT_TRUE(world().RunUntil([this] { return manager()->buttonRetry->activeSelf(); }, 3));
-  auto* popup = manager()->buttonRetry->GetComponent<RetryPopup>();
+  ASSERT_TRUE(world().RunUntil([this] { return manager()->endScreen.buttonRetry->activeSelf(); }, 3));
+  auto* popup = manager()->endScreen.buttonRetry->GetComponent<RetryPopup>();
   ASSERT_NE(popup, nullptr);
   ASSERT_NE(popup->btnRetry, nullptr);
   ISMediation* ads = ISMediation::Instance();
@@ -118,7 +118,7 @@ TEST_F(ResultScreenTest, TheFailedPanelsVideoButtonFollowsTheVideosReadiness) {
     popup->btnRetry->onClick().Invoke();
     world().RunFrames(2);
     EXPECT_FALSE(popup->objWaiting->activeSelf());
-    EXPECT_FALSE(manager()->isWaitSkipRv);
+    EXPECT_FALSE(manager()->Result().IsWaitSkipRv());
   }
 }
 
@@ -132,20 +132,20 @@ TEST_F(ResultScreenTest, ReplayAsksForAnInterstitialOnlyWithTheSwitchOnFromTheMi
   for (RetryCase c : {RetryCase{false, 1, false}, RetryCase{true, 5, false}, RetryCase{true, 1, true}}) {
     SCOPED_TRACE(std::to_string(c.adsOnRetry) + " from level " + std::to_string(c.minimumLevel));
     session.Attempt(2, {{0, 0.2}});
-    ASSERT_TRUE(world().RunUntil([this] { return manager()->IsShowEndGame; }, 15));
+    ASSERT_TRUE(world().RunUntil([this] { return manager()->Attempt().IsShowEndGame(); }, 15));
     world().RunSeconds(1.5);
     const size_t sent = TrackingManager::Instance()->Queue().size();
     Constant::AdsOnRetry = c.adsOnRetry;
-    Define::DEFINE_MINIMUMLELVEL_SHOWING_ADS = c.minimumLevel;
+    Define::DEFINE_MINIMUMLEVEL_SHOWING_ADS = c.minimumLevel;
     // As if an interstitial wait were running: a request for one adds nothing, so what is seen is the
     // replay's own choice between asking for an interstitial and reloading at once.
-    manager()->isWaitingReloadInter = true;
+    manager()->Result().isWaitingReloadInter = true;
     manager()->OnClickReplayButton();
     world().RunSeconds(1);
     EXPECT_TRUE(Tracked("failed_level_2", sent));
     EXPECT_EQ(Tracked("INGAME_SHOW_INTERSTITIAL_RETRY_START", sent), c.interstitial);
     EXPECT_EQ(Tracked("level_attempts_2", sent), !c.interstitial);  // reloaded at once
-    manager()->isWaitingReloadInter = false;
+    manager()->Result().isWaitingReloadInter = false;
   }
 }
 

@@ -51,7 +51,7 @@ class PlayScreenLayoutTest : public ::testing::TestWithParam<ScreenSize> {
     engine::Canvas::ForceUpdateCanvases();
   }
   TutorialOverlay* ShownTutorial() {
-    for (engine::GameObject* t : manager()->_listTutorials)
+    for (engine::GameObject* t : manager()->hud._listTutorials)
       if (t->activeSelf()) return t->GetComponent<TutorialOverlay>();
     return nullptr;
   }
@@ -102,7 +102,7 @@ TEST_P(PlayScreenLayoutTest, TutorialBannersLeaveThePickupsInSightAndTheHandPoin
     ASSERT_NE(tutorial, nullptr);
     ASSERT_TRUE(tutorial->placed());
     const Rect banner = ui::CanvasRect(*tutorial->banner);
-    for (const auto& star : manager()->stars) {
+    for (const auto& star : manager()->Built().stars()) {
       StarObject* s = star.get();
       if (!s) continue;
       const Rect pickup =
@@ -113,8 +113,8 @@ TEST_P(PlayScreenLayoutTest, TutorialBannersLeaveThePickupsInSightAndTheHandPoin
           << s->transform().position().y;
     }
     EXPECT_FALSE(ui::Overlaps(banner, CanvasRectOf("Plate")));
-    ASSERT_FALSE(manager()->listForce.empty());
-    ForceController* first = manager()->listForce.front().get();
+    ASSERT_FALSE(manager()->listForce().empty());
+    ForceController* first = manager()->listForce().front().get();
     ASSERT_NE(first, nullptr);
     const Rect body = BodyOnCanvas(*first);
     EXPECT_GT(banner.y, body.y + body.height);
@@ -129,10 +129,10 @@ TEST_P(PlayScreenLayoutTest, TutorialBannersLeaveThePickupsInSightAndTheHandPoin
 
 TEST_P(PlayScreenLayoutTest, TheMilkHintHandTouchesTheMilkBottle) {
   Live(4, 1.2);  // long enough for the hand to bob
-  engine::GameObject* hand = manager()->objHandHelper;
+  engine::GameObject* hand = manager()->hud.objHandHelper;
   ASSERT_TRUE(hand->activeSelf());
-  ASSERT_FALSE(manager()->milkBottles.empty());
-  auto* milk = manager()->milkBottles.front().get();
+  ASSERT_FALSE(manager()->Bottles(BottleKind::Milk).empty());
+  auto* milk = manager()->Bottles(BottleKind::Milk).front().get();
   ASSERT_NE(milk, nullptr);
   const Rect body = milk->gameObject().GetComponent<engine::SpriteRenderer>()->bounds();
   EXPECT_TRUE(body.Contains(hand->transform().position().xy()));
@@ -145,11 +145,11 @@ TEST_P(PlayScreenLayoutTest, TheResultReplacesTheTutorial) {
   // Level 2 keeps its banner through lid flights; the end screen must still take its place.
   session.Attempt(2, {{0, 0.6}, {1, 0.7}});
   session.world().RunSeconds(1.5);
-  const bool passedShown = manager()->resultPanel->activeSelf();
-  const bool failedShown = manager()->buttonRetry->activeSelf();
+  const bool passedShown = manager()->endScreen.resultPanel->activeSelf();
+  const bool failedShown = manager()->endScreen.buttonRetry->activeSelf();
   ASSERT_TRUE(passedShown || failedShown);
   EXPECT_EQ(ShownTutorial(), nullptr);
-  EXPECT_FALSE(manager()->objHandHelper->activeSelf());
+  EXPECT_FALSE(manager()->hud.objHandHelper->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenLayoutTest,

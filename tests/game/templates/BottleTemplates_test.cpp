@@ -24,17 +24,22 @@ namespace {
 TEST(BottleTemplates, EveryVariantBuildsACompleteBottle) {
   BottleScene scene;
   for (const auto& v : BottleTemplates::Variants()) {
+    const std::string kind(BottleKinds::Info(v.kind).word);
     engine::GameObject* o = scene.world().Instantiate(v.templateName);
     ASSERT_NE(o, nullptr) << v.templateName;
     EXPECT_EQ(o->name(), v.templateName);
-    EXPECT_NE(o->name().find(v.kind), std::string::npos);
+    // The rules that read a bottle's kind from its name (the tuning row) agree with its template.
+    EXPECT_EQ(BottleKinds::InObjectName(o->name()), v.kind) << v.templateName;
     EXPECT_EQ(o->tag(), "bottle");
     auto* builder = o->GetComponent<BaseBottle>();
     auto* controller = o->GetComponent<ForceController>();
     ASSERT_TRUE(builder && controller) << v.templateName;
+    EXPECT_EQ(controller->kind, v.kind);
     EXPECT_EQ(builder->type, v.type);
     EXPECT_GE(builder->bodyCollider->points().size(), 8u);
-    EXPECT_EQ(PhysicIndexForBodyName(o->name()) >= 0, true) << v.templateName;
+    // A bottle named like the template (one built without it) plays by the same tuning row.
+    EXPECT_EQ(PhysicIndexForBodyName(o->name()), v.tuningRow) << v.templateName;
+    EXPECT_EQ(controller->tuningRow, v.tuningRow);
     engine::GameObject* lid = controller->_libObject.get();
     ASSERT_NE(lid, nullptr);
     EXPECT_EQ(lid->tag(), "lid");
@@ -42,26 +47,31 @@ TEST(BottleTemplates, EveryVariantBuildsACompleteBottle) {
     EXPECT_NE(lid->GetComponent<LidCheck>(), nullptr);
     EXPECT_NE(lid->GetComponent<engine::PolygonCollider2D>(), nullptr);
     EXPECT_NE(lid->GetComponentInChildren<engine::TrailRenderer>(true), nullptr);
-    EXPECT_EQ(lid->GetComponent<LidCokeCheck>() != nullptr, v.kind == "coke");
+    EXPECT_EQ(lid->GetComponent<LidCokeCheck>() != nullptr, kind == "coke");
     auto* anim = o->GetComponent<BottleAnimation>();
     ASSERT_NE(anim, nullptr);
-    EXPECT_EQ(anim->liquidMask->gameObject().tag(), v.kind == "wine" ? "winemask" : "sodamask");
-    EXPECT_EQ(anim->openCircle->gameObject().tag(), v.kind == "wine" ? "Wine Open" : "Untagged");
-    EXPECT_EQ(controller->_transformEye->gameObject().tag(), v.kind + "body");
+    EXPECT_EQ(anim->liquidMask->gameObject().tag(), kind == "wine" ? "winemask" : "sodamask");
+    EXPECT_EQ(anim->openCircle->gameObject().tag(), kind == "wine" ? "Wine Open" : "Untagged");
+    EXPECT_EQ(controller->_transformEye->gameObject().tag(), kind + "body");
     EXPECT_NE(controller->_touchArea->gameObject().GetComponent<BottleTouchArea>(), nullptr);
-    const std::string liquidTag = v.kind == "milk" ? "milkliquid" : v.kind == "energy" ? "energyliquid" : "Untagged";
+    const std::string liquidTag = kind == "milk" ? "milkliquid" : kind == "energy" ? "energyliquid" : "Untagged";
     EXPECT_EQ(anim->particlePour->tag(), liquidTag);
     EXPECT_EQ(anim->particlePour->GetComponent<engine::ParticleSystem>()->collision.enabled,
-              v.kind == "milk" || v.kind == "energy");
-    EXPECT_EQ(controller->objSpray != nullptr, v.kind == "spray");
-    if (v.kind == "spray") {
+              kind == "milk" || kind == "energy");
+    EXPECT_EQ(controller->objSpray != nullptr, kind == "spray");
+    if (kind == "spray") {
       auto* wind = controller->objSpray->GetComponent<engine::AreaEffector2D>();
       ASSERT_NE(wind, nullptr);
       EXPECT_FLOAT_EQ(wind->forceMagnitude, 400);
     }
     scene.world().scene().Destroy(o);
   }
-  EXPECT_EQ(BottleTemplates::NamesOfKind("coke"), (std::vector<std::string>{"cokeleft", "cokeright"}));
+  const KindTemplates byKind = BottleTemplates::Collect(scene.world());
+  const auto& cans = byKind[BottleKinds::Index(BottleKind::Coke)];
+  ASSERT_EQ(cans.size(), 2u);
+  EXPECT_EQ(cans[0].tmpl.name, "cokeleft");
+  EXPECT_EQ(cans[1].tmpl.name, "cokeright");
+  EXPECT_EQ(cans[1].type, 1);
 }
 
 TEST(BottleTemplates, SprayRecordMirrorsTheBottleAndTurnsItsWind) {
@@ -101,7 +111,7 @@ TEST(BottleTemplates, InitPlacesSizesAndGivesEachBottleItsOwnMaterial) {
   a->GetComponent<engine::Rigidbody2D>()->SetPosition({9, 9});
   a->GetComponent<BaseBottle>()->UpdatePositionAgain();
   EXPECT_NEAR(a->transform().position().x, 1, 1e-4f);
-  EXPECT_EQ(a->GetComponent<CokeForce>()->type, 0);
+  EXPECT_EQ(a->GetComponent<ForceController>()->type, 0);
 }
 
 TEST(BottleTemplates, LooksAreTintedWithGradientColours) {

@@ -119,7 +119,7 @@ class Child {
   }
 
  private:
-  bool Live() const { return manager_ && manager_->GameStart() && !manager_->isLoading; }
+  bool Live() const { return manager_ && manager_->GameStart() && !manager_->IsLoading(); }
   capshot::CurrencyManager& Currency() { return *capshot::CurrencyManager::Instance(); }
   int Pointer() const { return capshot::GamePopTopManager::Instance()->currentLevel; }
 
@@ -173,8 +173,8 @@ class Child {
     std::vector<Tap>& plan = plans_[level];
     // A level with no known plan still gets tried, every bottle in turn; it fails and is saved as tried.
     if (plan.empty())
-      for (int b = 0; b < static_cast<int>(manager_->listForce.size()); ++b) plan.push_back({b, 0.2 + 0.5 * b});
-    const std::vector<engine::Ref<capshot::ForceController>> bottles = manager_->listForce;
+      for (int b = 0; b < static_cast<int>(manager_->listForce().size()); ++b) plan.push_back({b, 0.2 + 0.5 * b});
+    const std::vector<engine::Ref<capshot::ForceController>> bottles = manager_->listForce();
     const double start = world_->time().time;
     size_t next = 0;
     bool passed = false;
@@ -186,17 +186,17 @@ class Child {
           bottles[static_cast<size_t>(b)]->OnTouchMe();
       }
       Frame();
-      if (!passed && manager_->IsShowEndGame && manager_->getStar >= manager_->passStar) {
+      if (!passed && manager_->Attempt().IsShowEndGame() && manager_->GetCurrentStar() >= manager_->Attempt().passStar()) {
         passed = true;
-        Say("pass " + std::to_string(level) + " " + std::to_string(manager_->getStar));
+        Say("pass " + std::to_string(level) + " " + std::to_string(manager_->GetCurrentStar()));
       }
-      if (passed && manager_->isIncreaseLevel) break;
-      if (manager_->titleRetry && manager_->titleRetry->activeSelf()) break;
+      if (passed && manager_->Result().IsIncreaseLevel()) break;
+      if (manager_->endScreen.titleRetry && manager_->endScreen.titleRetry->activeSelf()) break;
     }
-    if (passed && manager_->isIncreaseLevel) Say("ack level " + std::to_string(level) + " " + Snapshot());
-    world_->RunUntil([this] { return !manager_->isLoading; }, 5, kFrame);
+    if (passed && manager_->Result().IsIncreaseLevel()) Say("ack level " + std::to_string(level) + " " + Snapshot());
+    world_->RunUntil([this] { return !manager_->IsLoading(); }, 5, kFrame);
     manager_->OnReloadGame();
-    RunFramesUntil([this] { return manager_->isLoading; }, 5);
+    RunFramesUntil([this] { return manager_->IsLoading(); }, 5);
     RunFramesUntil([this] { return Live(); }, 10);
   }
 
