@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Template.h"
-#include "game/play/KindTemplates.h"
+#include "game/objects/KindTemplates.h"
 #include "game/events/EventChannels.h"
 
 namespace engine {

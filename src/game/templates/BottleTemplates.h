@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/objects/BottleKinds.h"
-#include "game/play/KindTemplates.h"
+#include "game/objects/KindTemplates.h"
 
 namespace engine {
 class World;
