@@ -91,6 +91,7 @@ void BuildBareScene(b2World& world, int count) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.position = {x, y};
+    def.angularDamping = 0.05f;  // the engine's default angular drag: the same simulation on both sides
     b2Body* body = world.CreateBody(&def);
     b2PolygonShape shape;
     shape.SetAsBox(0.5f, 0.5f);
