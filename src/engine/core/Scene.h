@@ -152,7 +152,8 @@ void Scene::ForEachRunning(const std::vector<Component*>& list, Fn&& fn) {
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (c->IsAlive() && c->started_ && c->enabled_ && c->gameObject().activeInHierarchy()) fn(*c);
+    // The component's own flags first, then its object's cached state, the life token last.
+    if (c->started_ && c->enabled_ && c->gameObject().activeInHierarchy() && c->IsAlive()) fn(*c);
   }
 }
 
