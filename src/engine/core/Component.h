@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Life.h"
 #include "engine/core/PointerEvent.h"
 #include "engine/tasks/TaskId.h"
@@ -39,8 +41,8 @@ class Component {
   template <class T>
   T* GetComponent() const;
 
-  // Starts a frame task owned by this component: it runs at once up to its first wait and is stopped
-  // when this component's object is deactivated or destroyed.
+  // Starts a frame task owned by this component: it runs at once up to its first wait, pauses while
+  // this component's object is inactive and is stopped when the component or its object is destroyed.
   TaskId StartTask(Task task);
   void StopTask(TaskId id);
   void StopAllTasks();
@@ -49,11 +51,27 @@ class Component {
   // Called by the engine only.
   void EngineAttach(GameObject& owner) { owner_ = &owner; }
 
+  // The per-frame hooks a component class overrides; the scene visits a component only in the loops
+  // of the hooks it has.
+  enum FrameHook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+  static constexpr std::uint8_t kAllFrameHooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
+  template <class T>
+  static constexpr std::uint8_t FrameHooksOf() {
+    return static_cast<std::uint8_t>((FrameHooks<T>::kInheritsFixedUpdate ? 0 : kFixedUpdateHook) |
+                                     (FrameHooks<T>::kInheritsUpdate ? 0 : kUpdateHook) |
+                                     (FrameHooks<T>::kInheritsLateUpdate ? 0 : kLateUpdateHook));
+  }
+  std::uint8_t frameHooks() const { return frameHooks_; }
+  ComponentTypes::Slot typeSlot() const { return typeSlot_; }
+
  protected:
   friend class Scene;
   friend class World;
   friend class InputRouter;
   friend class PhysicsDispatch;
+  friend class GameObject;
+  template <class>
+  friend struct FrameHooks;
 
   // Engine bases (singletons) hook creation and destruction here; game code uses Awake/OnDestroy.
   // Returning false from EngineAwake means the component removed itself (a second singleton copy).
@@ -98,6 +116,9 @@ class Component {
   bool queuedForStart_ = false;
   bool destroyDelivered_ = false;
   bool constructing_ = false;
+  std::uint8_t frameHooks_ = kAllFrameHooks;  // a component added without its class is asked every hook
+  ComponentTypes::Slot typeSlot_ = ComponentTypes::Unknown();
+  std::uint64_t order_ = 0;  // attach order in the scene: look-ups answer as a scan in that order would
 };
 
 }  // namespace engine

@@ -11,16 +11,17 @@ GameObject::GameObject(Scene& scene, std::string name, uint64_t id)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_ || !o->life_->alive) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const bool now = activeSelf_ && life_->alive && (!parent_ || parent_->activeInHierarchy_);
+  activeInHierarchy_ = now;
+  for (GameObject* child : children_) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (!IsAlive() || activeSelf_ == active) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   const bool now = activeInHierarchy();
   if (was != now) scene_.OnActiveChanged(*this, now);
 }
@@ -44,6 +45,8 @@ void GameObject::Reparent(GameObject* newParent) {
   }
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
+  RefreshActiveInHierarchy();
+  transform_.Touch();
   const bool now = activeInHierarchy();
   if (was != now) scene_.OnActiveChanged(*this, now);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -32,7 +33,8 @@ class GameObject {
   void SetLayer(int layer) { layer_ = layer; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Cached: kept up to date whenever this object's or an ancestor's active flag, parent or life changes.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   // False as soon as Destroy is asked for.
@@ -74,6 +76,10 @@ class GameObject {
   friend class Scene;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+  template <class T>
+  static T* As(Component& c);
+  // Recomputes the cached activeInHierarchy of this object and its descendants.
+  void RefreshActiveInHierarchy();
 
   Scene& scene_;
   uint64_t id_;
@@ -81,6 +87,7 @@ class GameObject {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool persistent_ = false;
   bool dying_ = false;
   LifeToken life_ = std::make_shared<Life>();
@@ -94,15 +101,25 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = component.get();
+  raw->typeSlot_ = ComponentTypes::SlotOf<T>();
+  raw->frameHooks_ = Component::FrameHooksOf<T>();
   AttachComponent(std::move(component));
   return raw;
+}
+
+// A component known to be a T: a plain downcast for component classes, a cast across for interfaces.
+template <class T>
+T* GameObject::As(Component& c) {
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(&c);
+  else
+    return dynamic_cast<T*>(&c);
 }
 
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
-    if (c->IsAlive())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (c->IsAlive() && ComponentTypes::Is<T>(c->typeSlot_, *c)) return As<T>(*c);
   return nullptr;
 }
 
@@ -110,8 +127,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (c->IsAlive())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (c->IsAlive() && ComponentTypes::Is<T>(c->typeSlot_, *c)) out.push_back(As<T>(*c));
   return out;
 }
 
@@ -119,11 +135,9 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
   if (!IsAlive() || (!includeInactive && !activeSelf_)) return;
   for (const auto& c : components_) {
-    if (!c->IsAlive()) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) {
-      out.push_back(t);
-      if (firstOnly) return;
-    }
+    if (!c->IsAlive() || !ComponentTypes::Is<T>(c->typeSlot_, *c)) continue;
+    out.push_back(As<T>(*c));
+    if (firstOnly) return;
   }
   for (GameObject* child : children_) {
     child->CollectInChildren(out, includeInactive, firstOnly);

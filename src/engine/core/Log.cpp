@@ -20,6 +20,7 @@ struct LogState {
   LogSink sink = WriteToStderr;
   LogTagDecorator decorator;
   bool verbose = false;
+  std::string engineTag = "[Engine]";
 };
 
 LogState& State() {
@@ -45,5 +46,7 @@ LogSink SetLogSink(LogSink sink) {
 void SetLogTagDecorator(LogTagDecorator decorator) { State().decorator = std::move(decorator); }
 void SetVerboseLogging(bool on) { State().verbose = on; }
 bool IsVerboseLogging() { return State().verbose; }
+void SetEngineLogTag(std::string tag) { State().engineTag = std::move(tag); }
+const std::string& EngineLogTag() { return State().engineTag; }
 
 }  // namespace engine

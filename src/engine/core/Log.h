@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <string_view>
 
 namespace engine {
@@ -27,6 +28,9 @@ LogSink SetLogSink(LogSink sink);
 // The game appends its backend identity to every tag through this hook.
 void SetLogTagDecorator(LogTagDecorator decorator);
 void SetVerboseLogging(bool on);
+// The tag of the engine's own lines (a missing or duplicate singleton); the game sets its own at start-up.
+void SetEngineLogTag(std::string tag);
+const std::string& EngineLogTag();
 bool IsVerboseLogging();
 
 }  // namespace engine

@@ -57,7 +57,13 @@ void Scene::DeliverDisable(Component& c) {
 }
 
 void Scene::OnComponentAttached(Component& c) {
+  c.order_ = nextOrder_++;
   components_.push_back(&c);
+  if (c.frameHooks_ & Component::kFixedUpdateHook) fixedUpdaters_.push_back(&c);
+  if (c.frameHooks_ & Component::kUpdateHook) updaters_.push_back(&c);
+  if (c.frameHooks_ & Component::kLateUpdateHook) lateUpdaters_.push_back(&c);
+  if (c.typeSlot_ >= byType_.size()) byType_.resize(c.typeSlot_ + 1);
+  byType_[c.typeSlot_].push_back(&c);
   if (IsConstructing()) {
     c.constructing_ = true;
     constructed_.push_back(&c);
@@ -111,10 +117,10 @@ void Scene::ActivateTree(GameObject& o) {
 }
 
 void Scene::DeactivateTree(GameObject& o) {
+  // Tasks and tweens of the object pause with it (the scheduler and the tweens skip inactive owners).
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
     if (!c.IsAlive()) continue;
-    world_.tasks().StopAllOf(&c);
     DeliverDisable(c);
   }
   std::vector<GameObject*> kids = o.children_;
@@ -122,8 +128,13 @@ void Scene::DeactivateTree(GameObject& o) {
     if (child->parent_ == &o && child->activeSelf_) DeactivateTree(*child);
 }
 
+// Children first, the deepest first: a child's OnDisable and OnDestroy still find its parent whole,
+// as the parent's own teardown would expect to find its children already gone.
 void Scene::DestroyTree(GameObject& o) {
   o.dying_ = true;
+  std::vector<GameObject*> kids = o.children_;
+  for (GameObject* child : kids)
+    if (!child->dying_) DestroyTree(*child);
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
     if (!c.IsAlive()) continue;
@@ -139,11 +150,9 @@ void Scene::DestroyTree(GameObject& o) {
       InvokeSafely(c, "OnDestroy", [](Component& x) { x.OnDestroy(); });
     }
   }
-  std::vector<GameObject*> kids = o.children_;
-  for (GameObject* child : kids)
-    if (!child->dying_) DestroyTree(*child);
   for (auto& c : o.components_) c->life_->alive = false;
   o.life_->alive = false;
+  o.activeInHierarchy_ = false;
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -174,17 +183,22 @@ void Scene::FlushDestroyed() {
   if (!hasDead_) return;
   hasDead_ = false;
   auto dead = [](Component* c) { return !c->IsAlive(); };
-  components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+  for (std::vector<Component*>* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
+    list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+  for (std::vector<Component*>& list : byType_)
+    list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
   startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
   constructed_.erase(std::remove_if(constructed_.begin(), constructed_.end(), dead), constructed_.end());
   for (auto& o : objects_) {
     if (!o->IsAlive()) continue;
     auto& list = o->components_;
-    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return !c->IsAlive(); }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return !c->IsAlive(); }),
+               list.end());
   }
   // Dead objects go last: their children lists point only at other dead objects.
   std::vector<std::unique_ptr<GameObject>> released;
-  auto split = std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return o->IsAlive(); });
+  auto split =
+      std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return o->IsAlive(); });
   for (auto it = split; it != objects_.end(); ++it) released.push_back(std::move(*it));
   objects_.erase(split, objects_.end());
   released.clear();
@@ -243,15 +257,20 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-  ForEachRunning([this](Component& c) { InvokeSafely(c, "FixedUpdate", [](Component& x) { x.FixedUpdate(); }); });
+  ForEachRunning(fixedUpdaters_, [this](Component& c) {
+    InvokeSafely(c, "FixedUpdate", [](Component& x) { x.FixedUpdate(); });
+  });
 }
 
 void Scene::RunUpdate() {
-  ForEachRunning([this](Component& c) { InvokeSafely(c, "Update", [](Component& x) { x.Update(); }); });
+  ForEachRunning(updaters_,
+                 [this](Component& c) { InvokeSafely(c, "Update", [](Component& x) { x.Update(); }); });
 }
 
 void Scene::RunLateUpdate() {
-  ForEachRunning([this](Component& c) { InvokeSafely(c, "LateUpdate", [](Component& x) { x.LateUpdate(); }); });
+  ForEachRunning(lateUpdaters_, [this](Component& c) {
+    InvokeSafely(c, "LateUpdate", [](Component& x) { x.LateUpdate(); });
+  });
 }
 
 namespace {

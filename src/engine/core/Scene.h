@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,9 +62,10 @@ class Scene {
   void BroadcastFocus(bool focused);
   void BroadcastQuit();
 
-  // Calls fn on each live component that takes part in the frame (started, enabled, active).
+  // Calls fn, in attach order, on each live component of `list` that takes part in the frame (started,
+  // enabled, active).
   template <class Fn>
-  void ForEachRunning(Fn&& fn);
+  void ForEachRunning(const std::vector<Component*>& list, Fn&& fn);
 
   // Internals used by GameObject and Component.
   void OnComponentAttached(Component& component);
@@ -84,6 +86,13 @@ class Scene {
   int constructionDepth_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // The components of each frame loop, in attach order: only those whose class has the hook.
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  // Components by exact class (ComponentTypes slot), each list in attach order.
+  std::vector<std::vector<Component*>> byType_;
+  std::uint64_t nextOrder_ = 1;
   std::vector<Component*> constructed_;
   std::vector<Component*> startQueue_;
   bool hasDead_ = false;
@@ -91,31 +100,60 @@ class Scene {
 
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
-  for (Component* c : components_) {
-    if (!c->IsAlive()) continue;
-    if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+  // The first match in attach order across every class that is a T.
+  T* best = nullptr;
+  std::uint64_t bestOrder = 0;
+  for (size_t slot = 0; slot < byType_.size(); ++slot) {
+    const std::vector<Component*>& list = byType_[slot];
+    if (list.empty()) continue;
+    if (slot != ComponentTypes::Unknown() &&
+        !ComponentTypes::Is<T>(static_cast<ComponentTypes::Slot>(slot), *list.front()))
+      continue;
+    for (Component* c : list) {
+      if (best && c->order_ > bestOrder) break;
+      if (!c->IsAlive()) continue;
+      if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+      if (slot == ComponentTypes::Unknown() && !dynamic_cast<T*>(c)) continue;
+      best = GameObject::As<T>(*c);
+      bestOrder = c->order_;
+      break;
+    }
   }
-  return nullptr;
+  return best;
 }
 
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
-  std::vector<T*> out;
-  for (Component* c : components_) {
-    if (!c->IsAlive()) continue;
-    if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  std::vector<Component*> found;
+  for (size_t slot = 0; slot < byType_.size(); ++slot) {
+    const std::vector<Component*>& list = byType_[slot];
+    if (list.empty()) continue;
+    if (slot != ComponentTypes::Unknown() &&
+        !ComponentTypes::Is<T>(static_cast<ComponentTypes::Slot>(slot), *list.front()))
+      continue;
+    for (Component* c : list) {
+      if (!c->IsAlive()) continue;
+      if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+      if (slot == ComponentTypes::Unknown() && !dynamic_cast<T*>(c)) continue;
+      found.push_back(c);
+    }
   }
+  std::sort(found.begin(), found.end(),
+            [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+  std::vector<T*> out;
+  out.reserve(found.size());
+  for (Component* c : found) out.push_back(GameObject::As<T>(*c));
   return out;
 }
 
 template <class Fn>
-void Scene::ForEachRunning(Fn&& fn) {
-  const size_t n = components_.size();
+void Scene::ForEachRunning(const std::vector<Component*>& list, Fn&& fn) {
+  // By index against the size at the start: components added during the loop wait for the next frame.
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->IsAlive() && c->started_ && c->enabled_ && c->gameObject().activeInHierarchy()) fn(*c);
+    Component* c = list[i];
+    // The component's own flags first, then its object's cached state, the life token last.
+    if (c->started_ && c->enabled_ && c->gameObject().activeInHierarchy() && c->IsAlive()) fn(*c);
   }
 }
 

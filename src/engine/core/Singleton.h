@@ -47,7 +47,7 @@ class SingletonComponent : public Component {
     Component* current = w.FindComponentSingleton(typeid(T));
     if constexpr (Kind == SingletonKind::SceneAutoCreate) {
       if (current && current != this)
-        Log(LogLevel::Error, "[Tarvock]", "There is more than one " + TypeNameOf<T>() + " in the scene.");
+        Log(LogLevel::Error, EngineLogTag(), "There is more than one " + TypeNameOf<T>() + " in the scene.");
       return true;
     } else {
       if (current && current != this) {
@@ -74,10 +74,10 @@ class SingletonComponent : public Component {
 
   static T* AutoCreate(World& w) {
     const std::string& name = TypeNameOf<T>();
-    Log(LogLevel::Info, "[Tarvock]", "Don't have " + name + " on Scene");
+    Log(LogLevel::Info, EngineLogTag(), "Don't have " + name + " on Scene");
     std::vector<T*> found = w.scene().template FindObjectsOfType<T>(true);
     T* instance = nullptr;
-    if (found.size() > 1) Log(LogLevel::Error, "[Tarvock]", "There is more than one " + name + " in the scene.");
+    if (found.size() > 1) Log(LogLevel::Error, EngineLogTag(), "There is more than one " + name + " in the scene.");
     if (!found.empty()) {
       instance = found.front();
     } else {

@@ -26,9 +26,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(worldPos);
     SetRotationZ(worldRot);
     Vec3 ps = newParent ? newParent->lossyScale() : Vec3{1, 1, 1};
-    localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+    localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                   ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                    ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
   }
+  Touch();
 }
 
 Vec3 Transform::localPosition() const {
@@ -44,9 +46,10 @@ void Transform::SetLocalPosition(Vec3 p) {
     Transform* par = parent();
     Vec2 w = par ? par->TransformPoint(p.xy()) : p.xy();
     drivenPos_ = {w.x, w.y, p.z + (par ? par->position().z : 0)};
-    return;
+  } else {
+    localPos_ = p;
   }
-  localPos_ = p;
+  Touch();
 }
 
 void Transform::SetLocalEulerAngles(Vec3 e) {
@@ -55,6 +58,7 @@ void Transform::SetLocalEulerAngles(Vec3 e) {
     Transform* par = parent();
     drivenRot_ = e.z + (par ? par->rotationZ() : 0);
   }
+  Touch();
 }
 
 float Transform::localRotationZ() const {
@@ -63,7 +67,9 @@ float Transform::localRotationZ() const {
   return drivenRot_ - (p ? p->rotationZ() : 0);
 }
 
-void Transform::SetLocalRotationZ(float degrees) { SetLocalEulerAngles({localEuler_.x, localEuler_.y, degrees}); }
+void Transform::SetLocalRotationZ(float degrees) {
+  SetLocalEulerAngles({localEuler_.x, localEuler_.y, degrees});
+}
 
 Vec3 Transform::position() const {
   if (worldDriven_) return drivenPos_;
@@ -74,6 +80,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vec3 world) {
+  Touch();
   if (worldDriven_) {
     drivenPos_ = world;
     return;
@@ -94,6 +101,7 @@ float Transform::rotationZ() const {
 }
 
 void Transform::SetRotationZ(float degrees) {
+  Touch();
   if (worldDriven_) {
     drivenRot_ = degrees;
     return;
@@ -123,6 +131,7 @@ Vec2 Transform::TransformDirection(Vec2 local) const { return Rotate(local, rota
 
 void Transform::SetWorldDriven(bool driven) {
   if (driven == worldDriven_) return;
+  Touch();
   if (driven) {
     drivenPos_ = position();
     drivenRot_ = rotationZ();
@@ -139,6 +148,12 @@ void Transform::SetWorldDriven(bool driven) {
 void Transform::SetDrivenPose(Vec2 position, float rotationDegrees) {
   drivenPos_ = {position.x, position.y, drivenPos_.z};
   drivenRot_ = rotationDegrees;
+  Touch();
+}
+
+void Transform::Touch() {
+  ++poseVersion_;
+  for (GameObject* child : owner_.children()) child->transform().Touch();
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -31,7 +32,10 @@ class Transform {
   float localRotationZ() const;
   void SetLocalRotationZ(float degrees);
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Touch();
+  }
 
   Vec3 position() const;
   void SetPosition(Vec3 p);
@@ -54,6 +58,12 @@ class Transform {
 
   bool IsChildOf(const Transform& ancestor) const;
 
+  // Changes whenever this transform's world pose may have changed (its own pose, an ancestor's, or its
+  // parent), so a reader can skip work for an object nothing has moved.
+  std::uint32_t poseVersion() const { return poseVersion_; }
+  // Marks this transform and its descendants moved.
+  void Touch();
+
  private:
   GameObject& owner_;
   Vec3 localPos_{};
@@ -62,6 +72,7 @@ class Transform {
   bool worldDriven_ = false;
   Vec3 drivenPos_{};
   float drivenRot_ = 0;
+  std::uint32_t poseVersion_ = 1;
 };
 
 }  // namespace engine

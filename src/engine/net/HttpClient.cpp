@@ -10,8 +10,8 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "engine/store/AtomicFileWriter.h"
-#include "engine/store/DataFolders.h"
+#include "engine/files/AtomicFileWriter.h"
+#include "engine/files/DataFolders.h"
 
 namespace engine {
 namespace {

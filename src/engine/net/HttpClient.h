@@ -81,7 +81,7 @@ class HttpClient {
 
   struct Options {
     std::string caBundlePath;  // extra CA bundle file; empty for the system's
-    std::string userAgent = "Capshot";
+    std::string userAgent{};  // the program's name, set by the game; empty sends none
   };
 
   HttpClient();

@@ -72,6 +72,7 @@ void Collider2D::OnDestroy() {
   PhysicsWorld2D* p = physics();
   if (p && ownBody_) p->box2d().DestroyBody(ownBody_);
   ownBody_ = nullptr;
+  ownBodySynced_ = false;
   if (p && registered_) p->Unregister(this);
   registered_ = false;
 }
@@ -112,6 +113,7 @@ void Collider2D::DestroyFixtures() {
 void Collider2D::ForgetBox2D() {
   fixtures_.clear();
   ownBody_ = nullptr;
+  ownBodySynced_ = false;
   attached_ = nullptr;
   dirty_ = true;
 }
@@ -131,13 +133,15 @@ void Collider2D::Rebuild() {
     {
       const Vec2 p = rb->transform().position().xy();
       const float r = rb->transform().rotationZ();
-      if (rb->body() && (V(rb->body()->GetPosition()) != p || std::fabs(rb->body()->GetAngle() * kRad2Deg - r) > 1e-4f))
+      if (rb->body() &&
+          (V(rb->body()->GetPosition()) != p || std::fabs(rb->body()->GetAngle() * kRad2Deg - r) > 1e-4f))
         rb->SyncFromTransform();
     }
     body = rb->body();
     if (ownBody_) {
       p->box2d().DestroyBody(ownBody_);
       ownBody_ = nullptr;
+      ownBodySynced_ = false;
     }
   } else {
     if (!ownBody_) {
@@ -147,6 +151,7 @@ void Collider2D::Rebuild() {
       def.position = {pos.x, pos.y};
       def.angle = transform().rotationZ() * kDeg2Rad;
       ownBody_ = p->box2d().CreateBody(&def);
+      ownBodySynced_ = false;
     }
     body = ownBody_;
   }
@@ -186,6 +191,11 @@ void Collider2D::RefreshMaterial() {
 
 void Collider2D::SyncOwnBody() {
   if (!ownBody_) return;
+  // Nothing moved this object or an ancestor since the last sync: the body is where it should be.
+  const std::uint32_t version = transform().poseVersion();
+  if (ownBodySynced_ && version == syncedPoseVersion_) return;
+  ownBodySynced_ = true;
+  syncedPoseVersion_ = version;
   Vec3 p = transform().position();
   float a = transform().rotationZ() * kDeg2Rad;
   b2Vec2 cur = ownBody_->GetPosition();
@@ -205,7 +215,8 @@ void BoxCollider2D::SetSize(Vec2 size) {
   MarkDirty();
 }
 
-void BoxCollider2D::MakeShapes(const std::function<Vec2(Vec2)>& toBody, Vec2, std::vector<b2Shape*>& out) const {
+void BoxCollider2D::MakeShapes(const std::function<Vec2(Vec2)>& toBody, Vec2,
+                               std::vector<b2Shape*>& out) const {
   const Vec2 h = size_ * 0.5f;
   b2Vec2 corners[4] = {B(toBody({-h.x, -h.y})), B(toBody({h.x, -h.y})), B(toBody({h.x, h.y})),
                        B(toBody({-h.x, h.y}))};

@@ -55,7 +55,8 @@ class Collider2D : public Component {
   void OnDestroy() override;
   // Shapes in the body's frame: `toBody` maps a point of this object's local space (offset applied by
   // the caller) into the body's frame.
-  virtual void MakeShapes(const std::function<Vec2(Vec2)>& toBody, Vec2 scale, std::vector<b2Shape*>& out) const = 0;
+  virtual void MakeShapes(const std::function<Vec2(Vec2)>& toBody, Vec2 scale,
+                          std::vector<b2Shape*>& out) const = 0;
 
  private:
   PhysicsWorld2D* physics() const;
@@ -66,6 +67,8 @@ class Collider2D : public Component {
   unsigned materialVersion_ = 0;
   Rigidbody2D* attached_ = nullptr;
   b2Body* ownBody_ = nullptr;  // static body when no rigidbody holds this collider
+  bool ownBodySynced_ = false;
+  std::uint32_t syncedPoseVersion_ = 0;
   std::vector<b2Fixture*> fixtures_;
   std::uint32_t handle_ = 0;
   bool dirty_ = true;
@@ -78,7 +81,8 @@ class BoxCollider2D : public Collider2D {
   void SetSize(Vec2 size);
 
  protected:
-  void MakeShapes(const std::function<Vec2(Vec2)>& toBody, Vec2 scale, std::vector<b2Shape*>& out) const override;
+  void MakeShapes(const std::function<Vec2(Vec2)>& toBody, Vec2 scale,
+                  std::vector<b2Shape*>& out) const override;
 
  private:
   Vec2 size_{1, 1};
@@ -90,7 +94,8 @@ class CircleCollider2D : public Collider2D {
   void SetRadius(float r);
 
  protected:
-  void MakeShapes(const std::function<Vec2(Vec2)>& toBody, Vec2 scale, std::vector<b2Shape*>& out) const override;
+  void MakeShapes(const std::function<Vec2(Vec2)>& toBody, Vec2 scale,
+                  std::vector<b2Shape*>& out) const override;
 
  private:
   float radius_ = 0.5f;
@@ -103,7 +108,8 @@ class PolygonCollider2D : public Collider2D {
   void SetPoints(std::vector<Vec2> points);
 
  protected:
-  void MakeShapes(const std::function<Vec2(Vec2)>& toBody, Vec2 scale, std::vector<b2Shape*>& out) const override;
+  void MakeShapes(const std::function<Vec2(Vec2)>& toBody, Vec2 scale,
+                  std::vector<b2Shape*>& out) const override;
 
  private:
   std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};

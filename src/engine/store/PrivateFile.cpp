@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "engine/store/AtomicFileWriter.h"
+#include "engine/files/AtomicFileWriter.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Singleton.h"
-#include "engine/store/DataFolders.h"
+#include "engine/files/DataFolders.h"
 #include "engine/store/PreferencesStore.h"
 
 namespace engine {

@@ -58,7 +58,8 @@ void TaskScheduler::Drive(Entry& e) {
       leaf.destroy();
       e.stack.pop_back();
       if (e.stack.empty()) {
-        if (error) Log(LogLevel::Error, "[Task]", OwnerName(e) + ": task ended by exception: " + Describe(error));
+        if (error)
+          Log(LogLevel::Error, "[Task]", OwnerName(e) + ": task ended by exception: " + Describe(error));
         break;
       }
       e.stack.back().promise().childError = error;
@@ -100,17 +101,25 @@ bool TaskScheduler::Ready(Entry& e, Phase phase) {
         return w.kind == TaskWait::Kind::EndOfFrame;
       case Phase::Frame:
         switch (w.kind) {
-          case TaskWait::Kind::Seconds: return laterFrame && time_.time >= w.until;
-          case TaskWait::Kind::RealSeconds: return laterFrame && time_.unscaledTime >= w.until;
-          case TaskWait::Kind::NextFrame: return laterFrame;
-          case TaskWait::Kind::Until: return laterFrame && w.predicate && w.predicate();
-          case TaskWait::Kind::While: return laterFrame && !(w.predicate && w.predicate());
-          case TaskWait::Kind::None: return true;
-          default: return false;
+          case TaskWait::Kind::Seconds:
+            return laterFrame && time_.time >= w.until;
+          case TaskWait::Kind::RealSeconds:
+            return laterFrame && time_.unscaledTime >= w.until;
+          case TaskWait::Kind::NextFrame:
+            return laterFrame;
+          case TaskWait::Kind::Until:
+            return laterFrame && w.predicate && w.predicate();
+          case TaskWait::Kind::While:
+            return laterFrame && !(w.predicate && w.predicate());
+          case TaskWait::Kind::None:
+            return true;
+          default:
+            return false;
         }
     }
   } catch (...) {
-    Log(LogLevel::Error, "[Task]", OwnerName(e) + ": wait condition failed: " + Describe(std::current_exception()));
+    Log(LogLevel::Error, "[Task]",
+        OwnerName(e) + ": wait condition failed: " + Describe(std::current_exception()));
     Destroy(e);
   }
   return false;
@@ -126,10 +135,23 @@ void TaskScheduler::Resume(Phase phase) {
       Destroy(e);
       continue;
     }
+    if (e.owner && !e.owner->gameObject().activeInHierarchy()) {
+      if (phase == Phase::Frame) HoldClock(e);
+      continue;  // paused with its object, as its tweens are
+    }
     if (Ready(e, phase)) Drive(e);
   }
   --depth_;
   if (depth_ == 0) Compact();
+}
+
+void TaskScheduler::HoldClock(Entry& e) {
+  // A paused wait does not count the frames it sleeps through: it ends as long after the object comes
+  // back as it had left when the object went.
+  if (e.running || e.stack.empty()) return;
+  TaskWait& w = e.stack.back().promise().wait;
+  if (w.kind == TaskWait::Kind::Seconds) w.until += time_.deltaTime;
+  if (w.kind == TaskWait::Kind::RealSeconds) w.until += time_.unscaledDeltaTime;
 }
 
 void TaskScheduler::ResumeFixedStep() { Resume(Phase::Fixed); }

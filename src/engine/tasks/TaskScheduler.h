@@ -14,10 +14,11 @@ namespace engine {
 class Component;
 struct Time;
 
-// Runs frame tasks. A task belongs to a component (or to nobody, for services): it is stopped when
-// the owner's object is deactivated or destroyed, and the scheduler checks the owner before every
-// resume. A task's sub-tasks form a stack; the innermost one runs. An exception that escapes a task
-// is logged with the owner's name and ends that task only.
+// Runs frame tasks. A task belongs to a component (or to nobody, for services): it pauses while the
+// owner's object is inactive in the hierarchy (its time waits do not run on meanwhile), goes on when
+// the object is active again, and is stopped when the owner is destroyed; the scheduler checks the
+// owner before every resume. A task's sub-tasks form a stack; the innermost one runs. An exception that
+// escapes a task is logged with the owner's name and ends that task only.
 class TaskScheduler {
  public:
   explicit TaskScheduler(const Time& time) : time_(time) {}
@@ -54,6 +55,7 @@ class TaskScheduler {
   bool Ready(Entry& e, Phase phase);
   void Resume(Phase phase);
   void Destroy(Entry& e);
+  void HoldClock(Entry& e);
   void Compact();
   std::string OwnerName(const Entry& e) const;
 

@@ -7,34 +7,72 @@
 
 namespace engine {
 
-Tween& TweenManager::Add(GameObject* target, float duration, std::function<void()> onStart,
-                         std::function<void(float)> apply) {
-  auto tween = std::make_unique<Tween>();
+TweenHandle& TweenHandle::SetEase(Ease e) {
+  if (Tween* t = Live()) t->ease_ = e;
+  return *this;
+}
+
+TweenHandle& TweenHandle::SetDelay(float seconds) {
+  if (Tween* t = Live()) t->delay_ = seconds;
+  return *this;
+}
+
+TweenHandle& TweenHandle::SetLoops(int count, LoopType type) {
+  if (Tween* t = Live()) {
+    t->loops_ = count;
+    t->loopType_ = type;
+  }
+  return *this;
+}
+
+TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
+  if (Tween* t = Live()) t->onComplete_ = std::move(fn);
+  return *this;
+}
+
+TweenHandle& TweenHandle::SetUnscaled(bool unscaled) {
+  if (Tween* t = Live()) t->unscaled_ = unscaled;
+  return *this;
+}
+
+bool TweenHandle::IsActive() const { return Live() != nullptr; }
+
+Tween* TweenHandle::Live() const {
+  std::shared_ptr<Tween> t = tween_.lock();
+  // The manager holds the only owning pointer, so the tween outlives this call while it is listed.
+  if (!t || t->dead_ || (t->hasTarget_ && !t->target_)) return nullptr;
+  return t.get();
+}
+
+TweenHandle TweenManager::Add(GameObject* target, float duration, std::function<void()> onStart,
+                              std::function<void(float)> apply) {
+  auto tween = std::make_shared<Tween>();
   tween->id_ = nextId_++;
   tween->target_ = target;
   tween->hasTarget_ = target != nullptr;
   tween->duration_ = std::max(0.0f, duration);
   tween->onStart_ = std::move(onStart);
   tween->apply_ = std::move(apply);
+  TweenHandle handle(tween);
   tweens_.push_back(std::move(tween));
-  return *tweens_.back();
+  return handle;
 }
 
-Tween& TweenManager::Value(GameObject* target, float from, float to, float duration,
-                           std::function<void(float)> setter) {
+TweenHandle TweenManager::Value(GameObject* target, float from, float to, float duration,
+                                std::function<void(float)> setter) {
   return Add(target, duration, nullptr,
              [from, to, setter = std::move(setter)](float p) { setter(from + (to - from) * p); });
 }
 
-Tween& TweenManager::To(GameObject* target, std::function<float()> getter, std::function<void(float)> setter,
-                        float to, float duration) {
+TweenHandle TweenManager::To(GameObject* target, std::function<float()> getter,
+                             std::function<void(float)> setter, float to, float duration) {
   auto start = std::make_shared<float>(0.0f);
   return Add(
       target, duration, [start, getter = std::move(getter)] { *start = getter(); },
       [start, to, setter = std::move(setter)](float p) { setter(*start + (to - *start) * p); });
 }
 
-Tween& TweenManager::Move(Transform& t, Vec3 to, float duration) {
+TweenHandle TweenManager::Move(Transform& t, Vec3 to, float duration) {
   auto start = std::make_shared<Vec3>();
   Transform* tp = &t;
   return Add(
@@ -42,7 +80,7 @@ Tween& TweenManager::Move(Transform& t, Vec3 to, float duration) {
       [start, tp, to](float p) { tp->SetPosition(Vec3::Lerp(*start, to, p)); });
 }
 
-Tween& TweenManager::MoveLocal(Transform& t, Vec3 to, float duration) {
+TweenHandle TweenManager::MoveLocal(Transform& t, Vec3 to, float duration) {
   auto start = std::make_shared<Vec3>();
   Transform* tp = &t;
   return Add(
@@ -50,7 +88,7 @@ Tween& TweenManager::MoveLocal(Transform& t, Vec3 to, float duration) {
       [start, tp, to](float p) { tp->SetLocalPosition(Vec3::Lerp(*start, to, p)); });
 }
 
-Tween& TweenManager::MoveX(Transform& t, float to, float duration) {
+TweenHandle TweenManager::MoveX(Transform& t, float to, float duration) {
   Transform* tp = &t;
   return To(
       &t.gameObject(), [tp] { return tp->position().x; },
@@ -61,7 +99,7 @@ Tween& TweenManager::MoveX(Transform& t, float to, float duration) {
       to, duration);
 }
 
-Tween& TweenManager::MoveY(Transform& t, float to, float duration) {
+TweenHandle TweenManager::MoveY(Transform& t, float to, float duration) {
   Transform* tp = &t;
   return To(
       &t.gameObject(), [tp] { return tp->position().y; },
@@ -72,7 +110,7 @@ Tween& TweenManager::MoveY(Transform& t, float to, float duration) {
       to, duration);
 }
 
-Tween& TweenManager::MoveLocalX(Transform& t, float to, float duration) {
+TweenHandle TweenManager::MoveLocalX(Transform& t, float to, float duration) {
   Transform* tp = &t;
   return To(
       &t.gameObject(), [tp] { return tp->localPosition().x; },
@@ -83,7 +121,7 @@ Tween& TweenManager::MoveLocalX(Transform& t, float to, float duration) {
       to, duration);
 }
 
-Tween& TweenManager::MoveLocalY(Transform& t, float to, float duration) {
+TweenHandle TweenManager::MoveLocalY(Transform& t, float to, float duration) {
   Transform* tp = &t;
   return To(
       &t.gameObject(), [tp] { return tp->localPosition().y; },
@@ -94,14 +132,14 @@ Tween& TweenManager::MoveLocalY(Transform& t, float to, float duration) {
       to, duration);
 }
 
-Tween& TweenManager::RotateZ(Transform& t, float toDegrees, float duration) {
+TweenHandle TweenManager::RotateZ(Transform& t, float toDegrees, float duration) {
   Transform* tp = &t;
   return To(
       &t.gameObject(), [tp] { return tp->localRotationZ(); }, [tp](float v) { tp->SetLocalRotationZ(v); },
       toDegrees, duration);
 }
 
-Tween& TweenManager::Scale(Transform& t, Vec3 to, float duration) {
+TweenHandle TweenManager::Scale(Transform& t, Vec3 to, float duration) {
   auto start = std::make_shared<Vec3>();
   Transform* tp = &t;
   return Add(
@@ -109,8 +147,8 @@ Tween& TweenManager::Scale(Transform& t, Vec3 to, float duration) {
       [start, tp, to](float p) { tp->SetLocalScale(Vec3::Lerp(*start, to, p)); });
 }
 
-Tween& TweenManager::DelayedCall(GameObject* target, float seconds, std::function<void()> fn) {
-  Tween& t = Add(target, 0, nullptr, [](float) {});
+TweenHandle TweenManager::DelayedCall(GameObject* target, float seconds, std::function<void()> fn) {
+  TweenHandle t = Add(target, 0, nullptr, [](float) {});
   t.SetDelay(seconds).OnComplete(std::move(fn));
   return t;
 }
@@ -138,6 +176,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
       t.dead_ = true;
       continue;
     }
+    if (t.hasTarget_ && !t.target_->activeInHierarchy()) continue;  // paused with its target
     float dt = t.unscaled_ ? unscaledDeltaTime : deltaTime;
     if (t.delay_ > 0) {
       t.delay_ -= dt;

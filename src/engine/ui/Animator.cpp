@@ -74,7 +74,7 @@ float Animator::normalizedTime() const {
   return len > 0 ? time_ / len : 1.0f;
 }
 
-CallbackList<>::Id Animator::AddEventListener(const std::string& name, std::function<void()> fn, LifeToken owner) {
+Connection Animator::AddEventListener(const std::string& name, std::function<void()> fn, LifeToken owner) {
   return listeners_[name].AddListener(std::move(fn), std::move(owner));
 }
 

@@ -131,7 +131,7 @@ class Animator : public Component {
   void SetUpdateMode(AnimatorUpdateMode m) { updateMode_ = m; }
 
   // Listeners for named clip events.
-  CallbackList<>::Id AddEventListener(const std::string& name, std::function<void()> fn, LifeToken owner = nullptr);
+  Connection AddEventListener(const std::string& name, std::function<void()> fn, LifeToken owner = nullptr);
 
   // Advances by dt seconds (the frame does this; tests may call it).
   void Advance(float dt);

@@ -19,7 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/store/DataFolders.h"
+#include "engine/files/DataFolders.h"
 #include "engine/store/Storage.h"
 #include "engine/ui/Graphics.h"
 #include "engine/ui/InputRouter.h"
@@ -37,6 +37,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTag = "[App]";
 constexpr const char* kOrganisation = "Tarvock";
+// Sent with every HTTP request the game makes.
+constexpr const char* kUserAgent = "Capshot";
 constexpr const char* kApplication = "Capshot";
 
 bool IsDirectory(const fs::path& p) {
@@ -147,6 +149,8 @@ bool ResolveAppFolders(const engine::CommandLine& commandLine, const std::filesy
 }
 
 void InstallGameSystems(engine::World& world, engine::AppContext& context) {
+  // The engine's own log lines carry the game's tag.
+  engine::SetEngineLogTag(Logger::kDefaultTag);
   // The runners seed the world; a world set up without one (levelcheck, tests) still honours --seed.
   if (context.commandLine.seed) world.random().Reseed(*context.commandLine.seed);
   AppFolders folders;
@@ -178,7 +182,9 @@ void InstallGameSystems(engine::World& world, engine::AppContext& context) {
                         folders.streamingAssets + ", settings " + folders.settingsFile,
                     kTag);
 
-  world.AddSystem(std::make_unique<engine::HttpSystem>());
+  engine::HttpClient::Options http;
+  http.userAgent = kUserAgent;
+  world.AddSystem(std::make_unique<engine::HttpSystem>(std::move(http)));
   engine::PhysicsWorld2D* physics = &world.AddSystem(std::make_unique<engine::PhysicsWorld2D>(world));
   world.AddSystem(
       std::make_unique<engine::AudioSystem>(world, engine::AudioSystemOptions::ForRun(context.headless)));

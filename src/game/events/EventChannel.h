@@ -2,48 +2,45 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
 
 namespace capshot {
 
 template <class... Args>
 class EventListener;
 
-// A shared channel: components that must not know each other raise it and listen to it.
-// Listeners are called from the last registered to the first, re-reading the list before each
-// step, so a listener may unregister itself (or disable its object) inside its response.
+// A shared channel: components that must not know each other raise it and listen to it. It is an
+// engine signal whose newest listener answers first; a listener may unregister itself (or others, or
+// disable its object) inside its response, and one unregistered before its turn is not called.
 template <class... Args>
 class EventChannel {
  public:
   using Listener = EventListener<Args...>;
 
-  explicit EventChannel(bool skipDestroyedListeners = false) : skipDestroyed_(skipDestroyedListeners) {}
+  explicit EventChannel(bool skipDestroyedListeners = false)
+      : skipDestroyed_(skipDestroyedListeners), signal_(engine::Signal<Args...>::Order::LastConnectedFirst) {}
   EventChannel(const EventChannel&) = delete;
   EventChannel& operator=(const EventChannel&) = delete;
 
-  void Raise(Args... args) {
-    for (int i = static_cast<int>(eventListeners.size()) - 1; i >= 0; --i) {
-      if (i >= static_cast<int>(eventListeners.size())) continue;
-      Listener* listener = eventListeners[static_cast<size_t>(i)];
-      if (skipDestroyed_ && !listener->IsAlive()) continue;
-      listener->OnEventRaised(args...);
-    }
-  }
+  void Raise(Args... args) { signal_.Emit(args...); }
+  // Once per listener; the listener holds the connection, so it stops hearing when it goes.
   void RegisterListener(Listener* listener) {
-    if (std::find(eventListeners.begin(), eventListeners.end(), listener) == eventListeners.end())
-      eventListeners.push_back(listener);
+    if (!listener || listener->IsListeningTo(this)) return;
+    engine::LifeToken owner = skipDestroyed_ ? listener->life() : nullptr;
+    listener->Hold(this, signal_.Connect([listener](Args... args) { listener->OnEventRaised(args...); }, owner));
   }
   void UnregisterListener(Listener* listener) {
-    eventListeners.erase(std::remove(eventListeners.begin(), eventListeners.end(), listener), eventListeners.end());
+    if (listener) listener->Drop(this);
   }
-  size_t ListenerCount() const { return eventListeners.size(); }
-
-  std::vector<Listener*> eventListeners;
+  size_t ListenerCount() const { return signal_.size(); }
 
  private:
   bool skipDestroyed_;
+  engine::Signal<Args...> signal_;
 };
 
 // When a listener puts itself on its channel.
@@ -72,6 +69,22 @@ class EventListener : public engine::Component {
       if (response) response(args...);
   }
 
+  // Channel bookkeeping: the connection to each channel this listener is on.
+  bool IsListeningTo(const Channel* channel) const {
+    for (const auto& [c, connection] : connections_)
+      if (c == channel && connection.IsConnected()) return true;
+    return false;
+  }
+  void Hold(const Channel* channel, engine::Connection connection) {
+    Drop(channel);
+    connections_.emplace_back(channel, std::move(connection));
+  }
+  void Drop(const Channel* channel) {
+    connections_.erase(std::remove_if(connections_.begin(), connections_.end(),
+                                      [channel](const auto& entry) { return entry.first == channel; }),
+                       connections_.end());
+  }
+
  protected:
   void OnEnable() override {
     if (registration_ == ListenerRegistration::EnabledToDisabled && Event) Event->RegisterListener(this);
@@ -88,6 +101,7 @@ class EventListener : public engine::Component {
 
  private:
   ListenerRegistration registration_;
+  std::vector<std::pair<const Channel*, engine::ScopedConnection>> connections_;
 };
 
 // A dispatcher component: raises its channel when a control or an animation event calls it.

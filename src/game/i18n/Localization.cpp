@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/store/DataFolders.h"
+#include "engine/files/DataFolders.h"
 #include "game/core/Logger.h"
 #include "game/core/OfflineData.h"
 #include "game/core/SaveString.h"

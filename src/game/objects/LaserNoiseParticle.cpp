@@ -7,17 +7,25 @@
 
 namespace capshot {
 
+void LaserNoiseParticle::ApplyNoise() {
+  const float phase = static_cast<float>(std::fmod(world().time().time, 2.0 * kMaxNoise));
+  noisevar = phase <= kMaxNoise ? phase : 2 * kMaxNoise - phase;
+  if (system && system->IsAlive()) {
+    system->noise.enabled = true;
+    system->noise.strength = noisevar;
+  }
+}
+
 void LaserNoiseParticle::OnEnable() {
   if (!system) system = GetComponent<engine::ParticleSystem>();
-  // The task stops when the laser is switched off; it starts again here when it comes back.
-  StartTask([](LaserNoiseParticle* self) -> engine::Task {
+  // The task pauses while the laser is switched off; coming back, the noise follows the clock at once.
+  if (IsTaskRunning(noiseTask_)) {
+    ApplyNoise();
+    return;
+  }
+  noiseTask_ = StartTask([](LaserNoiseParticle* self) -> engine::Task {
     for (;;) {
-      const float phase = static_cast<float>(std::fmod(self->world().time().time, 2.0 * kMaxNoise));
-      self->noisevar = phase <= kMaxNoise ? phase : 2 * kMaxNoise - phase;
-      if (self->system && self->system->IsAlive()) {
-        self->system->noise.enabled = true;
-        self->system->noise.strength = self->noisevar;
-      }
+      self->ApplyNoise();
       co_await engine::NextFrame();
     }
   }(this));

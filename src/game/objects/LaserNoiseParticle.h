@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/tasks/TaskId.h"
 
 namespace engine {
 class ParticleSystem;
@@ -24,6 +25,11 @@ class LaserNoiseParticle : public engine::Component {
 
  protected:
   void OnEnable() override;
+
+ private:
+  void ApplyNoise();
+
+  engine::TaskId noiseTask_ = 0;
 };
 
 }  // namespace capshot

@@ -87,6 +87,8 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
 
  protected:
   void Awake() override;
+  // Its waits belong to the attempt on screen: switching the manager off ends them (tasks only pause).
+  void OnDisable() override { StopAllTasks(); }
 
  private:
   engine::Task LoadData();

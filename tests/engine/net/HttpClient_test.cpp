@@ -16,7 +16,7 @@
 #include <optional>
 #include <thread>
 
-#include "engine/store/DataFolders.h"
+#include "engine/files/DataFolders.h"
 
 namespace {
 

@@ -96,7 +96,7 @@ TEST_F(TaskTest, AnEscapingExceptionEndsOnlyThatTask) {
   EXPECT_TRUE(capture.ContainsError("host: task ended by exception: bad step"));
 }
 
-TEST_F(TaskTest, StopsWithItsObjectOnDeactivateAndDestroy) {
+TEST_F(TaskTest, PausesWithItsObjectAndStopsWhenDestroyed) {
   auto forever = [](int& ticks) -> Task {
     for (;;) {
       ++ticks;
@@ -110,14 +110,36 @@ TEST_F(TaskTest, StopsWithItsObjectOnDeactivateAndDestroy) {
   host->gameObject().SetActive(false);
   world.RunFrames(3);
   EXPECT_EQ(ticks, 4);
-  EXPECT_EQ(world.tasks().Count(), 0u);
-
+  EXPECT_EQ(world.tasks().Count(), 1u);  // held, not ended
   host->gameObject().SetActive(true);
-  host->StartTask(forever(ticks));
+  world.RunFrames(2);
+  EXPECT_EQ(ticks, 6);
+
   world.scene().Destroy(&host->gameObject());
   world.RunFrames(2);
-  EXPECT_EQ(ticks, 5);
+  EXPECT_EQ(ticks, 6);
   EXPECT_EQ(world.tasks().Count(), 0u);
+}
+
+// A parent switched off while a child's task waits on the clock: the wait does not run on meanwhile.
+TEST_F(TaskTest, AWaitUnderADeactivatedParentKeepsWhatWasLeftOfIt) {
+  GameObject* child = world.scene().CreateObject("child", &host->gameObject());
+  auto* owner = child->AddComponent<Host>();
+  bool done = false;
+  owner->StartTask([](bool& flag) -> Task {
+    co_await Seconds(1.0f);
+    flag = true;
+  }(done));
+  world.RunSeconds(0.5);
+  host->gameObject().SetActive(false);
+  EXPECT_FALSE(owner->isActiveAndEnabled());
+  world.RunSeconds(2.0);
+  EXPECT_FALSE(done);
+  host->gameObject().SetActive(true);
+  world.RunSeconds(0.4);
+  EXPECT_FALSE(done);
+  world.RunSeconds(0.2);
+  EXPECT_TRUE(done);
 }
 
 TEST_F(TaskTest, StartingOnAnInactiveObjectIsRefusedAndLogged) {

@@ -113,4 +113,56 @@ TEST_F(TweenTest, UnscaledTweensIgnoreTimeScale) {
   EXPECT_NEAR(unscaled, 0.5f, 0.02f);
 }
 
+// A tween under an object switched off mid-way holds where it is and finishes its remaining part after
+// the object comes back, as the object's tasks do.
+TEST_F(TweenTest, PausesWhileItsTargetIsInactiveAndGoesOnAfter) {
+  GameObject* parent = world.scene().CreateObject("parent");
+  obj->transform().SetParent(&parent->transform());
+  int done = 0;
+  world.tweens().MoveLocalY(t, 1.0f, 1.0f).OnComplete([&] { ++done; });
+  world.RunSeconds(0.5);
+  const float halfWay = t.localPosition().y;
+  EXPECT_NEAR(halfWay, 0.5f, 0.02f);
+  parent->SetActive(false);
+  world.RunSeconds(2.0);
+  EXPECT_FLOAT_EQ(t.localPosition().y, halfWay);
+  EXPECT_EQ(done, 0);
+  parent->SetActive(true);
+  world.RunSeconds(0.3);
+  EXPECT_EQ(done, 0);
+  world.RunSeconds(0.3);
+  EXPECT_EQ(done, 1);
+  EXPECT_FLOAT_EQ(t.localPosition().y, 1.0f);
+}
+
+// A handle kept past its tween's end reads as ended and its setters do nothing, whether the tween
+// completed, was killed or lost its target, and even after newer tweens took its storage.
+TEST_F(TweenTest, AHandleKnowsItsTweenEnded) {
+  int calls = 0;
+  TweenHandle completed = world.tweens().MoveY(t, 1.0f, 0.1f);
+  EXPECT_TRUE(completed.IsActive());
+  world.RunSeconds(0.2);
+  EXPECT_FALSE(completed.IsActive());
+  for (int i = 0; i < 50; ++i) world.tweens().MoveX(t, 1.0f, 5.0f);  // reuse the freed storage
+  completed.SetDelay(3).SetLoops(-1).OnComplete([&] { ++calls; });
+  world.RunSeconds(0.2);
+  EXPECT_EQ(calls, 0);
+
+  TweenHandle killed = world.tweens().MoveY(t, 2.0f, 1.0f);
+  world.tweens().Kill(killed.id());
+  EXPECT_FALSE(killed.IsActive());
+  killed.OnComplete([&] { ++calls; });
+
+  GameObject* other = world.scene().CreateObject("other");
+  TweenHandle orphaned = world.tweens().MoveY(other->transform(), 2.0f, 1.0f);
+  world.scene().Destroy(other);
+  EXPECT_FALSE(orphaned.IsActive());
+  orphaned.OnComplete([&] { ++calls; });
+  world.RunSeconds(1.5);
+  EXPECT_EQ(calls, 0);
+
+  TweenHandle empty;
+  EXPECT_FALSE(empty.SetEase(Ease::OutBack).IsActive());
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/store/AtomicFileWriter.h"
+#include "engine/files/AtomicFileWriter.h"
 
 #include <fcntl.h>
 #include <unistd.h>

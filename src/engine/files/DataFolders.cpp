@@ -1,4 +1,4 @@
-#include "engine/store/DataFolders.h"
+#include "engine/files/DataFolders.h"
 
 #include <cctype>
 #include <filesystem>

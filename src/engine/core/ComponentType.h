@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+// Dense numbers for component classes, so look-ups by type compare small integers instead of casting
+// every component they pass. A component records the number of its exact class when it is added; a
+// query for a class T asks, once per exact class it meets, whether that class is a T (one cast, then
+// remembered).
+class ComponentTypes {
+ public:
+  using Slot = std::uint32_t;
+
+  template <class T>
+  static Slot SlotOf() {
+    static const Slot slot = NextSlot();
+    return slot;
+  }
+
+  // Whether components of the exact class `exact` (sampled by `sample`) are a T.
+  template <class T>
+  static bool Is(Slot exact, const Component& sample) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+      return true;  // every component is a Component
+    } else {
+      return IsDerived<T>(exact, sample);
+    }
+  }
+
+  // Exact class of a component added without its static type.
+  static Slot Unknown() { return 0; }
+
+ private:
+  template <class T>
+  static bool IsDerived(Slot exact, const Component& sample) {
+    if (exact == Unknown()) return dynamic_cast<const T*>(&sample) != nullptr;
+    std::vector<std::int8_t>& row = Row(SlotOf<T>());
+    if (exact >= row.size()) row.resize(exact + 1, kUnknown);
+    std::int8_t& known = row[exact];
+    if (known == kUnknown) known = dynamic_cast<const T*>(&sample) ? kYes : kNo;
+    return known == kYes;
+  }
+
+  static constexpr std::int8_t kUnknown = -1, kNo = 0, kYes = 1;
+  static Slot NextSlot();
+  static std::vector<std::int8_t>& Row(Slot query);
+};
+
+// Which per-frame hooks a component class overrides. A class that leaves a hook alone inherits
+// Component's own (reachable here as a friend); one that overrides it, at any access level, names
+// its own, so the comparison below tells them apart at compile time.
+template <class T>
+struct FrameHooks {
+  static constexpr bool kInheritsFixedUpdate = requires {
+    requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+  };
+  static constexpr bool kInheritsUpdate = requires {
+    requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  };
+  static constexpr bool kInheritsLateUpdate = requires {
+    requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+  };
+};
+
+}  // namespace engine
