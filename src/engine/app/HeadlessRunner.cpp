@@ -8,6 +8,7 @@
 #include "engine/app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -81,6 +82,19 @@ int HeadlessRunner::Run(World& world, const AppSetup& setup) {
 
   std::optional<double> stopAt;
   if (!commandLine_.frames && script) stopAt = script->endTime() + kScriptTailSeconds;
+
+  // Nothing is shown headless: only the frame a screenshot captures is drawn, at its usual point in
+  // that frame (software drawing would cost far more than the simulation).
+  Renderer* renderer = world.GetSystem<Renderer>();
+  if (renderer && !renderer->headless()) renderer = nullptr;
+  if (renderer) renderer->SetRenderingEnabled(false);
+  const bool wantsShot = !commandLine_.screenshot.empty();
+  // The world adds each frame's length as a float to a double clock; the same sum tells the last frame.
+  auto mayBeLastFrame = [&](double now) {
+    if (commandLine_.frames && framesRun_ + 1 >= *commandLine_.frames) return true;
+    return stopAt && now + static_cast<double>(static_cast<float>(frameSeconds_)) >= *stopAt;
+  };
+
   while (!world.IsQuitting()) {
     if (commandLine_.frames && framesRun_ >= *commandLine_.frames) break;
     const double now = world.time().unscaledTime;
@@ -90,6 +104,7 @@ int HeadlessRunner::Run(World& world, const AppSetup& setup) {
       break;
     }
     if (script) script->Pump(now + frameSeconds_, world.input(), world.screen(), context.worldToScreen);
+    if (renderer && wantsShot && mayBeLastFrame(now)) renderer->RequestDraw();
     world.RunFrame(frameSeconds_);
     ++framesRun_;
   }
