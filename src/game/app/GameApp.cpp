@@ -172,6 +172,9 @@ void InstallGameSystems(engine::World& world, engine::AppContext& context) {
     throw std::runtime_error(error);
   }
   engine::ArtLibrary::Instance().SetRoot(folders.art);
+  // Measured and rasterised art is kept here between runs (keyed by each file's content).
+  engine::ArtLibrary::Instance().SetCacheFolder(
+      (std::filesystem::path(folders.persistentData) / "cache" / "art").string());
 
   // The one fatal start-up condition: Load has logged why.
   GameInfoLoadResult settings = GameInfo::Load(folders.settingsFile);
