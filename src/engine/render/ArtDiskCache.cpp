@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -32,11 +31,15 @@ uint64_t GetLe(const std::string& in, size_t at, int bytes) {
   return v;
 }
 
+// One read of the whole file (rasters are megabytes; a character at a time is far slower).
 std::optional<std::string> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) return std::nullopt;
   return bytes;
 }
 
@@ -72,7 +75,7 @@ std::string ArtDiskCache::EntryPath(uint64_t contentHash, const std::string& suf
 }
 
 void ArtDiskCache::Damaged(const std::string& path, const std::string& why) {
-  Log(LogLevel::Warning, kTag, "damaged cache entry " + path + " (" + why + "): made again");
+  Log(LogLevel::Error, kTag, "damaged cache entry " + path + " (" + why + "): made again");
   std::error_code ec;
   std::filesystem::remove(path, ec);
 }
@@ -100,7 +103,7 @@ bool ArtDiskCache::Write(const std::string& path, const std::string& bytes) {
   }
   if (!ok && !reportedUnwritable_) {
     reportedUnwritable_ = true;
-    Log(LogLevel::Warning, kTag,
+    Log(LogLevel::Important, kTag,
         "cannot write the art cache in " + folder_ + "; art is measured and drawn afresh");
   }
   return ok;
