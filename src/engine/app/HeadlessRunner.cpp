@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdio>
 #include <exception>
 
 #include "engine/app/RunSeed.h"
@@ -95,6 +97,7 @@ int HeadlessRunner::Run(World& world, const AppSetup& setup) {
     return stopAt && now + static_cast<double>(static_cast<float>(frameSeconds_)) >= *stopAt;
   };
 
+  const auto loopStart = std::chrono::steady_clock::now();
   while (!world.IsQuitting()) {
     if (commandLine_.frames && framesRun_ >= *commandLine_.frames) break;
     const double now = world.time().unscaledTime;
@@ -109,7 +112,14 @@ int HeadlessRunner::Run(World& world, const AppSetup& setup) {
     ++framesRun_;
   }
 
+  // How much faster than real time the frames went (bench/replay_speed.sh reads it); the screenshot's
+  // file is written after.
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+  char timing[128];
+  std::snprintf(timing, sizeof timing, "%d frames (%.3f s simulated) in %.4f s", framesRun_,
+                world.time().unscaledTime, wall);
   const bool shot = TakeRequestedScreenshot(commandLine_, context);
+  Log(LogLevel::Important, "[App]", timing);
   if (!world.IsQuitting()) {
     world.SendPause(true);
     world.SendQuit();
