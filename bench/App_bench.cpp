@@ -1,5 +1,6 @@
-// One headless frame of the demonstration scene, set up exactly as the app does it, with rendering on
-// and off side by side. A body is dropped every second so the physics never settles.
+// One headless frame of the game, set up exactly as the app does it (level 1 on a fresh data folder),
+// with every frame drawn and with none drawn, side by side: what a headless run saves by drawing only
+// the frame it captures.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -12,7 +13,6 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "game/app/GameApp.h"
-#include "demo/DemoScene.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct ScratchFolder {
   }
 };
 
-void BM_DemoSceneHeadlessFrame(benchmark::State& state) {
+void BM_GameHeadlessFrame(benchmark::State& state) {
   const bool rendering = state.range(0) != 0;
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -43,19 +43,13 @@ void BM_DemoSceneHeadlessFrame(benchmark::State& state) {
   context.commandLine.configFile = std::string(CAPSHOT_SOURCE_DIR) + "/assets/config/settings.json";
   capshot::SetUpGame(world, context);
   world.GetSystem<engine::Renderer>()->SetRenderingEnabled(rendering);
-  capshot::DemoScene* demo = world.scene().FindObjectOfType<capshot::DemoScene>();
-  // Past the first frames, where art is rasterised and fonts are opened.
-  world.RunFrames(30);
+  // Past the boot and the first frames, where art is rasterised and fonts are opened.
+  world.RunFrames(120);
 
-  int frame = 0;
-  for (auto _ : state) {
-    if (++frame % 60 == 0) demo->DropBody();
-    world.RunFrame(1.0 / 60);
-  }
-  state.counters["bodies"] = static_cast<double>(demo->bodies().size());
+  for (auto _ : state) world.RunFrame(1.0 / 60);
   state.SetLabel(rendering ? "rendering on" : "rendering off");
 }
-// A fixed run of ten seconds of game time, so both rows see the same bodies doing the same things.
-BENCHMARK(BM_DemoSceneHeadlessFrame)->Arg(1)->Arg(0)->Iterations(600)->Unit(benchmark::kMicrosecond);
+// A fixed run of ten seconds of game time, so both rows see the same frames.
+BENCHMARK(BM_GameHeadlessFrame)->Arg(1)->Arg(0)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -34,7 +35,9 @@ class LiveLevel : public capshot::LevelReport {
   void BreakBottle(engine::GameObject*) override {}
 };
 
-const char* const kBottles[8] = {"wine_0", "soda_0", "milk_0", "cokeleft", "energyright", "sprayleft", "wine_1", "soda_1"};
+// Template names (the soda templates are named apart from their art folders).
+const char* const kBottles[8] = {"wine_0",      "soda1",     "milk_0", "cokeleft",
+                                 "energyright", "sprayleft", "wine_1", "soda3"};
 
 void BM_BottleSceneFrame(benchmark::State& state) {
   engine::World world;
@@ -50,6 +53,10 @@ void BM_BottleSceneFrame(benchmark::State& state) {
   floor->AddComponent<engine::BoxCollider2D>()->SetSize({60, 1});
   for (int i = 0; i < 8; ++i) {
     engine::GameObject* o = world.Instantiate(kBottles[i]);
+    if (!o) {  // a renamed template: report it, and let the rest of the suite run
+      state.SkipWithError((std::string("no bottle template ") + kBottles[i]).c_str());
+      return;
+    }
     capshot::Bottle record;
     record.type = o->GetComponent<capshot::BaseBottle>()->type;
     record.bottleBody.x = -10.5f + 3.0f * static_cast<float>(i);

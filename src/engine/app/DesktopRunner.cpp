@@ -127,6 +127,8 @@ int DesktopRunner::Run(const AppSetup& setup) {
         script->Pump(world.time().unscaledTime + delta, world.input(), world.screen(), context.worldToScreen);
       world.RunFrame(delta);
       ++framesRun_;
+      // A mark for start-up timing (bench/coldstart.sh).
+      if (framesRun_ == 1) Log(LogLevel::Important, kTag, "first frame presented");
 
       // Vsync paces the frames when the renderer presents; this keeps 60 a second when it does not.
       Uint64 now = SDL_GetPerformanceCounter();

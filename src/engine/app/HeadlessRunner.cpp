@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdio>
 #include <exception>
 
 #include "engine/app/RunSeed.h"
 #include "engine/app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -81,6 +84,20 @@ int HeadlessRunner::Run(World& world, const AppSetup& setup) {
 
   std::optional<double> stopAt;
   if (!commandLine_.frames && script) stopAt = script->endTime() + kScriptTailSeconds;
+
+  // Nothing is shown headless: only the frame a screenshot captures is drawn, at its usual point in
+  // that frame (software drawing would cost far more than the simulation).
+  Renderer* renderer = world.GetSystem<Renderer>();
+  if (renderer && !renderer->headless()) renderer = nullptr;
+  if (renderer) renderer->SetRenderingEnabled(false);
+  const bool wantsShot = !commandLine_.screenshot.empty();
+  // The world adds each frame's length as a float to a double clock; the same sum tells the last frame.
+  auto mayBeLastFrame = [&](double now) {
+    if (commandLine_.frames && framesRun_ + 1 >= *commandLine_.frames) return true;
+    return stopAt && now + static_cast<double>(static_cast<float>(frameSeconds_)) >= *stopAt;
+  };
+
+  const auto loopStart = std::chrono::steady_clock::now();
   while (!world.IsQuitting()) {
     if (commandLine_.frames && framesRun_ >= *commandLine_.frames) break;
     const double now = world.time().unscaledTime;
@@ -90,11 +107,19 @@ int HeadlessRunner::Run(World& world, const AppSetup& setup) {
       break;
     }
     if (script) script->Pump(now + frameSeconds_, world.input(), world.screen(), context.worldToScreen);
+    if (renderer && wantsShot && mayBeLastFrame(now)) renderer->RequestDraw();
     world.RunFrame(frameSeconds_);
     ++framesRun_;
   }
 
+  // How much faster than real time the frames went (bench/replay_speed.sh reads it); the screenshot's
+  // file is written after.
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+  char timing[128];
+  std::snprintf(timing, sizeof timing, "%d frames (%.3f s simulated) in %.4f s", framesRun_,
+                world.time().unscaledTime, wall);
   const bool shot = TakeRequestedScreenshot(commandLine_, context);
+  Log(LogLevel::Important, "[App]", timing);
   if (!world.IsQuitting()) {
     world.SendPause(true);
     world.SendQuit();

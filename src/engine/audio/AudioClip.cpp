@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioProbe.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -93,10 +94,18 @@ std::shared_ptr<AudioClip> AudioClip::LoadUncached(const std::string& path) {
   clip->sampleRate_ = info.sampleRate;
   clip->channels_ = info.channels;
   clip->valid_ = true;
-  // With a device open, decode now so damaged data is reported at load rather than mid-game.
+  // With a device open, decode soon so damaged data is reported near load rather than mid-game: the
+  // world's audio system decodes it over the next frames, else it is decoded now.
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  if (DeviceOpen(frequency, format, channels)) clip->Decode();
+  if (DeviceOpen(frequency, format, channels)) {
+    World* world = World::CurrentOrNull();
+    AudioSystem* audio = world ? world->GetSystem<AudioSystem>() : nullptr;
+    if (audio && audio->deviceOpen())
+      audio->DecodeLater(clip);
+    else
+      clip->Decode();
+  }
   return clip;
 }
 

@@ -248,7 +248,14 @@ void AudioSystem::Prune() {
   std::erase_if(voices_, [now](const Voice& v) { return !v.paused && !v.loop && now >= v.end; });
 }
 
-void AudioSystem::OnFrameEnd() { Prune(); }
+void AudioSystem::OnFrameEnd() {
+  Prune();
+  if (world_.time().frameCount < 1) return;  // the first frame is shown before any decoding
+  for (int i = 0; i < kDecodesPerFrame && !toDecode_.empty(); ++i) {
+    if (std::shared_ptr<AudioClip> clip = toDecode_.front().lock()) clip->ChunkForPitch(1.0f);
+    toDecode_.pop_front();
+  }
+}
 
 int AudioSystem::PlayCount(const std::string& clipName) const {
   return static_cast<int>(

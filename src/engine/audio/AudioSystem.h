@@ -107,6 +107,13 @@ class AudioSystem : public ISystem {
   bool IsVoicePlaying(uint64_t id) const;
   bool IsOwnerPlaying(const AudioSource* owner) const;
 
+  // Clips loaded while the device is open are decoded a few at the end of each frame from the
+  // second frame on (damaged data is still reported within a moment of loading), so start-up does
+  // not wait for every sound; a clip played first is decoded when it plays.
+  static constexpr int kDecodesPerFrame = 4;
+  void DecodeLater(std::weak_ptr<AudioClip> clip) { toDecode_.push_back(std::move(clip)); }
+  size_t pendingDecodes() const { return toDecode_.size(); }
+
   void OnFrameEnd() override;
 
  private:
@@ -146,6 +153,7 @@ class AudioSystem : public ISystem {
   std::string driverName_;
   std::vector<Voice> voices_;
   std::deque<AudioPlayRecord> plays_;
+  std::deque<std::weak_ptr<AudioClip>> toDecode_;
   uint64_t totalPlays_ = 0;
 };
 

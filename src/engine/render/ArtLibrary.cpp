@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Log.h"
 
@@ -39,6 +40,23 @@ SDL_Surface* ToRgba(SDL_Surface* s) {
   return c;
 }
 
+// One read of the whole file (rasters are megabytes; a character at a time is far slower).
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) return std::nullopt;
+  return bytes;
+}
+
+SDL_Surface* DecodeBytes(const std::string& bytes) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return rw ? IMG_Load_RW(rw, 1) : nullptr;
+}
+
 }  // namespace
 
 ArtLibrary::ArtLibrary() : root_("assets/art") {}
@@ -48,7 +66,7 @@ void ArtLibrary::SetRoot(std::string folder) {
   infos_.clear();
 }
 
-std::optional<ArtInfo> ArtLibrary::Probe(const std::string& name) const {
+std::optional<ArtInfo> ArtLibrary::Probe(const std::string& name) {
   namespace fs = std::filesystem;
   if (!IsSafeName(name)) return std::nullopt;
   std::vector<std::string> candidates;
@@ -65,11 +83,21 @@ std::optional<ArtInfo> ArtLibrary::Probe(const std::string& name) const {
     ArtInfo info;
     info.path = p.string();
     info.vector = EndsWith(c, ".svg");
-    SDL_Surface* s = IMG_Load(info.path.c_str());
+    const std::optional<std::string> bytes = ReadFile(info.path);
+    if (!bytes) continue;
+    // Measuring an SVG means drawing it whole: the size of these very bytes is kept.
+    const uint64_t hash = ArtDiskCache::HashBytes(bytes->data(), bytes->size());
+    if (const std::optional<ArtDiskCache::Size> known = cache_.FindSize(hash)) {
+      info.width = known->width;
+      info.height = known->height;
+      return info;
+    }
+    SDL_Surface* s = DecodeBytes(*bytes);
     if (!s) continue;
     info.width = s->w;
     info.height = s->h;
     SDL_FreeSurface(s);
+    cache_.StoreSize(hash, {info.width, info.height});
     return info;
   }
   return std::nullopt;
@@ -97,10 +125,38 @@ SDL_Surface* ArtLibrary::Rasterize(const std::string& name, int width, int heigh
   if (!info) return nullptr;
   SDL_Surface* surface = nullptr;
   if (info->vector) {
-    SDL_RWops* rw = SDL_RWFromFile(info->path.c_str(), "rb");
-    if (rw) {
-      surface = IMG_LoadSizedSVG_RW(rw, std::max(1, width), std::max(1, height));
-      SDL_RWclose(rw);
+    width = std::max(1, width);
+    height = std::max(1, height);
+    // The file is read again, so an edit since it was measured is drawn, never an old raster.
+    const std::optional<std::string> bytes = ReadFile(info->path);
+    const uint64_t hash = bytes ? ArtDiskCache::HashBytes(bytes->data(), bytes->size()) : 0;
+    if (bytes) {
+      if (std::optional<ArtDiskCache::Raster> kept = cache_.FindRaster(hash, width, height)) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kept->width, kept->height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface) {
+          for (int y = 0; y < kept->height; ++y)
+            std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                        kept->rgba.data() + static_cast<size_t>(y) * kept->width * 4,
+                        static_cast<size_t>(kept->width) * 4);
+          return surface;
+        }
+      }
+      SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+      if (rw) {
+        surface = ToRgba(IMG_LoadSizedSVG_RW(rw, width, height));
+        SDL_RWclose(rw);
+      }
+      if (surface && cache_.enabled()) {
+        ArtDiskCache::Raster raster{surface->w, surface->h, {}};
+        raster.rgba.resize(static_cast<size_t>(surface->w) * surface->h * 4);
+        SDL_LockSurface(surface);
+        for (int y = 0; y < surface->h; ++y)
+          std::memcpy(raster.rgba.data() + static_cast<size_t>(y) * surface->w * 4,
+                      static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                      static_cast<size_t>(surface->w) * 4);
+        SDL_UnlockSurface(surface);
+        cache_.StoreRaster(hash, width, height, raster);
+      }
     }
   } else {
     surface = IMG_Load(info->path.c_str());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Singleton.h"
+#include "engine/render/ArtDiskCache.h"
 #include "engine/render/Sprite.h"
 
 struct SDL_Surface;
@@ -38,6 +39,9 @@ class ArtLibrary : public Singleton<ArtLibrary> {
 
   void SetRoot(std::string folder);
   const std::string& root() const { return root_; }
+  // Where measured sizes and SVG rasters are kept between runs; empty keeps nothing.
+  void SetCacheFolder(std::string folder) { cache_.SetFolder(std::move(folder)); }
+  const ArtDiskCache& cache() const { return cache_; }
 
   // Resolves a name; nullptr when the file is not there (logged once per name).
   const ArtInfo* Find(const std::string& name);
@@ -60,9 +64,10 @@ class ArtLibrary : public Singleton<ArtLibrary> {
   void ReportOnce(const std::string& key, const std::string& message);
 
  private:
-  std::optional<ArtInfo> Probe(const std::string& name) const;
+  std::optional<ArtInfo> Probe(const std::string& name);
 
   std::string root_;
+  ArtDiskCache cache_;
   std::map<std::string, std::optional<ArtInfo>> infos_;
   std::map<std::string, SpriteDefaults> defaults_;
   std::map<std::string, Sprite> inline_;

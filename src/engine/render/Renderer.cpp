@@ -103,7 +103,9 @@ void Renderer::HandleEvent(const SDL_Event& event) {
 
 void Renderer::OnRender(float interpolation) {
   drewThisFrame_ = false;
-  if (!enabled_) return;
+  const bool requested = drawRequested_;
+  drawRequested_ = false;
+  if (!enabled_ && !requested) return;
   Draw(interpolation);
 }
 
@@ -164,6 +166,7 @@ void Renderer::Draw(float interpolation) {
   EnsureTarget();
   if (!sdl_) return;
   ++frames_;
+  drawnAtFrame_ = world_.time().frameCount;
   sprites_->SetFrame(frames_);
   textures_->SetFrame(frames_);
 

@@ -59,6 +59,11 @@ class Renderer : public ISystem {
   // Off: frames are not drawn (a simulation-only run); captures keep the last frame drawn.
   void SetRenderingEnabled(bool on) { enabled_ = on; }
   bool renderingEnabled() const { return enabled_; }
+  // Draws the coming frame at its usual point even with rendering off (a headless run draws only the
+  // frame it captures, exactly as it would have been drawn every frame).
+  void RequestDraw() { drawRequested_ = true; }
+  // True when the frame on the target is the one the world ran last (or was drawn after it).
+  bool DrewLatestFrame() const { return frames_ > 0 && drawnAtFrame_ + 1 >= world_.time().frameCount; }
   void SetPresentAtFrameEnd(bool on) { present_ = on; }
   void SetPoseInterpolator(PoseInterpolator fn) { interpolator_ = std::move(fn); }
   void AddLayer(std::unique_ptr<RenderLayer> layer) { layers_.push_back(std::move(layer)); }
@@ -110,7 +115,9 @@ class Renderer : public ISystem {
   bool enabled_ = true;
   bool present_ = true;
   bool drewThisFrame_ = false;
+  bool drawRequested_ = false;
   int64_t frames_ = 0;
+  int64_t drawnAtFrame_ = -1;  // the world's frame count when last drawn
   int64_t generation_ = 0;
   RenderStats stats_;
   std::vector<Item> items_;

@@ -168,6 +168,9 @@ void InstallGameSystems(engine::World& world, engine::AppContext& context) {
   }
   engine::ArtLibrary::Instance().SetRoot(folders.art);
   if (context.window) SetWindowIcon(context.window, folders.art);
+  // Measured and rasterised art is kept here between runs (keyed by each file's content).
+  engine::ArtLibrary::Instance().SetCacheFolder(
+      (std::filesystem::path(folders.persistentData) / "cache" / "art").string());
 
   // The one fatal start-up condition: Load has logged why.
   GameInfoLoadResult settings = GameInfo::Load(folders.settingsFile);
@@ -224,8 +227,9 @@ void InstallGameSystems(engine::World& world, engine::AppContext& context) {
 
   const bool headless = context.headless;
   context.capture = [renderer, headless](const std::string& path) {
-    // A window's frame is gone once presented: draw it again before reading it back.
-    if (!headless || renderer->framesDrawn() == 0) renderer->DrawNow();
+    // A window's frame is gone once presented, and a headless run draws only the frames it keeps:
+    // draw it now unless the last frame is on the target.
+    if (!headless || !renderer->DrewLatestFrame()) renderer->DrawNow();
     return renderer->SaveCapture(path);
   };
   auto reportedNoCamera = std::make_shared<bool>(false);

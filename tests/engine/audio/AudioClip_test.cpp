@@ -150,3 +150,36 @@ TEST(AudioClip, SilentClipIsTrackedForItsLength) {
 }
 
 }  // namespace
+
+namespace {
+
+// Start-up does not wait for every sound: the first frame is shown, then the clips are decoded a few
+// a frame, and one played before its turn is decoded as it plays.
+TEST(AudioClip, ClipsLoadedWithTheDeviceOpenAreDecodedOverTheFramesAfterTheFirst) {
+  TempFolder folder;
+  if (capshot::test::WriteOgg(folder, "probe.ogg", 0.1).empty()) GTEST_SKIP() << "sox is not installed";
+  LogCapture log;
+  engine::World world;
+  auto& audio = world.AddSystem(std::make_unique<engine::AudioSystem>(world, Dummy()));
+  ASSERT_TRUE(audio.deviceOpen());
+  std::vector<std::shared_ptr<AudioClip>> clips;
+  for (int i = 0; i < 6; ++i)
+    clips.push_back(
+        AudioClip::LoadUncached(capshot::test::WriteOgg(folder, "c" + std::to_string(i) + ".ogg", 0.1)));
+  EXPECT_EQ(audio.pendingDecodes(), 6u);
+  world.RunFrame(1.0 / 60);
+  EXPECT_EQ(audio.pendingDecodes(), 6u);
+
+  auto* source = world.scene().CreateObject("last")->AddComponent<engine::AudioSource>();
+  source->SetClip(clips.back());
+  source->Play();
+  ASSERT_EQ(audio.playing().size(), 1u);
+  EXPECT_TRUE(audio.playing()[0].audible);
+
+  world.RunFrames(2, 1.0 / 60);
+  EXPECT_EQ(audio.pendingDecodes(), 0u);
+  for (const auto& clip : clips) EXPECT_TRUE(clip->valid());
+  EXPECT_EQ(log.ErrorCount(), 0u);
+}
+
+}  // namespace
