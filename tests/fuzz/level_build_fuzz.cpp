@@ -14,7 +14,7 @@ namespace {
 // beside them are the shipped ones, so bottles get their real shapes.
 std::filesystem::path Assets() {
   const std::filesystem::path shipped = std::filesystem::path(CAPSHOT_SOURCE_DIR) / "assets";
-  const std::filesystem::path assets = capshot::fuzz::ScratchFolder() / "streaming";
+  std::filesystem::path assets = capshot::fuzz::ScratchFolder() / "streaming";
   std::filesystem::copy(
       shipped / "streaming", assets,
       std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
@@ -25,7 +25,7 @@ std::filesystem::path Assets() {
 
 std::filesystem::path OfflineSettings() {
   // The shipped settings with the network reported down, so no input waits on a backend.
-  const std::filesystem::path file = capshot::fuzz::ScratchFolder() / "settings.json";
+  std::filesystem::path file = capshot::fuzz::ScratchFolder() / "settings.json";
   capshot::fuzz::WriteFile(
       file, R"({"bundleId":"co.tarvock.capshot","apiURL":"aHR0cDovLzEyNy4wLjAuMTo5Lw==",)"
             R"("buildNumber":"1","buildVersion":"0.1.0","currencyPrivateKey":"fuzzkey0123456789a",)"

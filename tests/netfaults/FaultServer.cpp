@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 namespace capshot::test {
@@ -28,6 +29,14 @@ sockaddr_in Loopback(int port) {
   return address;
 }
 
+// Binding loopback to a free port does not fail on a working machine; if it does, the tests would all
+// talk to port 0, so stop here with the reason.
+void BindOrStop(int fd, sockaddr_in address) {
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) return;
+  std::perror("FaultServer: cannot bind a loopback port");
+  std::abort();
+}
+
 int BoundPort(int fd) {
   sockaddr_in address{};
   socklen_t length = sizeof(address);
@@ -38,8 +47,7 @@ int BoundPort(int fd) {
 // A loopback port that was free a moment ago and has nobody listening now.
 int FreePort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address = Loopback(0);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  BindOrStop(fd, Loopback(0));
   const int port = BoundPort(fd);
   ::close(fd);
   return port;
@@ -98,8 +106,7 @@ FaultServer::FaultServer(Fault fault) : fault_(fault) {
   listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   int yes = 1;
   ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-  sockaddr_in address = Loopback(0);
-  ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  BindOrStop(listenFd_, Loopback(0));
   port_ = BoundPort(listenFd_);
   if (fault_ == Fault::BlackHole) {
     // A backlog of 0 and nobody accepting: once our own connections fill the queue, the kernel drops

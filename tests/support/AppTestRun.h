@@ -35,7 +35,7 @@ inline engine::CommandLine HeadlessCommandLine(const TempDir& dir) {
 }
 
 inline std::string WriteText(const TempDir& dir, const std::string& name, const std::string& text) {
-  const std::string path = dir.File(name);
+  std::string path = dir.File(name);
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }

@@ -187,7 +187,7 @@ std::unique_ptr<httplib::Server> BackendServer::MakeServer() {
     res.set_content(ErrorReply(res.status, reason).body, "application/json");
     return httplib::Server::HandlerResponse::Handled;
   }));
-  server->set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+  server->set_exception_handler([](const httplib::Request& req, httplib::Response& res, const std::exception_ptr& ep) {
     std::string what = "unknown";
     try {
       if (ep) std::rethrow_exception(ep);

@@ -5,6 +5,7 @@
 // existing file matches the JSON (0) or not (1). Unknown or mistyped members are errors, so a typo in
 // the JSON cannot silently ship the default value.
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -57,7 +58,7 @@ bool ReadText(const std::string& path, std::string& text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   bool check = false;
   if (!args.empty() && args.front() == "--check") {
@@ -113,4 +114,14 @@ int main(int argc, char** argv) {
   }
   std::cout << "wrote " << binPath << " (" << bytes.size() << " bytes)\n";
   return 0;
+}
+
+int main(int argc, char** argv) {
+  // A file that cannot be read or written ends the run with its reason rather than an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "configgen: " << e.what() << "\n";
+    return 2;
+  }
 }

@@ -7,7 +7,9 @@
 // code is 0 when every sheet was written and no art was missing, 1 otherwise; the files written are
 // listed on stdout, problems on stderr.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -49,8 +51,8 @@ engine::Color Hex(const char* hex) {
 class Sheet {
  public:
   Sheet(const Options& options, engine::Rect view, float pixelsPerUnit, engine::Color background) {
-    world_.screen() = {static_cast<int>(view.width * pixelsPerUnit + 0.5f),
-                       static_cast<int>(view.height * pixelsPerUnit + 0.5f)};
+    world_.screen() = {static_cast<int>(std::lround(view.width * pixelsPerUnit)),
+                       static_cast<int>(std::lround(view.height * pixelsPerUnit))};
     engine::ArtLibrary::Instance().SetRoot(options.art);
     renderer_ = &engine::InstallHeadlessGraphics(world_).renderer;
     engine::GameObject* cam = world_.scene().CreateObject("Main Camera");
@@ -285,7 +287,7 @@ int Usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -293,12 +295,10 @@ int main(int argc, char** argv) {
       o.art = argv[++i];
     else if (a == "--catalogue" && i + 1 < argc)
       o.catalogue = argv[++i];
-    else if (a == "-h" || a == "--help")
-      return Usage();
-    else if (o.out.empty() && a.rfind("--", 0) != 0)
+    else if (o.out.empty() && a.rfind('-', 0) != 0)
       o.out = a;
     else
-      return Usage();
+      return Usage();  // -h, --help and anything unknown
   }
   if (o.out.empty()) return Usage();
   std::error_code ec;
@@ -334,4 +334,14 @@ int main(int argc, char** argv) {
   for (const auto& path : g_written) std::printf("%s\n", path.c_str());
   if (g_errors) std::fprintf(stderr, "%d problem(s)\n", g_errors);
   return g_errors ? 1 : 0;
+}
+
+int main(int argc, char** argv) {
+  // A file that cannot be read or written ends the run with its reason rather than an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gallery: %s\n", e.what());
+    return 1;
+  }
 }

@@ -171,7 +171,7 @@ std::string ToScript(const SearchResult& result, double visibleAt) {
 std::string Describe(const SearchResult& r) {
   std::ostringstream out;
   out << "level " << r.level << ": " << (r.passed ? "passed" : "NOT PASSED") << " after " << r.attempts
-      << " attempts; random taps pass " << static_cast<int>(r.randomPassShare * 100 + 0.5) << "%";
+      << " attempts; random taps pass " << std::lround(r.randomPassShare * 100) << "%";
   if (r.proven) {
     out << "; plan " << FormatPlan(r.winning) << " (taps at";
     for (double t : r.winningResult.tapTimes) out << " " << std::round(t * 100) / 100 << "s";

@@ -119,20 +119,16 @@ class TreeWriter {
 
   template <class M>
   static nlohmann::ordered_json Value(const M& value) {
-    if constexpr (std::is_same_v<M, bool>) {
-      return value;
+    if constexpr (std::is_integral_v<M> || std::is_same_v<M, std::string>) {
+      return value;  // bool included: it keeps its JSON form
     } else if constexpr (std::is_enum_v<M>) {
       return static_cast<std::underlying_type_t<M>>(value);
-    } else if constexpr (std::is_integral_v<M>) {
-      return value;
     } else if constexpr (std::is_same_v<M, float>) {
       if (!std::isfinite(value)) return nullptr;
       return *ParseDoubleText(FloatText(value));
     } else if constexpr (std::is_floating_point_v<M>) {
       if (!std::isfinite(value)) return nullptr;
       return static_cast<double>(value);
-    } else if constexpr (std::is_same_v<M, std::string>) {
-      return value;
     } else if constexpr (detail::IsVector<M>::value) {
       nlohmann::ordered_json list = nlohmann::ordered_json::array();
       for (const auto& element : value)

@@ -175,7 +175,7 @@ bool PrivateFile::Delete(const std::string& path) {
 std::string PrivateFile::KeepAside(const std::string& path) {
   if (!Exists(path)) return "";
   for (int n = 1; n <= 9; ++n) {
-    const std::string backup = path + "_backup" + (n == 1 ? std::string() : std::to_string(n));
+    std::string backup = path + "_backup" + (n == 1 ? std::string() : std::to_string(n));
     std::error_code ec;
     if (std::filesystem::exists(backup, ec)) continue;
     std::filesystem::rename(path, backup, ec);

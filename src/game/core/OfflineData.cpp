@@ -69,7 +69,7 @@ void OfflineData::DeleteKey(const std::string& key) {
 
 std::string OfflineData::KeepAside(const std::string& backupKey, const std::string& rawText) {
   for (int n = 1; n <= 1000; ++n) {
-    const std::string key = n == 1 ? backupKey : backupKey + std::to_string(n);
+    std::string key = n == 1 ? backupKey : backupKey + std::to_string(n);
     if (!Prefs().HasKey(key)) return Prefs().SetString(key, rawText) ? key : std::string();
     // The same text kept on an earlier start: nothing new to keep.
     if (Prefs().TypeOf(key) == engine::PreferenceType::String && Prefs().GetString(key) == rawText) return key;

@@ -37,7 +37,7 @@ bool Utils::DeleteSaveFile(const std::string& fileName) {
   return true;
 }
 
-nlohmann::json Utils::Envelope(const std::string& type, nlohmann::ordered_json record) {
+nlohmann::json Utils::Envelope(const std::string& type, const nlohmann::ordered_json& record) {
   // The type travels with the record, so a file of another record is refused rather than misread.
   // Text read from a damaged file may hold bytes that are not UTF-8; they become U+FFFD, so the record
   // stays saveable rather than failing every later save.

@@ -96,7 +96,7 @@ class Utils {
   static std::string SaveFilePath(const std::string& fileName);
   static std::string StreamingAssetsPath();
   static engine::Task ReadStreamingBytes(std::string path, std::function<void(engine::HttpResponse&&)> done);
-  static nlohmann::json Envelope(const std::string& type, nlohmann::ordered_json record);
+  static nlohmann::json Envelope(const std::string& type, const nlohmann::ordered_json& record);
   static const nlohmann::json& OpenEnvelope(const nlohmann::json& envelope, const std::string& type);
 };
 

@@ -111,8 +111,9 @@ std::optional<int> CurrencyManager::ParseBalance(const std::string& stored) cons
   std::optional<std::string> number = Decode(stored);
   if (!number || number->empty()) return std::nullopt;
   int value = 0;
-  const char* begin = number->data();
-  const char* end = begin + number->size();
+  const std::string& digits = *number;
+  const char* begin = digits.data();
+  const char* end = begin + digits.size();
   auto [ptr, ec] = std::from_chars(begin, end, value);
   if (ec != std::errc() || ptr != end) return std::nullopt;
   return value;

@@ -67,7 +67,7 @@ void DeviceInfo::EnsureFacts() {
   platform_ = kPlatform;
 }
 
-void DeviceInfo::Init(std::function<void()> callback) {
+void DeviceInfo::Init(const std::function<void()>& callback) {
   if (isInitialized_) return;
   isInitialized_ = true;
   EnsureFacts();

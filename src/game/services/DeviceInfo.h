@@ -25,7 +25,7 @@ class DeviceInfo : public engine::Singleton<DeviceInfo> {
 
   // Gathers the facts and calls back once the advertising identifier is known. Only the first call
   // does anything; later calls return at once and never call back.
-  void Init(std::function<void()> callback);
+  void Init(const std::function<void()>& callback);
   // One authentication request (frame task). Calls back with the resulting TKUID, possibly empty. While
   // one is in flight, another ends at once without calling back.
   engine::Task RequestingTKUID(GameInfo gameInfo, std::function<void(const std::string&)> callback = {});

@@ -103,7 +103,7 @@ void TrackingManager::SetTKUID(const std::string& uid) {
   StartCheckSendEvents(true);
 }
 
-void TrackingManager::FBAppActive(std::function<void()> callback) {
+void TrackingManager::FBAppActive(const std::function<void()>& callback) {
   platform::ISocialAnalytics& social = platform::SocialAnalytics::Get();
   if (social.IsInitialized()) {
     social.ActivateApp();

@@ -48,7 +48,7 @@ class TrackingManager : public engine::SingletonPersistentAutoCreate<TrackingMan
   void SetTKUID(const std::string& uid);
   void SetCFGID(const std::string& cfgId) { cfgId_ = cfgId; }
   // Tells the social SDK the app is active (initialising it first when nobody has), then runs callback.
-  void FBAppActive(std::function<void()> callback = {});
+  void FBAppActive(const std::function<void()>& callback = {});
   // A full batch (or forceSendAll) starts a sending run; a short queue waits WAITING_TIME first.
   void StartCheckSendEvents(bool forceSendAll = false);
   // Writes the queue to TRACKING_SAVE, or deletes the file when the queue is empty.

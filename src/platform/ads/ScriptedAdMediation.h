@@ -89,10 +89,8 @@ class ScriptedAdMediation : public AdMediationBase {
 
   bool bannerLoaded_ = false;
   bool bannerWanted_ = false;
-  bool bannerLoading_ = false;
   BannerPosition bannerPosition_ = BannerPosition::Bottom;
   bool interstitialReady_ = false;
-  bool interstitialLoading_ = false;
   bool rewardedAvailable_ = false;
   Showing showing_ = Showing::None;
   unsigned showCount_ = 0;  // tells an automatic close from a show that already ended

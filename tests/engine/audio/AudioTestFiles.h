@@ -68,14 +68,14 @@ inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& byte
 
 inline std::string WriteWav(const TempFolder& folder, const std::string& name, double seconds, int rate = 22050,
                             int channels = 1) {
-  const std::string path = folder.File(name);
+  std::string path = folder.File(name);
   WriteBytes(path, MakeWav(seconds, rate, channels));
   return path;
 }
 
 // An Ogg Vorbis tone made by sox; empty when sox is not installed.
 inline std::string WriteOgg(const TempFolder& folder, const std::string& name, double seconds) {
-  const std::string path = folder.File(name);
+  std::string path = folder.File(name);
   const std::string command = "sox -q -n -r 22050 -c 1 '" + path + "' synth " + std::to_string(seconds) +
                               " sine 440 >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0 || !std::filesystem::exists(path)) return {};

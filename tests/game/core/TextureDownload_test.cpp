@@ -60,8 +60,8 @@ std::string JpegBytes(const std::filesystem::path& scratch, int width, int heigh
 // The bytes of a PNG with its IHDR saying width x height (the CRC is not checked before decoding).
 std::string PngClaiming(std::string png, std::uint32_t width, std::uint32_t height) {
   for (int i = 0; i < 4; ++i) {
-    png[static_cast<size_t>(16 + i)] = static_cast<char>(width >> (24 - 8 * i));
-    png[static_cast<size_t>(20 + i)] = static_cast<char>(height >> (24 - 8 * i));
+    png[16 + static_cast<size_t>(i)] = static_cast<char>(width >> (24 - 8 * i));
+    png[20 + static_cast<size_t>(i)] = static_cast<char>(height >> (24 - 8 * i));
   }
   return png;
 }
@@ -299,7 +299,7 @@ TEST_F(TextureDownloadTest, HeadersThatSayNothingSureAreNotPictures) {
       {"a JPEG segment longer than the file", jpegRunOff},
       {"a JPEG without a marker", jpegNoMarker},
       {"a JPEG of zero height", jpegZeroHeight},
-      {"a GIF", "GIF89a\x04\x00\x03\x00"},
+      {"a GIF", std::string("GIF89a\x04\x00\x03\x00", 10)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -348,7 +348,8 @@ TEST_F(TextureDownloadTest, APictureWhoseRequesterIsGoneIsNeverHandedOver) {
   engine::GameObject* requester = game->scene().CreateObject("ProfilePicture");
   auto* owner = requester->AddComponent<Requester>();
   int calls = 0;
-  owner->StartTask(Utils::GetTextureFromURL(server_.Base() + "good.png", [&calls](Texture2D) { ++calls; }));
+  owner->StartTask(
+      Utils::GetTextureFromURL(server_.Base() + "good.png", [&calls](const Texture2D&) { ++calls; }));
   game->scene().Destroy(requester);
   test::PumpUntil(
       game.world(), [] { return false; }, 0.5);

@@ -26,7 +26,7 @@ class TokenEnvironment {
   std::string saved_;
 };
 
-bool Parse(std::vector<std::string> args, backend::CommandLine& out, std::string& error) {
+bool Parse(const std::vector<std::string>& args, backend::CommandLine& out, std::string& error) {
   return backend::ParseCommandLine(args, out, error);
 }
 
