@@ -13,11 +13,11 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ArtLibrary.h"
 #include "game/levels/LoadLevelManager.h"
+#include "game/levels/PhysicLookup.h"
 #include "game/objects/BaseBottle.h"
 #include "game/objects/ForceController.h"
-#include "game/levels/PhysicLookup.h"
-#include "game/objects/StarObject.h"
 #include "game/objects/LevelReport.h"
+#include "game/objects/StarObject.h"
 #include "game/templates/BottleTemplates.h"
 #include "game/templates/PickupTemplates.h"
 

@@ -17,8 +17,7 @@ void BM_HeadlessAttemptLevel20(benchmark::State& state) {
     simulated += result.seconds;
     passed += result.passed ? 1 : 0;
   }
-  state.counters["simulated_s_per_wall_s"] =
-      benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.counters["simulated_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
   // Identical taps on a freshly loaded level: every attempt ends alike, so this reads 1 or 0.
   state.counters["passed_share"] = passed / static_cast<double>(state.iterations());
 }

@@ -23,7 +23,8 @@ void BM_HeadlessFrame200Sprites(benchmark::State& state) {
   auto gradient = engine::Material::Gradient({1, 1, 1, 1}, {0.4f, 0.6f, 1, 1});
   for (int i = 0; i < 200; ++i) {
     engine::GameObject* o = world.scene().CreateObject("sprite" + std::to_string(i));
-    o->transform().SetPosition({-3.0f + static_cast<float>(i % 20) * 0.3f, -5.0f + static_cast<float>(i / 20), 0});
+    o->transform().SetPosition(
+        {-3.0f + static_cast<float>(i % 20) * 0.3f, -5.0f + static_cast<float>(i / 20), 0});
     if (rotated) o->transform().SetRotationZ(static_cast<float>(i * 7 % 360));
     auto* sr = o->AddComponent<engine::SpriteRenderer>();
     sr->SetSprite(engine::Sprite::FromImage(picture));
@@ -33,7 +34,8 @@ void BM_HeadlessFrame200Sprites(benchmark::State& state) {
   }
   world.RunFrame(1.0 / 60);
   for (auto _ : state) world.RunFrame(1.0 / 60);
-  state.SetLabel(std::string(rendering ? "rendering on" : "rendering off") + (rotated ? ", rotated" : ", upright"));
+  state.SetLabel(std::string(rendering ? "rendering on" : "rendering off") +
+                 (rotated ? ", rotated" : ", upright"));
 }
 // Args: rendering on/off, sprites rotated (triangles) or upright (plain copies where possible).
 BENCHMARK(BM_HeadlessFrame200Sprites)

@@ -16,7 +16,8 @@ Snapshot AfterPass(const Snapshot& before, int level, int pickups) {
   Snapshot after = before;
   const int count = static_cast<int>(after.stars.size());
   const auto index = static_cast<size_t>(level - 1);
-  if (level >= 1 && level <= count) after.stars[index] = std::max(after.stars[index], std::clamp(pickups, 0, 3));
+  if (level >= 1 && level <= count)
+    after.stars[index] = std::max(after.stars[index], std::clamp(pickups, 0, 3));
   if (level >= 0 && level < count) after.stars[index + 1] = std::max(after.stars[index + 1], 0);
   if (level < count) {
     after.pointer = level + 1;
@@ -31,16 +32,22 @@ Snapshot AfterPass(const Snapshot& before, int level, int pickups) {
   return after;
 }
 
-bool SameProgress(const Snapshot& a, const Snapshot& b) { return a.pointer == b.pointer && a.stars == b.stars; }
+bool SameProgress(const Snapshot& a, const Snapshot& b) {
+  return a.pointer == b.pointer && a.stars == b.stars;
+}
 
 }  // namespace
 
 const char* Name(Verdict v) {
   switch (v) {
-    case Verdict::Ok: return "ok";
-    case Verdict::Lost: return "lost";
-    case Verdict::Doubled: return "doubled";
-    case Verdict::Torn: return "torn";
+    case Verdict::Ok:
+      return "ok";
+    case Verdict::Lost:
+      return "lost";
+    case Verdict::Doubled:
+      return "doubled";
+    case Verdict::Torn:
+      return "torn";
   }
   return "?";
 }
@@ -82,7 +89,8 @@ bool AckModel::Take(const std::string& line, std::string& why) {
   }
   if (word == "pass") {
     int level = 0;
-    if (std::sscanf(rest.c_str(), "%d %d", &level, &passStars_) != 2 || level != level_ || flight_ != Flight::Play) {
+    if (std::sscanf(rest.c_str(), "%d %d", &level, &passStars_) != 2 || level != level_ ||
+        flight_ != Flight::Play) {
       why = "unexpected '" + line + "'";
       return false;
     }
@@ -182,7 +190,8 @@ Judgement AckModel::JudgePlay(const Snapshot& found) const {
     const Snapshot after = AfterPass(a, level_, passStars_);
     if (SameProgress(found, after)) return {Verdict::Ok, {}, true};
     if (found.stars == after.stars && found.pointer == a.pointer)
-      return {Verdict::Torn, "level " + std::to_string(level_) + " is stored as passed with the pointer still on it"};
+      return {Verdict::Torn,
+              "level " + std::to_string(level_) + " is stored as passed with the pointer still on it"};
     if (found.pointer == after.pointer && found.stars == a.stars)
       return {Verdict::Torn, "the pointer moved past level " + std::to_string(level_) + " without its pass"};
   }

@@ -38,9 +38,9 @@ class AckModel {
   std::optional<StoredState> stored_;
   std::optional<Snapshot> acked_;
   Flight flight_ = Flight::None;
-  int level_ = 0;        // the level in play
-  int passStars_ = 0;    // its pickups when it passed
-  Snapshot expected_;    // the state after the free gems or the pack in flight
+  int level_ = 0;      // the level in play
+  int passStars_ = 0;  // its pickups when it passed
+  Snapshot expected_;  // the state after the free gems or the pack in flight
 };
 
 }  // namespace capshot::killtest

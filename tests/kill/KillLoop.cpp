@@ -51,9 +51,9 @@ class ChildProcess {
       close(out[0]);
       close(out[1]);
       const std::string seedText = std::to_string(seed);
-      std::vector<const char*> argv = {o.child.c_str(), "--assets", o.assets.c_str(), "--config", o.config.c_str(),
-                                       "--data-dir", dataDir.c_str(), "--plans", o.plans.c_str(), "--seed",
-                                       seedText.c_str(), nullptr};
+      std::vector<const char*> argv = {o.child.c_str(),  "--assets",   o.assets.c_str(), "--config",
+                                       o.config.c_str(), "--data-dir", dataDir.c_str(),  "--plans",
+                                       o.plans.c_str(),  "--seed",     seedText.c_str(), nullptr};
       setenv("SDL_VIDEODRIVER", "dummy", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       execv(o.child.c_str(), const_cast<char* const*>(argv.data()));
@@ -137,10 +137,11 @@ class ChildProcess {
 
 std::string Figures::Summary() const {
   std::ostringstream out;
-  out << "kills " << kills << ", restarts " << restarts << ", data folders " << folders << ", integrity failures "
-      << integrityFailures << ", lost acks " << lost << ", doubled acks " << doubled << ", torn saves " << torn
-      << ", broken runs " << brokenRuns << "; acknowledged: " << levelAcks << " level passes, " << packAcks
-      << " star packs, " << freeAcks << " free gems, " << gemAcks << " gem pickups; " << landedInFlight
+  out << "kills " << kills << ", restarts " << restarts << ", data folders " << folders
+      << ", integrity failures " << integrityFailures << ", lost acks " << lost << ", doubled acks "
+      << doubled << ", torn saves " << torn << ", broken runs " << brokenRuns
+      << "; acknowledged: " << levelAcks << " level passes, " << packAcks << " star packs, " << freeAcks
+      << " free gems, " << gemAcks << " gem pickups; " << landedInFlight
       << " kills landed between a save and its acknowledgement; " << seconds << " s";
   return out.str();
 }
@@ -159,8 +160,9 @@ Figures RunKillLoop(const LoopOptions& o) {
   double bootSeconds = 0;
   const auto fail = [&](int& counter, const std::string& what) {
     ++counter;
-    figures.failures.push_back("kill " + std::to_string(figures.kills) + " (folder " + std::to_string(figures.folders) +
-                               ", life " + std::to_string(lifeInFolder) + "): " + what);
+    figures.failures.push_back("kill " + std::to_string(figures.kills) + " (folder " +
+                               std::to_string(figures.folders) + ", life " + std::to_string(lifeInFolder) +
+                               "): " + what);
   };
 
   while (figures.kills < o.kills) {
@@ -188,15 +190,18 @@ Figures RunKillLoop(const LoopOptions& o) {
         fail(figures.brokenRuns, "the child did not start");
         break;
       }
-      const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                               std::chrono::duration<double>(byLine ? (bootSeconds > 0 ? 2 * (bootSeconds + o.maxLifeSeconds) : 10.0) : life));
+      const auto deadline =
+          Clock::now() +
+          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+              byLine ? (bootSeconds > 0 ? 2 * (bootSeconds + o.maxLifeSeconds) : 10.0) : life));
       child.ReadUntil(deadline, lineLimit, afterLine, lived);
       child.Kill(lived);
       if (child.BootSeconds()) bootSeconds = std::max(bootSeconds, *child.BootSeconds());
     }
     ++figures.kills;
     if (lived.endedByItself)
-      fail(figures.brokenRuns, "the child ended by itself (status " + std::to_string(lived.status) + "): " + Tail(log));
+      fail(figures.brokenRuns,
+           "the child ended by itself (status " + std::to_string(lived.status) + "): " + Tail(log));
 
     bool protocolOk = true;
     for (const std::string& line : lived.lines) {
@@ -222,10 +227,17 @@ Figures RunKillLoop(const LoopOptions& o) {
         const Judgement j = model.Judge(stored.snapshot);
         if (j.inFlightLanded) ++figures.landedInFlight;
         switch (j.verdict) {
-          case Verdict::Ok: break;
-          case Verdict::Lost: fail(figures.lost, j.detail); break;
-          case Verdict::Doubled: fail(figures.doubled, j.detail); break;
-          case Verdict::Torn: fail(figures.torn, j.detail); break;
+          case Verdict::Ok:
+            break;
+          case Verdict::Lost:
+            fail(figures.lost, j.detail);
+            break;
+          case Verdict::Doubled:
+            fail(figures.doubled, j.detail);
+            break;
+          case Verdict::Torn:
+            fail(figures.torn, j.detail);
+            break;
         }
       }
     } else if (model.HasAck()) {

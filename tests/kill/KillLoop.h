@@ -7,11 +7,11 @@
 namespace capshot::killtest {
 
 struct LoopOptions {
-  std::string child;         // the child program
-  std::string assets;        // streaming assets
-  std::string config;        // settings file (holds the currency key)
-  std::string plans;         // levelcheck's plan lines
-  std::string workDir;       // data folders are made here
+  std::string child;    // the child program
+  std::string assets;   // streaming assets
+  std::string config;   // settings file (holds the currency key)
+  std::string plans;    // levelcheck's plan lines
+  std::string workDir;  // data folders are made here
   int kills = 20;
   uint64_t seed = 1;
   int freshFolderEvery = 0;  // a new data folder after that many kills (0: one folder for the run)

@@ -2,11 +2,10 @@
 // the data before it was written, before the sync returns), for every k the save reaches. What is on
 // disk afterwards must be the state before the save or after it, never a mix.
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "engine/store/Storage.h"
 #include "game/progress/CurrencyManager.h"
@@ -67,7 +66,8 @@ TEST(SaveKilledAtEachSync, AStarPackIsStoredWholeOrNotAtAll) {
     }
     int status = 0;
     waitpid(child, &status, 0);
-    const capshot::killtest::StoredState stored = capshot::killtest::ReadStoredState(game.dir().File("data/prefs.db"), kKey);
+    const capshot::killtest::StoredState stored =
+        capshot::killtest::ReadStoredState(game.dir().File("data/prefs.db"), kKey);
     ASSERT_EQ(stored.integrity, "ok") << stored.error;
     const auto& s = stored.snapshot;
     const bool before = s.gems == 150 && s.bought == 0, after = s.gems == 50 && s.bought == 50;

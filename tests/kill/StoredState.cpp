@@ -19,7 +19,8 @@ struct Row {
 
 std::optional<Row> ReadRow(sqlite3* db, const std::string& key) {
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT type, value FROM preferences WHERE key = ?1", -1, &stmt, nullptr) != SQLITE_OK)
+  if (sqlite3_prepare_v2(db, "SELECT type, value FROM preferences WHERE key = ?1", -1, &stmt, nullptr) !=
+      SQLITE_OK)
     return std::nullopt;
   sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   std::optional<Row> row;
@@ -42,7 +43,8 @@ std::optional<int> ToInt(const std::string& text) {
 }
 
 // A balance: key Base64(prefix + kind), value Base64(prefix + decimal).
-std::optional<int> ReadBalance(sqlite3* db, const std::string& prefix, const std::string& kind, std::string& error) {
+std::optional<int> ReadBalance(sqlite3* db, const std::string& prefix, const std::string& kind,
+                               std::string& error) {
   const std::optional<Row> row = ReadRow(db, Utils::EncodeBase64(prefix + kind));
   if (!row) return 0;
   try {

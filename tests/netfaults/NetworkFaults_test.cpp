@@ -122,7 +122,9 @@ TEST_P(NetworkFaultsTest, EveryRequestEndsByItsTimeOutAsAFailureWhileFramesRunAn
   figures.fault = FaultName(fault);
   std::vector<double> frameMs;
   bool tapped = false;
-  const auto passed = [manager] { return manager->Attempt().IsShowEndGame() && manager->GetCurrentStar() >= manager->Attempt().passStar(); };
+  const auto passed = [manager] {
+    return manager->Attempt().IsShowEndGame() && manager->GetCurrentStar() >= manager->Attempt().passStar();
+  };
   const Clock::time_point start = Clock::now();
   while (Seconds(Clock::now() - start) < kCaseSeconds) {
     const double now = Seconds(Clock::now() - start);

@@ -34,8 +34,9 @@ TEST(WindowSmoke, TheGameRunsInAWindowAndSavesANonBlankScreenshot) {
       Quoted(program) + " --frames 120 --script " +
       Quoted(std::string(CAPSHOT_SOURCE_DIR) + "/tests/smoke/click.txt") + " --assets " +
       Quoted(std::string(CAPSHOT_SOURCE_DIR) + "/assets/streaming") + " --config " +
-      Quoted(std::string(CAPSHOT_SOURCE_DIR) + "/assets/config/settings.json") + " --screenshot " + Quoted(shot) +
-      " --data-dir " + Quoted(dir.File("data")) + " > " + Quoted(dir.File("log.txt")) + " 2>&1";
+      Quoted(std::string(CAPSHOT_SOURCE_DIR) + "/assets/config/settings.json") + " --screenshot " +
+      Quoted(shot) + " --data-dir " + Quoted(dir.File("data")) + " > " + Quoted(dir.File("log.txt")) +
+      " 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status)) << command;
   ASSERT_EQ(WEXITSTATUS(status), 0) << command;

@@ -81,7 +81,8 @@ class BottleScene {
     const auto* sprite = o->GetComponent<engine::SpriteRenderer>();
     record.bottleBody.scaleX = sprite->size().x;
     record.bottleBody.scaleY = sprite->size().y;
-    const auto* lidSprite = o->GetComponent<ForceController>()->_libObject->GetComponent<engine::SpriteRenderer>();
+    const auto* lidSprite =
+        o->GetComponent<ForceController>()->_libObject->GetComponent<engine::SpriteRenderer>();
     record.lid.scaleX = lidSprite->size().x;
     record.lid.scaleY = lidSprite->size().y;
     records.push_back(record);
@@ -130,7 +131,8 @@ class BottleScene {
     auto player = [&](const std::string& clip) {
       engine::GameObject* p = world().scene().CreateObject(clip, o);
       auto* source = p->AddComponent<engine::AudioSource>();
-      source->SetClip(engine::AudioClip::Load(std::string(CAPSHOT_SOURCE_DIR) + "/assets/sounds/" + clip + ".ogg"));
+      source->SetClip(
+          engine::AudioClip::Load(std::string(CAPSHOT_SOURCE_DIR) + "/assets/sounds/" + clip + ".ogg"));
       return SoundManager::Player(source);
     };
     sound->glassHit1 = player("glassHit1");

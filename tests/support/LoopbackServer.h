@@ -30,7 +30,9 @@ class LoopbackServer {
     if (thread_.joinable()) thread_.join();
   }
   // "http://127.0.0.1:PORT" followed by `path`.
-  std::string Url(const std::string& path = "") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path = "") const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
 
   httplib::Server server;
 

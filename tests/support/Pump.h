@@ -20,7 +20,8 @@ inline bool PumpUntil(engine::World& world, const std::function<bool()>& pred, d
 }
 
 // Frames paced near real time (a short sleep each), for counting frames while a request waits.
-inline bool PacedUntil(engine::World& world, const std::function<bool()>& pred, double realSeconds, int& frames) {
+inline bool PacedUntil(engine::World& world, const std::function<bool()>& pred, double realSeconds,
+                       int& frames) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
   while (!pred()) {
     if (std::chrono::steady_clock::now() > deadline) return false;

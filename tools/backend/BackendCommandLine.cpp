@@ -4,10 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "backend/UrlTools.h"
 
@@ -34,14 +33,30 @@ std::string StringMember(const json& object, const char* key) {
 const std::map<std::string, bool>& KnownFlags() {
   // flag -> takes a value
   static const std::map<std::string, bool> flags = {
-      {"--host", true},        {"--port", true},          {"--db", true},
-      {"--token", true},       {"--settings", true},      {"--config-dir", true},
-      {"--config-doc", true},  {"--promo-dir", true},     {"--public-url", true},
-      {"--prefix", true},      {"--auth-path", true},     {"--config-path", true},
-      {"--tracking-path", true}, {"--proxy-allow", true}, {"--max-body", true},
-      {"--message-lifetime-hours", true}, {"--delay-ms", true}, {"--status", true},
-      {"--status-for", true},  {"--malformed", false},    {"--refuse", false},
-      {"--admin", false},      {"--verbose", false},      {"--help", false},
+      {"--host", true},
+      {"--port", true},
+      {"--db", true},
+      {"--token", true},
+      {"--settings", true},
+      {"--config-dir", true},
+      {"--config-doc", true},
+      {"--promo-dir", true},
+      {"--public-url", true},
+      {"--prefix", true},
+      {"--auth-path", true},
+      {"--config-path", true},
+      {"--tracking-path", true},
+      {"--proxy-allow", true},
+      {"--max-body", true},
+      {"--message-lifetime-hours", true},
+      {"--delay-ms", true},
+      {"--status", true},
+      {"--status-for", true},
+      {"--malformed", false},
+      {"--refuse", false},
+      {"--admin", false},
+      {"--verbose", false},
+      {"--help", false},
       {"--no-house-promo", false},
   };
   return flags;
@@ -71,7 +86,8 @@ bool ReadSettingsFile(const std::string& path, SettingsValues& out, std::string&
       }
     }
   }
-  if (!holder || !(*holder)["tarvockToken"].is_string() || (*holder)["tarvockToken"].get<std::string>().empty()) {
+  if (!holder || !(*holder)["tarvockToken"].is_string() ||
+      (*holder)["tarvockToken"].get<std::string>().empty()) {
     error = "settings file has no \"tarvockToken\" text: " + path;
     return false;
   }

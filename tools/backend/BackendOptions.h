@@ -3,21 +3,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace backend {
 
 // Switches that make the server misbehave on purpose, so the game's failure paths can be tested.
 struct FaultSwitches {
-  int delayMs = 0;                             // wait this long before every answer
-  int forcedStatus = 0;                        // 0 = off; else every request gets this status
+  int delayMs = 0;                                // wait this long before every answer
+  int forcedStatus = 0;                           // 0 = off; else every request gets this status
   std::map<std::string, int> forcedStatusByPath;  // endpoint path (no leading "/") -> status
-  bool malformedBodies = false;                // answers carry broken JSON
-  bool refuse = false;                         // stop listening: connections are refused
+  bool malformedBodies = false;                   // answers carry broken JSON
+  bool refuse = false;                            // stop listening: connections are refused
 
   bool operator==(const FaultSwitches&) const = default;
 };
@@ -39,20 +38,20 @@ struct EndpointPaths {
 
 struct BackendOptions {
   std::string host = "127.0.0.1";
-  int port = 0;                       // 0 = any free port
-  std::string dbPath;                 // SQLite file; created when missing
-  std::string token;                  // value of the "Tarvock-Token" header; required
-  std::string configDir;              // configuration documents (top-level files)
-  std::string configDocument;         // document to name; empty = "<bundleId>.json", then "config.json"
-  std::string promoDir;               // promo.json and its pictures; empty = <configDir>/promo
-  std::string publicUrl;              // origin the game reaches us by; empty = the bound address
-  std::string apiPrefix = "/";        // path of the base URL; endpoint paths follow it directly
+  int port = 0;                 // 0 = any free port
+  std::string dbPath;           // SQLite file; created when missing
+  std::string token;            // value of the "Tarvock-Token" header; required
+  std::string configDir;        // configuration documents (top-level files)
+  std::string configDocument;   // document to name; empty = "<bundleId>.json", then "config.json"
+  std::string promoDir;         // promo.json and its pictures; empty = <configDir>/promo
+  std::string publicUrl;        // origin the game reaches us by; empty = the bound address
+  std::string apiPrefix = "/";  // path of the base URL; endpoint paths follow it directly
   EndpointPaths paths;
   std::vector<std::string> proxyAllowedHosts;  // "host" or "host:port" the proxy may fetch from
   std::size_t maxBodyBytes = 64 * 1024;
   std::size_t maxDocumentBytes = 1024 * 1024;
   std::int64_t messageLifetimeMs = 7LL * 24 * 3600 * 1000;
-  bool enableAdmin = false;           // "admin/faults" endpoint, guarded by the token
+  bool enableAdmin = false;  // "admin/faults" endpoint, guarded by the token
   // Without a promo.json, promote HousePromo (a made-up game with a picture drawn by the server).
   // The command line turns it on unless --no-house-promo.
   bool housePromotion = false;

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "backend/UrlTools.h"
 #include "backend/BackendLog.h"
+#include "backend/UrlTools.h"
 
 namespace backend {
 namespace {
@@ -158,7 +158,8 @@ void BackendServer::ConfigureAddresses() {
   }
   if (IsAnyAddress(options_.host) || IsLoopback(options_.host)) {
     for (const char* loopback : {"127.0.0.1", "localhost", "[::1]"}) {
-      if (auto url = ParseUrl(std::string("http://") + loopback + ":" + std::to_string(port_))) self.push_back(*url);
+      if (auto url = ParseUrl(std::string("http://") + loopback + ":" + std::to_string(port_)))
+        self.push_back(*url);
     }
   }
   service_.SetPublicBase(origin + options_.apiPrefix);
@@ -177,28 +178,30 @@ std::unique_ptr<httplib::Server> BackendServer::MakeServer() {
   server->set_keep_alive_timeout(kKeepAliveSeconds);
   server->set_read_timeout(kSocketTimeoutSeconds, 0);
   server->set_write_timeout(kSocketTimeoutSeconds, 0);
-  server->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-    // Only fill answers nobody wrote a body for (unknown paths, oversized or unreadable requests).
-    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    std::string reason = "request failed";
-    if (res.status == 404) reason = "no such endpoint";
-    if (res.status == 413) reason = "request body too large";
-    if (res.status == 400) reason = "bad request";
-    res.set_content(ErrorReply(res.status, reason).body, "application/json");
-    return httplib::Server::HandlerResponse::Handled;
-  }));
-  server->set_exception_handler([](const httplib::Request& req, httplib::Response& res, const std::exception_ptr& ep) {
-    std::string what = "unknown";
-    try {
-      if (ep) std::rethrow_exception(ep);
-    } catch (const std::exception& e) {
-      what = e.what();
-    } catch (...) {
-    }
-    Log(engine::LogLevel::Error, "request to " + req.path + " failed: " + what);
-    res.status = 500;
-    res.set_content(ErrorReply(500, "internal error").body, "application/json");
-  });
+  server->set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+        // Only fill answers nobody wrote a body for (unknown paths, oversized or unreadable requests).
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        std::string reason = "request failed";
+        if (res.status == 404) reason = "no such endpoint";
+        if (res.status == 413) reason = "request body too large";
+        if (res.status == 400) reason = "bad request";
+        res.set_content(ErrorReply(res.status, reason).body, "application/json");
+        return httplib::Server::HandlerResponse::Handled;
+      }));
+  server->set_exception_handler(
+      [](const httplib::Request& req, httplib::Response& res, const std::exception_ptr& ep) {
+        std::string what = "unknown";
+        try {
+          if (ep) std::rethrow_exception(ep);
+        } catch (const std::exception& e) {
+          what = e.what();
+        } catch (...) {
+        }
+        Log(engine::LogLevel::Error, "request to " + req.path + " failed: " + what);
+        res.status = 500;
+        res.set_content(ErrorReply(500, "internal error").body, "application/json");
+      });
   server->set_logger([](const httplib::Request& req, const httplib::Response& res) {
     // Paths and statuses only: headers carry the token and bodies carry player data.
     Log(engine::LogLevel::Info, req.method + " " + req.path + " -> " + std::to_string(res.status));
@@ -228,34 +231,36 @@ void BackendServer::InstallRoutes(httplib::Server& server) {
   // Plain GETs without the token, as the game sends them.
   server.Get(RegexEscape(RoutePath("config/")) + "((?:[0-9a-f]{16}/)?[^/]+)",
              [this](const httplib::Request& req, httplib::Response& res) {
-    const std::string name = req.matches[1];
-    HandleGet(req, res, "config/" + name, [&] { return service_.ConfigFile(name); });
-  });
+               const std::string name = req.matches[1];
+               HandleGet(req, res, "config/" + name, [&] { return service_.ConfigFile(name); });
+             });
   server.Get(RegexEscape(RoutePath("promo/")) + "(impression|click)",
              [this](const httplib::Request& req, httplib::Response& res) {
                const std::string kind = req.matches[1];
                const std::string campaign = req.get_param_value("campaign");
                HandleGet(req, res, "promo/" + kind, [&] { return service_.PromoHit(kind, campaign); });
              });
-  server.Get(RegexEscape(RoutePath("promo/")) + "([^/]+)", [this](const httplib::Request& req, httplib::Response& res) {
-    const std::string name = req.matches[1];
-    HandleGet(req, res, "promo/" + name, [&] { return service_.PromoFile(name); });
-  });
+  server.Get(RegexEscape(RoutePath("promo/")) + "([^/]+)",
+             [this](const httplib::Request& req, httplib::Response& res) {
+               const std::string name = req.matches[1];
+               HandleGet(req, res, "promo/" + name, [&] { return service_.PromoFile(name); });
+             });
   // The proxy's address is a setting of its own, so it also answers at "/game/proxy" when the
   // endpoints sit under a base path.
   std::string proxyRoute = RegexEscape(RoutePath(kProxyPath));
-  if (options_.apiPrefix != "/") proxyRoute = "(?:" + proxyRoute + "|" + RegexEscape(std::string("/") + kProxyPath) + ")";
+  if (options_.apiPrefix != "/")
+    proxyRoute = "(?:" + proxyRoute + "|" + RegexEscape(std::string("/") + kProxyPath) + ")";
   server.Get(proxyRoute, [this](const httplib::Request& req, httplib::Response& res) {
     HandleGet(req, res, kProxyPath, [&] { return proxy_.Handle(req.target); });
   });
 
   if (options_.enableAdmin) {
-    server.Get(RegexEscape(RoutePath(kAdminFaultsPath)),
-               [this](const httplib::Request& req, httplib::Response& res) { HandleAdmin(req, res, nullptr); });
+    server.Get(
+        RegexEscape(RoutePath(kAdminFaultsPath)),
+        [this](const httplib::Request& req, httplib::Response& res) { HandleAdmin(req, res, nullptr); });
     server.Post(RegexEscape(RoutePath(kAdminFaultsPath)),
-                [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
-                  HandleAdmin(req, res, &reader);
-                });
+                [this](const httplib::Request& req, httplib::Response& res,
+                       const httplib::ContentReader& reader) { HandleAdmin(req, res, &reader); });
   }
 }
 
@@ -377,9 +382,11 @@ bool BackendServer::TokenMatches(const httplib::Request& req) const {
 }
 
 int BackendServer::ForcedStatusFor(const FaultSwitches& faults, const std::string& path) const {
-  if (auto it = faults.forcedStatusByPath.find(path); it != faults.forcedStatusByPath.end()) return it->second;
+  if (auto it = faults.forcedStatusByPath.find(path); it != faults.forcedStatusByPath.end())
+    return it->second;
   const std::string full = NormalizeEndpointPath(RoutePath(path));
-  if (auto it = faults.forcedStatusByPath.find(full); it != faults.forcedStatusByPath.end()) return it->second;
+  if (auto it = faults.forcedStatusByPath.find(full); it != faults.forcedStatusByPath.end())
+    return it->second;
   return faults.forcedStatus;
 }
 
@@ -420,7 +427,8 @@ bool BackendServer::ReadBody(const httplib::ContentReader& reader, std::string& 
 }
 
 void BackendServer::HandlePost(const httplib::Request& req, httplib::Response& res,
-                               const httplib::ContentReader& reader, const std::string& path, JsonHandler handler) {
+                               const httplib::ContentReader& reader, const std::string& path,
+                               JsonHandler handler) {
   std::string body;
   bool tooLarge = false;
   const bool read = ReadBody(reader, body, tooLarge);

@@ -6,12 +6,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "backend/BackendOptions.h"
 #include "backend/BackendService.h"
@@ -73,7 +72,7 @@ class BackendServer {
   FaultSwitches Faults() const;
   bool SetFaults(const FaultSwitches& faults);
   void SetDelayMs(int delayMs);
-  void SetForcedStatus(int status);                               // 0 = off
+  void SetForcedStatus(int status);                                  // 0 = off
   void SetForcedStatusForPath(const std::string& path, int status);  // 0 = off for that path
   void SetMalformedBodies(bool on);
   bool SetRefuse(bool on);

@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "backend/UrlTools.h"
 #include "backend/BackendLog.h"
+#include "backend/UrlTools.h"
 
 namespace backend {
 namespace {
@@ -78,11 +78,16 @@ std::string ContentTypeFor(const std::string& name) {
 
 }  // namespace
 
-Reply JsonReply(int status, const ordered_json& body) { return Reply{status, body.dump(), "application/json"}; }
+Reply JsonReply(int status, const ordered_json& body) {
+  return Reply{status, body.dump(), "application/json"};
+}
 
-Reply ErrorReply(int status, const std::string& message) { return JsonReply(status, ordered_json{{"error", message}}); }
+Reply ErrorReply(int status, const std::string& message) {
+  return JsonReply(status, ordered_json{{"error", message}});
+}
 
-BackendService::BackendService(BackendStore& store, const DocumentLibrary& documents, std::int64_t messageLifetimeMs)
+BackendService::BackendService(BackendStore& store, const DocumentLibrary& documents,
+                               std::int64_t messageLifetimeMs)
     : store_(store), documents_(documents), messageLifetimeMs_(messageLifetimeMs) {}
 
 void BackendService::SetPublicBase(std::string base) {
@@ -189,7 +194,8 @@ Reply BackendService::Track(const json& body) {
   if (!f.Ok()) return ErrorReply(400, f.Error());
 
   auto list = body.find("subMessages");
-  if (list == body.end() || !list->is_array()) return ErrorReply(400, "member \"subMessages\" must be an array");
+  if (list == body.end() || !list->is_array())
+    return ErrorReply(400, "member \"subMessages\" must be an array");
   if (list->size() > kMaxEventsPerBatch) return ErrorReply(400, "at most 5 events a batch");
   std::vector<TrackingEventRecord> events;
   for (const json& entry : *list) {
@@ -214,7 +220,8 @@ Reply BackendService::Track(const json& body) {
 
   const auto device = store_.FindDevice(tkuid);
   if (!device) return ErrorReply(403, "unknown tkUid");
-  if (!bundleId.empty() && bundleId != device->bundleId) return ErrorReply(403, "bundleId does not match the device");
+  if (!bundleId.empty() && bundleId != device->bundleId)
+    return ErrorReply(403, "bundleId does not match the device");
   if (!store_.InsertEvents(*device, info, events, Now())) return ErrorReply(500, "storage failure");
   return JsonReply(200, ordered_json{{"status", "ok"}, {"stored", events.size()}});
 }
@@ -247,7 +254,8 @@ Reply BackendService::PromoFetch(const json& body) {
     }
     const std::string campaign = PercentEncode(c.campaignId);
     out["imageLink"] = image;
-    out["impressionLink"] = c.impressionLink.empty() ? base + "promo/impression?campaign=" + campaign : c.impressionLink;
+    out["impressionLink"] =
+        c.impressionLink.empty() ? base + "promo/impression?campaign=" + campaign : c.impressionLink;
     out["clickedLink"] = c.clickedLink.empty() ? base + "promo/click?campaign=" + campaign : c.clickedLink;
     out["name"] = c.name;
     out["appId"] = c.appId;
@@ -291,7 +299,8 @@ Reply BackendService::SendMessage(const json& body) {
   m.text = f.Str("text");
   if (!f.Ok()) return ErrorReply(400, f.Error());
   // A gift to oneself would be free currency.
-  if (m.fromFacebookId == m.toFacebookId) return ErrorReply(400, "a message cannot be addressed to its sender");
+  if (m.fromFacebookId == m.toFacebookId)
+    return ErrorReply(400, "a message cannot be addressed to its sender");
 
   m.messageId = RandomHex(16);
   if (m.messageId.empty()) return ErrorReply(500, "no random source");
@@ -313,10 +322,14 @@ Reply BackendService::MarkMessage(const json& body) {
 
   const auto callerId = caller.empty() ? std::nullopt : std::optional<std::string>(caller);
   switch (store_.MarkMessageRead(bundleId, messageId, callerId, Now())) {
-    case MarkOutcome::Marked: return OkReply();
-    case MarkOutcome::NotFound: return ErrorReply(404, "no such message");
-    case MarkOutcome::NotAddressee: return ErrorReply(403, "message is not addressed to the caller");
-    case MarkOutcome::Failed: break;
+    case MarkOutcome::Marked:
+      return OkReply();
+    case MarkOutcome::NotFound:
+      return ErrorReply(404, "no such message");
+    case MarkOutcome::NotAddressee:
+      return ErrorReply(403, "message is not addressed to the caller");
+    case MarkOutcome::Failed:
+      break;
   }
   return ErrorReply(500, "storage failure");
 }
@@ -330,7 +343,8 @@ Reply BackendService::FetchData(const json& body) {
 
   const auto device = store_.FindDevice(tkuid);
   if (!device) return ErrorReply(403, "unknown tkUid");
-  if (!bundleId.empty() && bundleId != device->bundleId) return ErrorReply(403, "bundleId does not match the device");
+  if (!bundleId.empty() && bundleId != device->bundleId)
+    return ErrorReply(403, "bundleId does not match the device");
   const auto data = store_.LoadSave(device->bundleId, facebookId);
   if (!data) return ErrorReply(500, "storage failure");
   return JsonReply(200, ordered_json{{"data", data->empty() ? std::string("{}") : *data}});
@@ -349,7 +363,8 @@ Reply BackendService::SaveData(const json& body) {
 
   const auto device = store_.FindDevice(tkuid);
   if (!device) return ErrorReply(403, "unknown tkUid");
-  if (!bundleId.empty() && bundleId != device->bundleId) return ErrorReply(403, "bundleId does not match the device");
+  if (!bundleId.empty() && bundleId != device->bundleId)
+    return ErrorReply(403, "bundleId does not match the device");
   if (!store_.StoreSave(device->bundleId, facebookId, data, device->tkuid, Now())) {
     return ErrorReply(500, "storage failure");
   }

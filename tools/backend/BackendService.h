@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "backend/BackendStore.h"
 #include "backend/DocumentLibrary.h"

@@ -9,7 +9,6 @@
 namespace backend {
 namespace {
 
-
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS devices (
   tkuid TEXT PRIMARY KEY,
@@ -97,7 +96,8 @@ class Statement {
   bool Run() { return Step() == SQLITE_DONE; }
   std::string Text(int column) const {
     const unsigned char* text = sqlite3_column_text(stmt_, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
                 : std::string{};
   }
   std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
@@ -173,7 +173,8 @@ bool BackendStore::Exec(const char* sql) {
 }
 
 void BackendStore::LogSqlError(const char* what) {
-  Log(engine::LogLevel::Error, std::string("storage failure (") + what + "): " + (db_ ? sqlite3_errmsg(db_) : "closed"));
+  Log(engine::LogLevel::Error,
+      std::string("storage failure (") + what + "): " + (db_ ? sqlite3_errmsg(db_) : "closed"));
 }
 
 std::optional<DeviceRecord> BackendStore::FindDevice(const std::string& tkuid) {
@@ -190,9 +191,10 @@ std::optional<DeviceRecord> BackendStore::FindDevice(const std::string& tkuid) {
 bool BackendStore::InsertDevice(const DeviceRecord& d) {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
-  Statement s(db_,
-              "INSERT INTO devices (tkuid, bundle_id, developer_device_id, advertising_id, platform, country, "
-              "device, os_version, created_at_ms, last_seen_at_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+  Statement s(
+      db_,
+      "INSERT INTO devices (tkuid, bundle_id, developer_device_id, advertising_id, platform, country, "
+      "device, os_version, created_at_ms, last_seen_at_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
   s.Bind(1, d.tkuid).Bind(2, d.bundleId).Bind(3, d.developerDeviceId).Bind(4, d.advertisingId);
   s.Bind(5, d.platform).Bind(6, d.country).Bind(7, d.device).Bind(8, d.osVersion);
   s.Bind(9, d.createdAtMs).Bind(10, d.lastSeenAtMs);
@@ -204,9 +206,10 @@ bool BackendStore::InsertDevice(const DeviceRecord& d) {
 bool BackendStore::RefreshDevice(const DeviceRecord& d) {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
-  Statement s(db_,
-              "UPDATE devices SET developer_device_id = ?2, advertising_id = ?3, platform = ?4, country = ?5, "
-              "device = ?6, os_version = ?7, last_seen_at_ms = ?8 WHERE tkuid = ?1");
+  Statement s(
+      db_,
+      "UPDATE devices SET developer_device_id = ?2, advertising_id = ?3, platform = ?4, country = ?5, "
+      "device = ?6, os_version = ?7, last_seen_at_ms = ?8 WHERE tkuid = ?1");
   s.Bind(1, d.tkuid).Bind(2, d.developerDeviceId).Bind(3, d.advertisingId).Bind(4, d.platform);
   s.Bind(5, d.country).Bind(6, d.device).Bind(7, d.osVersion).Bind(8, d.lastSeenAtMs);
   if (s.Run()) return true;
@@ -261,11 +264,12 @@ std::optional<std::vector<MessageRecord>> BackendStore::FetchMessages(const std:
   std::vector<MessageRecord> out;
   {
     // An empty type asks for every type.
-    Statement s(db_,
-                "SELECT message_id, bundle_id, from_facebook_id, to_facebook_id, message, message_type, text, "
-                "state, created_at_ms, expires_at_ms FROM messages "
-                "WHERE bundle_id = ?1 AND to_facebook_id = ?2 AND (?3 = '' OR message_type = ?3) "
-                "AND state = 'unread' AND expires_at_ms > ?4 ORDER BY created_at_ms, rowid");
+    Statement s(
+        db_,
+        "SELECT message_id, bundle_id, from_facebook_id, to_facebook_id, message, message_type, text, "
+        "state, created_at_ms, expires_at_ms FROM messages "
+        "WHERE bundle_id = ?1 AND to_facebook_id = ?2 AND (?3 = '' OR message_type = ?3) "
+        "AND state = 'unread' AND expires_at_ms > ?4 ORDER BY created_at_ms, rowid");
     s.Bind(1, bundleId).Bind(2, toFacebookId).Bind(3, messageType).Bind(4, nowMs);
     if (!s.Ok()) {
       LogSqlError("fetch messages");
@@ -292,7 +296,8 @@ std::optional<std::vector<MessageRecord>> BackendStore::FetchMessages(const std:
     }
   }
   for (const MessageRecord& m : out) {
-    Statement s(db_, "UPDATE messages SET delivered_at_ms = ?2 WHERE message_id = ?1 AND delivered_at_ms IS NULL");
+    Statement s(db_,
+                "UPDATE messages SET delivered_at_ms = ?2 WHERE message_id = ?1 AND delivered_at_ms IS NULL");
     s.Bind(1, m.messageId).Bind(2, nowMs);
     if (!s.Run()) {
       LogSqlError("mark delivered");
@@ -321,15 +326,16 @@ MarkOutcome BackendStore::MarkMessageRead(const std::string& bundleId, const std
     addressee = s.Text(0);
   }
   if (caller && *caller != addressee) return MarkOutcome::NotAddressee;
-  Statement s(db_,
-              "UPDATE messages SET state = 'read', read_at_ms = COALESCE(read_at_ms, ?2) WHERE message_id = ?1");
+  Statement s(
+      db_, "UPDATE messages SET state = 'read', read_at_ms = COALESCE(read_at_ms, ?2) WHERE message_id = ?1");
   s.Bind(1, messageId).Bind(2, nowMs);
   if (s.Run()) return MarkOutcome::Marked;
   LogSqlError("mark message");
   return MarkOutcome::Failed;
 }
 
-std::optional<std::string> BackendStore::LoadSave(const std::string& bundleId, const std::string& facebookId) {
+std::optional<std::string> BackendStore::LoadSave(const std::string& bundleId,
+                                                  const std::string& facebookId) {
   std::lock_guard lock(mutex_);
   if (!db_) return std::nullopt;
   Statement s(db_, "SELECT data FROM saves WHERE bundle_id = ?1 AND facebook_id = ?2");
@@ -341,14 +347,15 @@ std::optional<std::string> BackendStore::LoadSave(const std::string& bundleId, c
   return std::nullopt;
 }
 
-bool BackendStore::StoreSave(const std::string& bundleId, const std::string& facebookId, const std::string& data,
-                             const std::string& tkuid, std::int64_t nowMs) {
+bool BackendStore::StoreSave(const std::string& bundleId, const std::string& facebookId,
+                             const std::string& data, const std::string& tkuid, std::int64_t nowMs) {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
-  Statement s(db_,
-              "INSERT INTO saves (bundle_id, facebook_id, data, tkuid, updated_at_ms) VALUES (?1, ?2, ?3, ?4, ?5) "
-              "ON CONFLICT (bundle_id, facebook_id) DO UPDATE SET data = excluded.data, tkuid = excluded.tkuid, "
-              "updated_at_ms = excluded.updated_at_ms");
+  Statement s(
+      db_,
+      "INSERT INTO saves (bundle_id, facebook_id, data, tkuid, updated_at_ms) VALUES (?1, ?2, ?3, ?4, ?5) "
+      "ON CONFLICT (bundle_id, facebook_id) DO UPDATE SET data = excluded.data, tkuid = excluded.tkuid, "
+      "updated_at_ms = excluded.updated_at_ms");
   s.Bind(1, bundleId).Bind(2, facebookId).Bind(3, data).Bind(4, tkuid).Bind(5, nowMs);
   if (s.Run()) return true;
   LogSqlError("store save");
@@ -358,9 +365,10 @@ bool BackendStore::StoreSave(const std::string& bundleId, const std::string& fac
 bool BackendStore::CountPromoHit(const std::string& campaignId, const std::string& kind, std::int64_t nowMs) {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
-  Statement s(db_,
-              "INSERT INTO promo_hits (campaign_id, kind, count, last_at_ms) VALUES (?1, ?2, 1, ?3) "
-              "ON CONFLICT (campaign_id, kind) DO UPDATE SET count = count + 1, last_at_ms = excluded.last_at_ms");
+  Statement s(
+      db_,
+      "INSERT INTO promo_hits (campaign_id, kind, count, last_at_ms) VALUES (?1, ?2, 1, ?3) "
+      "ON CONFLICT (campaign_id, kind) DO UPDATE SET count = count + 1, last_at_ms = excluded.last_at_ms");
   s.Bind(1, campaignId).Bind(2, kind).Bind(3, nowMs);
   if (s.Run()) return true;
   LogSqlError("count promo hit");

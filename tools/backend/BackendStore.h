@@ -83,8 +83,7 @@ class BackendStore {
   // Unread, unexpired messages for the addressee, oldest first; each is marked delivered.
   std::optional<std::vector<MessageRecord>> FetchMessages(const std::string& bundleId,
                                                           const std::string& toFacebookId,
-                                                          const std::string& messageType,
-                                                          std::int64_t nowMs);
+                                                          const std::string& messageType, std::int64_t nowMs);
   // Only a message that was delivered to its addressee can be marked; `caller`, when given,
   // must be that addressee.
   MarkOutcome MarkMessageRead(const std::string& bundleId, const std::string& messageId,

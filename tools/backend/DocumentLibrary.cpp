@@ -2,10 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
-
-#include <nlohmann/json.hpp>
 
 #include "backend/BackendLog.h"
 #include "backend/HousePromo.h"
@@ -30,7 +29,8 @@ DocumentLibrary::DocumentLibrary(std::string configDir, std::string configDocume
       promoDir_(std::move(promoDir)),
       maxBytes_(maxBytes),
       housePromotion_(housePromotion) {
-  if (promoDir_.empty() && !configDir_.empty()) promoDir_ = (std::filesystem::path(configDir_) / "promo").string();
+  if (promoDir_.empty() && !configDir_.empty())
+    promoDir_ = (std::filesystem::path(configDir_) / "promo").string();
 }
 
 bool DocumentLibrary::IsSafeName(const std::string& name) {
@@ -43,7 +43,8 @@ bool DocumentLibrary::IsSafeName(const std::string& name) {
   return true;
 }
 
-std::optional<std::string> DocumentLibrary::ReadFileIn(const std::string& dir, const std::string& name) const {
+std::optional<std::string> DocumentLibrary::ReadFileIn(const std::string& dir,
+                                                       const std::string& name) const {
   if (dir.empty() || !IsSafeName(name)) return std::nullopt;
   const std::filesystem::path path = std::filesystem::path(dir) / name;
   std::error_code ec;
@@ -87,7 +88,8 @@ std::optional<ConfigDocument> DocumentLibrary::ReadConfigDocument(const std::str
 
 std::optional<std::string> DocumentLibrary::ReadPromoFile(const std::string& name) const {
   std::optional<std::string> file = promoDir_.empty() ? std::nullopt : ReadFileIn(promoDir_, name);
-  if (!file && housePromotion_ && name == HousePromo::kImageName && !HasPromoList()) return HousePromo::SheetPng();
+  if (!file && housePromotion_ && name == HousePromo::kImageName && !HasPromoList())
+    return HousePromo::SheetPng();
   return file;
 }
 

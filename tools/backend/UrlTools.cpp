@@ -87,7 +87,8 @@ std::optional<Url> ParseUrl(std::string_view text) {
 
   const std::size_t authorityEnd = rest.find_first_of("/?#");
   std::string_view authority = rest.substr(0, authorityEnd);
-  std::string_view tail = authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
+  std::string_view tail =
+      authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
   if (authority.empty() || authority.find('@') != std::string_view::npos) return std::nullopt;
 
   std::string_view hostPart;
@@ -109,7 +110,8 @@ std::optional<Url> ParseUrl(std::string_view text) {
   }
   if (hostPart.empty()) return std::nullopt;
   for (char c : hostPart) {
-    const bool ok = std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '_';
+    const bool ok =
+        std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '_';
     if (!ok) return std::nullopt;
   }
   url.host = Lower(hostPart);

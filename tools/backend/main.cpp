@@ -1,10 +1,10 @@
 // capshot-backend: runs the development backend until SIGINT or SIGTERM.
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <pthread.h>
 
 #include "backend/BackendCommandLine.h"
 #include "backend/BackendServer.h"

@@ -19,7 +19,8 @@ void Dot(engine::RgbaImage& img, engine::Vec2 c, int radius, Pixel colour) {
 void Line(engine::RgbaImage& img, engine::Vec2 a, engine::Vec2 b, Pixel colour) {
   const float length = (b - a).Length();
   const int steps = std::max(1, static_cast<int>(length));
-  for (int i = 0; i <= steps; ++i) Dot(img, engine::Vec2::Lerp(a, b, static_cast<float>(i) / steps), 2, colour);
+  for (int i = 0; i <= steps; ++i)
+    Dot(img, engine::Vec2::Lerp(a, b, static_cast<float>(i) / steps), 2, colour);
 }
 
 }  // namespace

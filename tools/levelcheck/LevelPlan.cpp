@@ -11,21 +11,30 @@ namespace {
 
 char Suffix(Anchor anchor) {
   switch (anchor) {
-    case Anchor::Visible: return 'v';
-    case Anchor::Tap: return 't';
-    case Anchor::Landing: return 'l';
-    case Anchor::MoverEnd: return 'p';
+    case Anchor::Visible:
+      return 'v';
+    case Anchor::Tap:
+      return 't';
+    case Anchor::Landing:
+      return 'l';
+    case Anchor::MoverEnd:
+      return 'p';
   }
   return 't';
 }
 
 std::optional<Anchor> FromSuffix(char c) {
   switch (c) {
-    case 'v': return Anchor::Visible;
-    case 't': return Anchor::Tap;
-    case 'l': return Anchor::Landing;
-    case 'p': return Anchor::MoverEnd;
-    default: return std::nullopt;
+    case 'v':
+      return Anchor::Visible;
+    case 't':
+      return Anchor::Tap;
+    case 'l':
+      return Anchor::Landing;
+    case 'p':
+      return Anchor::MoverEnd;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -39,7 +48,8 @@ bool ParseTap(const std::string& item, size_t index, PlanTap& tap, std::string* 
   if (at == std::string::npos || at == 0) return Fail(error, "\"" + item + "\" is not bottle@delay");
   char* end = nullptr;
   const long bottle = std::strtol(item.c_str(), &end, 10);
-  if (end != item.c_str() + at || bottle < 0) return Fail(error, "\"" + item + "\" does not start with a bottle number");
+  if (end != item.c_str() + at || bottle < 0)
+    return Fail(error, "\"" + item + "\" does not start with a bottle number");
   std::string rest = item.substr(at + 1);
   tap.anchor = DefaultAnchor(index);
   if (!rest.empty() && !std::isdigit(static_cast<unsigned char>(rest.back())) && rest.back() != '.') {
@@ -86,7 +96,8 @@ std::string PersonRuleBreak(const Plan& plan) {
     const std::string which = "tap " + std::to_string(i + 1);
     if (tap.delay + 1e-9 < kReaction) {
       std::ostringstream out;
-      out << which << " comes " << tap.delay << " s after what it waits for (a person needs " << kReaction << " s)";
+      out << which << " comes " << tap.delay << " s after what it waits for (a person needs " << kReaction
+          << " s)";
       return out.str();
     }
     if (i == 0 && (tap.anchor == Anchor::Tap || tap.anchor == Anchor::Landing))

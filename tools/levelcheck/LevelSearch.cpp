@@ -22,8 +22,11 @@ std::vector<PlanTap> FirstTimings(bool movers) {
 }
 
 std::vector<PlanTap> LaterTimings(bool movers) {
-  std::vector<PlanTap> t = {{0, 0.6, Anchor::Tap}, {0, 0.6, Anchor::Landing}, {0, 1.2, Anchor::Tap},
-                            {0, 1.2, Anchor::Landing}, {0, 2.0, Anchor::Tap}};
+  std::vector<PlanTap> t = {{0, 0.6, Anchor::Tap},
+                            {0, 0.6, Anchor::Landing},
+                            {0, 1.2, Anchor::Tap},
+                            {0, 1.2, Anchor::Landing},
+                            {0, 2.0, Anchor::Tap}};
   if (movers)
     for (double d : {0.6, 1.2}) t.push_back({0, d, Anchor::MoverEnd});
   return t;
@@ -85,7 +88,8 @@ Plan RandomPlan(int bottles, std::mt19937& rng) {
 std::string Shifts(const std::vector<double>& shifts) {
   std::ostringstream out;
   for (size_t i = 0; i < shifts.size(); ++i)
-    if (shifts[i] != 0) out << (out.tellp() > 0 ? ", " : "") << "tap " << i + 1 << (shifts[i] < 0 ? " early" : " late");
+    if (shifts[i] != 0)
+      out << (out.tellp() > 0 ? ", " : "") << "tap " << i + 1 << (shifts[i] < 0 ? " early" : " late");
   return out.str();
 }
 
@@ -154,7 +158,8 @@ SearchResult Search(LevelSession& session, int level, const SearchOptions& optio
   int passes = 0;
   for (int i = 0; i < options.randomSamples; ++i)
     passes += session.Attempt(level, RandomPlan(bottles, rng), AttemptOptions{}).passed;
-  result.randomPassShare = options.randomSamples > 0 ? static_cast<double>(passes) / options.randomSamples : 0;
+  result.randomPassShare =
+      options.randomSamples > 0 ? static_cast<double>(passes) / options.randomSamples : 0;
   return result;
 }
 
@@ -182,7 +187,8 @@ std::string Describe(const SearchResult& r) {
   }
   for (const BottleMotion& m : r.restless)
     out << "; bottle " << m.bottle << " moves before the first tap (" << std::round(m.distance * 100) / 100
-        << " units, " << std::round(m.turn) << " degrees, up to " << std::round(m.speed * 10) / 10 << " units/s)";
+        << " units, " << std::round(m.turn) << " degrees, up to " << std::round(m.speed * 10) / 10
+        << " units/s)";
   return out.str();
 }
 

@@ -10,8 +10,8 @@ namespace levelcheck {
 // A bottle that moves on its own before the first tap: it topples or slides although no tap came. A
 // level that is about catching bottles in motion says so in its file ("movingBottles": true); its
 // bottles may then travel, slowly, but never turn over.
-inline constexpr float kPlacedDistance = 0.1f;  // settling onto the floor moves a bottle less than this
-inline constexpr float kPlacedTurn = 3.0f;      // degrees
+inline constexpr float kPlacedDistance = 0.1f;   // settling onto the floor moves a bottle less than this
+inline constexpr float kPlacedTurn = 3.0f;       // degrees
 inline constexpr float kSlowBottleSpeed = 1.0f;  // units per second, for levels with moving bottles
 inline constexpr double kStillWatchSeconds = 5.0;
 
@@ -32,7 +32,7 @@ struct SearchResult {
   double hiddenLead = 0;       // seconds physics ran before the level showed
   bool movingBottlesAllowed = false;
   std::vector<BottleMotion> restless;  // bottles that moved on their own before any tap
-  std::string nearMiss;  // a plan that passed on time but not with the slack, and how it failed
+  std::string nearMiss;                // a plan that passed on time but not with the slack, and how it failed
 };
 
 // Whether a bottle's motion before the first tap breaks the rule.

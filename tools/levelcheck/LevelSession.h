@@ -46,17 +46,17 @@ struct BottleMotion {
 
 struct AttemptResult {
   bool passed = false;
-  int stars = 0;      // pickups collected
+  int stars = 0;  // pickups collected
   int required = 0;
-  double seconds = 0;      // simulated, from the level becoming visible to the result
-  double hiddenLead = 0;   // how long physics ran behind the loading screen before the level showed
-  std::vector<double> tapTimes;                    // when each tap came, seconds after visible
-  std::vector<engine::Vec2> tapPoints;             // where each tap touched, in world units
-  std::vector<SeenEvent> events;                   // what a player saw happen, in order
-  std::vector<BottleMotion> motionBeforeFirstTap;  // one per bottle
+  double seconds = 0;            // simulated, from the level becoming visible to the result
+  double hiddenLead = 0;         // how long physics ran behind the loading screen before the level showed
+  std::vector<double> tapTimes;  // when each tap came, seconds after visible
+  std::vector<engine::Vec2> tapPoints;                  // where each tap touched, in world units
+  std::vector<SeenEvent> events;                        // what a player saw happen, in order
+  std::vector<BottleMotion> motionBeforeFirstTap;       // one per bottle
   std::vector<std::vector<engine::Vec2>> flights;       // lid paths in screen pixels, when recorded
   std::vector<std::vector<engine::Vec2>> worldFlights;  // the same in world units
-  engine::RgbaImage picture;                       // the level as it became visible, when drawing
+  engine::RgbaImage picture;                            // the level as it became visible, when drawing
   bool allTapped = false;  // every planned tap came (its anchor happened in time)
 };
 
@@ -100,7 +100,8 @@ class LevelSession {
   AttemptResult Attempt(int number, const Plan& plan, const AttemptOptions& options);
   // Plays level `number` with taps at fixed times; gives up on an attempt after `maxSeconds` (and only
   // then, even when nothing is left to happen).
-  AttemptResult Attempt(int number, const Schedule& schedule, bool recordFlights = false, double maxSeconds = 20);
+  AttemptResult Attempt(int number, const Schedule& schedule, bool recordFlights = false,
+                        double maxSeconds = 20);
   // The level as it became visible with the flights of `result` drawn over it.
   static bool SaveFlights(const AttemptResult& result, const std::string& path);
   engine::World& world() { return *world_; }

@@ -31,8 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 
 int Usage() {
-  std::cerr << "usage: levelcheck --assets DIR [--config FILE] (--all | --level N ...) [--draw DIR] [--scripts DIR]"
-               " [--budget N] [--random N] [--plan B@D[v|t|l|p],... [--dump-flights FILE] [--replay DIR]]\n";
+  std::cerr
+      << "usage: levelcheck --assets DIR [--config FILE] (--all | --level N ...) [--draw DIR] [--scripts DIR]"
+         " [--budget N] [--random N] [--plan B@D[v|t|l|p],... [--dump-flights FILE] [--replay DIR]]\n";
   return 2;
 }
 
@@ -43,8 +44,8 @@ bool ParseCount(const std::string& flag, const std::string& text, int min, int m
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end || value < min || value > max) {
-    std::cerr << "levelcheck: " << flag << " needs a whole number from " << min << " to " << max << ", got \"" << text
-              << "\"\n";
+    std::cerr << "levelcheck: " << flag << " needs a whole number from " << min << " to " << max << ", got \""
+              << text << "\"\n";
     return false;
   }
   out = value;
@@ -72,8 +73,8 @@ void DumpFlights(const levelcheck::AttemptResult& r, const std::string& file) {
 
 // A replay for the real game: a data folder whose run starts on `level`, and the plan's taps as a
 // --script timed from the moment that run shows the level.
-bool WriteReplay(const std::string& assets, const std::string& config, int level, const levelcheck::SearchResult& r,
-                 const std::string& dir) {
+bool WriteReplay(const std::string& assets, const std::string& config, int level,
+                 const levelcheck::SearchResult& r, const std::string& dir) {
   const fs::path data = fs::path(dir) / ("data" + std::to_string(level));
   {
     levelcheck::LevelSession pointing(assets, config, levelcheck::LevelSession::Drawing::None, data.string());
@@ -94,8 +95,9 @@ bool WriteReplay(const std::string& assets, const std::string& config, int level
   fs::remove_all(probe);
   const fs::path script = fs::path(dir) / ("level" + std::to_string(level) + ".txt");
   std::ofstream(script) << levelcheck::ToScript(r, visibleAt);
-  std::cout << "replay: cp -r " << data.string() << " /tmp/run && build/capshot --headless --data-dir /tmp/run --script "
-            << script.string() << " --frames " << static_cast<int>((visibleAt + r.winningResult.seconds + 3) * 60)
+  std::cout << "replay: cp -r " << data.string()
+            << " /tmp/run && build/capshot --headless --data-dir /tmp/run --script " << script.string()
+            << " --frames " << static_cast<int>((visibleAt + r.winningResult.seconds + 3) * 60)
             << " --screenshot shot.png\n";
   return true;
 }
@@ -103,31 +105,40 @@ bool WriteReplay(const std::string& assets, const std::string& config, int level
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string assets, config = "assets/config/settings.json", drawDir, scriptDir, planText, dumpFile, replayDir;
+  std::string assets, config = "assets/config/settings.json", drawDir, scriptDir, planText, dumpFile,
+                      replayDir;
   std::vector<int> levels;
   bool all = false;
   levelcheck::SearchOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--assets") assets = value();
-    else if (a == "--config") config = value();
-    else if (a == "--all") all = true;
+    if (a == "--assets")
+      assets = value();
+    else if (a == "--config")
+      config = value();
+    else if (a == "--all")
+      all = true;
     else if (a == "--level") {
       int level = 0;
       if (!ParseCount(a, value(), 1, capshot::LoadLevelManager::kMaxLevelCount, level)) return 2;
       levels.push_back(level);
-    } else if (a == "--draw") drawDir = value();
-    else if (a == "--scripts") scriptDir = value();
+    } else if (a == "--draw")
+      drawDir = value();
+    else if (a == "--scripts")
+      scriptDir = value();
     else if (a == "--budget") {
       if (!ParseCount(a, value(), 1, 100000, options.budget)) return 2;
     } else if (a == "--random") {
       if (!ParseCount(a, value(), 0, 10000, options.randomSamples)) return 2;
-    }
-    else if (a == "--plan") planText = value();
-    else if (a == "--dump-flights") dumpFile = value();
-    else if (a == "--replay") replayDir = value();
-    else return Usage();
+    } else if (a == "--plan")
+      planText = value();
+    else if (a == "--dump-flights")
+      dumpFile = value();
+    else if (a == "--replay")
+      replayDir = value();
+    else
+      return Usage();
   }
   if (assets.empty() || (!all && levels.empty())) return Usage();
   if (all)
@@ -147,8 +158,10 @@ int main(int argc, char** argv) {
   // One game at a time: the replays below boot games of their own once this one is gone.
   std::unique_ptr<levelcheck::LevelSession> owned;
   try {
-    owned = std::make_unique<levelcheck::LevelSession>(
-        assets, config, drawDir.empty() ? levelcheck::LevelSession::Drawing::None : levelcheck::LevelSession::Drawing::Pictures);
+    owned = std::make_unique<levelcheck::LevelSession>(assets, config,
+                                                       drawDir.empty()
+                                                           ? levelcheck::LevelSession::Drawing::None
+                                                           : levelcheck::LevelSession::Drawing::Pictures);
   } catch (const std::exception& e) {
     std::cerr << "levelcheck: the game cannot start (" << e.what() << "); settings: " << config << "\n";
     return 1;
@@ -168,8 +181,8 @@ int main(int argc, char** argv) {
     levelcheck::AttemptOptions onTime;
     onTime.recordFlights = true;
     levelcheck::AttemptResult r = session.Attempt(level, *plan, onTime);
-    std::cout << "level " << level << ": " << (r.passed ? "passed" : "not passed") << ", " << r.stars << " of "
-              << r.required << " pickups; taps at";
+    std::cout << "level " << level << ": " << (r.passed ? "passed" : "not passed") << ", " << r.stars
+              << " of " << r.required << " pickups; taps at";
     for (double t : r.tapTimes) std::cout << " " << t << "s";
     std::cout << "\n";
     std::cout << "seen:";
@@ -183,7 +196,8 @@ int main(int argc, char** argv) {
     if (!dumpFile.empty()) DumpFlights(r, dumpFile);
     if (!drawDir.empty()) {
       fs::create_directories(drawDir);
-      levelcheck::LevelSession::SaveFlights(r, (fs::path(drawDir) / ("plan" + std::to_string(level) + ".png")).string());
+      levelcheck::LevelSession::SaveFlights(
+          r, (fs::path(drawDir) / ("plan" + std::to_string(level) + ".png")).string());
     }
     const std::string rule = levelcheck::PersonRuleBreak(*plan);
     std::cout << "person's timing: " << (rule.empty() ? "yes" : rule) << "\n";
@@ -191,8 +205,9 @@ int main(int argc, char** argv) {
       int attempts = 0;
       std::vector<double> failed;
       const bool proven = levelcheck::Prove(session, level, *plan, attempts, nullptr, &failed);
-      std::cout << "with every tap " << levelcheck::kTimingSlack << " s early and late: "
-                << (proven ? "passes" : "fails") << " (" << attempts << " attempts)\n";
+      std::cout << "with every tap " << levelcheck::kTimingSlack
+                << " s early and late: " << (proven ? "passes" : "fails") << " (" << attempts
+                << " attempts)\n";
       if (!replayDir.empty()) {
         levelcheck::SearchResult chosen;
         chosen.level = level;
@@ -224,17 +239,19 @@ int main(int argc, char** argv) {
       levelcheck::AttemptOptions record;
       record.recordFlights = true;
       levelcheck::AttemptResult drawn = session.Attempt(level, r.winning, record);
-      levelcheck::LevelSession::SaveFlights(drawn, (fs::path(drawDir) / ("level" + std::to_string(level) + ".png")).string());
+      levelcheck::LevelSession::SaveFlights(
+          drawn, (fs::path(drawDir) / ("level" + std::to_string(level) + ".png")).string());
     }
     if (!drawDir.empty())
       std::cout << "  level " << level << " took "
-                << std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStarted).count() << " s\n";
+                << std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStarted).count()
+                << " s\n";
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   owned.reset();
   if (!replays.empty()) fs::create_directories(scriptDir);
   for (const levelcheck::SearchResult& r : replays) WriteReplay(assets, config, r.level, r, scriptDir);
-  std::cout << levels.size() - static_cast<size_t>(failures) << " of " << levels.size() << " levels passed in "
-            << seconds << " s\n";
+  std::cout << levels.size() - static_cast<size_t>(failures) << " of " << levels.size()
+            << " levels passed in " << seconds << " s\n";
   return failures == 0 ? 0 : 1;
 }

@@ -8,12 +8,13 @@
 
 namespace engine {
 
-int RunApp(const std::string& title, const std::vector<std::string>& args, const AppSetup& setup, std::ostream& out,
-           std::ostream& err) {
+int RunApp(const std::string& title, const std::vector<std::string>& args, const AppSetup& setup,
+           std::ostream& out, std::ostream& err) {
   CommandLine commandLine;
   std::string error;
   if (!CommandLine::Parse(args, commandLine, error)) {
-    err << "error: " << error << "\n" << "Try --help for the options.\n";
+    err << "error: " << error << "\n"
+        << "Try --help for the options.\n";
     return CommandLine::kUsageErrorExitCode;
   }
   if (commandLine.help) {

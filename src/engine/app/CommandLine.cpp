@@ -62,7 +62,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
       if (!value(what, v)) return false;
       int n = 0;
       if (!ParseNumber(v, n) || n < 1 || n > kMaxSize) {
-        error = flag + " needs a whole number of pixels from 1 to " + std::to_string(kMaxSize) + ", got \"" + v + "\"";
+        error = flag + " needs a whole number of pixels from 1 to " + std::to_string(kMaxSize) + ", got \"" +
+                v + "\"";
         return false;
       }
       target = n;

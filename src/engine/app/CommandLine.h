@@ -16,16 +16,16 @@ struct CommandLine {
   static constexpr int kMaxSize = 16384;
 
   bool headless = false;
-  std::optional<int> frames;          // --frames N: stop after N frames
-  std::string screenshot;             // --screenshot FILE: PNG of the last frame
-  std::string dataDir;                // --data-dir DIR: persistent data folder
-  std::string assetsDir;              // --assets DIR: streaming assets folder
-  std::string configFile;             // --config FILE: settings file
-  std::string scriptFile;             // --script FILE: timed pointer actions to replay
-  std::optional<uint64_t> seed;       // --seed N
-  int width = kDefaultWidth;          // --width W
-  int height = kDefaultHeight;        // --height H
-  bool help = false;                  // --help, -h
+  std::optional<int> frames;     // --frames N: stop after N frames
+  std::string screenshot;        // --screenshot FILE: PNG of the last frame
+  std::string dataDir;           // --data-dir DIR: persistent data folder
+  std::string assetsDir;         // --assets DIR: streaming assets folder
+  std::string configFile;        // --config FILE: settings file
+  std::string scriptFile;        // --script FILE: timed pointer actions to replay
+  std::optional<uint64_t> seed;  // --seed N
+  int width = kDefaultWidth;     // --width W
+  int height = kDefaultHeight;   // --height H
+  bool help = false;             // --help, -h
 
   // Parses the arguments after the program name. False with a one-line reason in `error`.
   static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

@@ -73,15 +73,16 @@ int DesktopRunner::Run(const AppSetup& setup) {
 #if defined(__ANDROID__)
   flags |= SDL_WINDOW_FULLSCREEN;
 #endif
-  video.window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, commandLine_.width,
-                                  commandLine_.height, flags);
+  video.window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  commandLine_.width, commandLine_.height, flags);
   if (!video.window) {
     Log(LogLevel::Error, kTag, std::string("cannot open a window: ") + SDL_GetError());
     return kExitFailure;
   }
   video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!video.renderer) {
-    Log(LogLevel::Warning, kTag, std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    Log(LogLevel::Warning, kTag,
+        std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
     video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!video.renderer) {

@@ -34,7 +34,8 @@ bool LoadReplayScript(const CommandLine& commandLine, std::optional<ScriptReplay
 bool TakeRequestedScreenshot(const CommandLine& commandLine, const AppContext& context) {
   if (commandLine.screenshot.empty()) return true;
   if (!context.capture) {
-    Log(LogLevel::Error, "[App]", "cannot save screenshot \"" + commandLine.screenshot + "\": nothing draws the game");
+    Log(LogLevel::Error, "[App]",
+        "cannot save screenshot \"" + commandLine.screenshot + "\": nothing draws the game");
     return false;
   }
   bool ok = false;
@@ -103,7 +104,8 @@ int HeadlessRunner::Run(World& world, const AppSetup& setup) {
     const double now = world.time().unscaledTime;
     if (stopAt && now >= *stopAt) break;
     if (StopSignal::Requested()) {
-      Log(LogLevel::Important, "[App]", "stopped by a signal after " + std::to_string(framesRun_) + " frames");
+      Log(LogLevel::Important, "[App]",
+          "stopped by a signal after " + std::to_string(framesRun_) + " frames");
       break;
     }
     if (script) script->Pump(now + frameSeconds_, world.input(), world.screen(), context.worldToScreen);

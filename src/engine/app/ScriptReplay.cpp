@@ -79,7 +79,8 @@ ScriptParseResult ScriptReplay::Parse(std::string_view text, const std::string& 
     if (!ParseDouble(tokens[0], action.time) || action.time < 0)
       return fail("\"" + tokens[0] + "\" is not a time in seconds (a number, 0 or more)");
     if (action.time > kMaxSeconds)
-      return fail("\"" + tokens[0] + "\" is past the longest script (" + std::to_string(int(kMaxSeconds)) + " s)");
+      return fail("\"" + tokens[0] + "\" is past the longest script (" + std::to_string(int(kMaxSeconds)) +
+                  " s)");
     if (tokens.size() < 2) return fail("a time needs an action after it (tap, down, move, up, drag, back)");
 
     std::string name = tokens[1];
@@ -92,14 +93,16 @@ ScriptParseResult ScriptReplay::Parse(std::string_view text, const std::string& 
         action.worldPoints = true;
       }
     }
-    if (!shape) return fail("unknown action \"" + name + "\" (tap, down, move, up, drag, back; tapw... for world points)");
+    if (!shape)
+      return fail("unknown action \"" + name +
+                  "\" (tap, down, move, up, drag, back; tapw... for world points)");
     action.kind = shape->kind;
 
     const int given = static_cast<int>(tokens.size()) - 2;
     if (given != shape->numbers) {
       std::string expected = std::string("\"") + name + (shape->numbers ? " " : "") + shape->form + "\"";
-      return fail(name + " needs " + std::to_string(shape->numbers) + " number" + (shape->numbers == 1 ? "" : "s") +
-                  " (" + expected + "), got " + std::to_string(given));
+      return fail(name + " needs " + std::to_string(shape->numbers) + " number" +
+                  (shape->numbers == 1 ? "" : "s") + " (" + expected + "), got " + std::to_string(given));
     }
     double numbers[5] = {};
     for (int i = 0; i < given; ++i)
@@ -165,7 +168,8 @@ bool ScriptReplay::ToScreen(const ScriptAction& a, Vec2 p, const Screen& screen,
   if (!worldToScreen) {
     if (!reportedNoCamera_)
       Log(LogLevel::Error, "[Script]",
-          "line " + std::to_string(a.line) + " uses world points but the game gave no camera conversion; skipped");
+          "line " + std::to_string(a.line) +
+              " uses world points but the game gave no camera conversion; skipped");
     reportedNoCamera_ = true;
     return false;
   }
@@ -206,15 +210,22 @@ void ScriptReplay::Pump(double now, InputQueue& input, const Screen& screen,
         push(Type::Down, from);
         pendingUps_.push_back(from);
         break;
-      case ScriptAction::Kind::Down: push(Type::Down, from); break;
-      case ScriptAction::Kind::Move: push(Type::Move, from); break;
-      case ScriptAction::Kind::Up: push(Type::Up, from); break;
+      case ScriptAction::Kind::Down:
+        push(Type::Down, from);
+        break;
+      case ScriptAction::Kind::Move:
+        push(Type::Move, from);
+        break;
+      case ScriptAction::Kind::Up:
+        push(Type::Up, from);
+        break;
       case ScriptAction::Kind::Drag:
         if (!ToScreen(a, a.to, screen, worldToScreen, to)) continue;
         push(Type::Down, from);
         drags_.push_back(ActiveDrag{from, to, a.time, a.time + a.duration});
         break;
-      case ScriptAction::Kind::Back: break;
+      case ScriptAction::Kind::Back:
+        break;
     }
   }
 }

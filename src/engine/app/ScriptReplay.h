@@ -13,12 +13,12 @@ namespace engine {
 // One line of a replay script.
 struct ScriptAction {
   enum class Kind { Tap, Down, Move, Up, Drag, Back };
-  double time = 0;         // seconds since start on the world clock (unscaled)
+  double time = 0;  // seconds since start on the world clock (unscaled)
   Kind kind = Kind::Tap;
   bool worldPoints = false;  // the "...w" forms: coordinates are world units, converted by the camera
-  Vec2 from;               // the point (or the start of a drag)
-  Vec2 to;                 // the end of a drag
-  double duration = 0;     // drag length in seconds
+  Vec2 from;                 // the point (or the start of a drag)
+  Vec2 to;                   // the end of a drag
+  double duration = 0;       // drag length in seconds
   int line = 0;
 };
 
@@ -49,7 +49,8 @@ class ScriptReplay {
 
   // Pushes everything due by `now` (the world clock of the frame about to run). worldToScreen may be
   // empty when the script has no world-coordinate actions.
-  void Pump(double now, InputQueue& input, const Screen& screen, const std::function<Vec2(Vec2)>& worldToScreen);
+  void Pump(double now, InputQueue& input, const Screen& screen,
+            const std::function<Vec2(Vec2)>& worldToScreen);
 
   bool finished() const { return next_ >= actions_.size() && drags_.empty() && pendingUps_.empty(); }
   // When the last action is over.
@@ -62,8 +63,8 @@ class ScriptReplay {
     double start = 0, end = 0;
   };
 
-  bool ToScreen(const ScriptAction& a, Vec2 p, const Screen& screen, const std::function<Vec2(Vec2)>& worldToScreen,
-                Vec2& out);
+  bool ToScreen(const ScriptAction& a, Vec2 p, const Screen& screen,
+                const std::function<Vec2(Vec2)>& worldToScreen, Vec2& out);
 
   std::vector<ScriptAction> actions_;
   size_t next_ = 0;

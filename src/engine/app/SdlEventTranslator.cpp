@@ -49,7 +49,8 @@ void SdlEventTranslator::Press(int id, Vec2 p) {
 }
 
 void SdlEventTranslator::ReleaseAll() {
-  for (const auto& [id, at] : held_) world_.input().PushPointer(RawPointerEvent{RawPointerEvent::Type::Up, id, at});
+  for (const auto& [id, at] : held_)
+    world_.input().PushPointer(RawPointerEvent{RawPointerEvent::Type::Up, id, at});
   held_.clear();
   fingerIds_.clear();
   mouseDown_ = false;
@@ -142,27 +143,47 @@ bool SdlEventTranslator::Handle(const SDL_Event& e) {
 
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: SetFocused(false); break;
-        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          SetFocused(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          SetFocused(false);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          SetPaused(true);
+          break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: SetPaused(false); break;
-        case SDL_WINDOWEVENT_CLOSE: DeliverClose(); break;
-        default: break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          SetPaused(false);
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          DeliverClose();
+          break;
+        default:
+          break;
       }
       break;
 
-    case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
-    case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
-    case SDL_APP_LOWMEMORY: Log(LogLevel::Warning, "[App]", "the system is low on memory"); break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      SetPaused(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      SetPaused(false);
+      break;
+    case SDL_APP_LOWMEMORY:
+      Log(LogLevel::Warning, "[App]", "the system is low on memory");
+      break;
     case SDL_QUIT:
-    case SDL_APP_TERMINATING: DeliverClose(); break;
+    case SDL_APP_TERMINATING:
+      DeliverClose();
+      break;
 
     case SDL_RENDER_DEVICE_RESET:
     case SDL_RENDER_TARGETS_RESET:
       if (onRenderDeviceReset) onRenderDeviceReset();
       break;
-    default: break;
+    default:
+      break;
   }
   return !quit_;
 }

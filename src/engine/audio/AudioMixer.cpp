@@ -16,7 +16,9 @@ float* AudioMixer::Find(const std::string& name) {
   return nullptr;
 }
 
-const float* AudioMixer::Find(const std::string& name) const { return const_cast<AudioMixer*>(this)->Find(name); }
+const float* AudioMixer::Find(const std::string& name) const {
+  return const_cast<AudioMixer*>(this)->Find(name);
+}
 
 bool AudioMixer::SetFloat(const std::string& name, float decibels) {
   float* slot = Find(name);

@@ -17,12 +17,15 @@ void AudioSource::SetVolume(float volume) {
   if (AudioSystem* s = System()) s->SetOwnerVolume(this, volume_);
 }
 
-void AudioSource::SetPitch(float pitch) { pitch_ = std::isfinite(pitch) ? std::clamp(pitch, 0.1f, 3.0f) : 1.0f; }
+void AudioSource::SetPitch(float pitch) {
+  pitch_ = std::isfinite(pitch) ? std::clamp(pitch, 0.1f, 3.0f) : 1.0f;
+}
 
 bool AudioSource::CanPlay(const char* what) {
   if (!IsAlive()) return false;
   if (!isActiveAndEnabled()) {
-    Log(LogLevel::Warning, "[Audio]", std::string("cannot ") + what + " on the inactive player \"" + name() + "\"");
+    Log(LogLevel::Warning, "[Audio]",
+        std::string("cannot ") + what + " on the inactive player \"" + name() + "\"");
     return false;
   }
   if (!System()) {

@@ -20,9 +20,9 @@ class AudioSource : public Component {
   bool loop() const { return loop_; }
   void SetLoop(bool loop) { loop_ = loop; }  // takes effect at the next Play
   float volume() const { return volume_; }
-  void SetVolume(float volume);               // 0..1, applies to what is sounding too
+  void SetVolume(float volume);  // 0..1, applies to what is sounding too
   float pitch() const { return pitch_; }
-  void SetPitch(float pitch);                 // 0.1..3, by resampling; takes effect at the next play
+  void SetPitch(float pitch);  // 0.1..3, by resampling; takes effect at the next play
   AudioGroup group() const { return group_; }
   void SetGroup(AudioGroup group) { group_ = group; }
   bool playOnAwake() const { return playOnAwake_; }

@@ -31,7 +31,8 @@ float Clamp01Finite(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0
 
 }  // namespace
 
-AudioSystem::AudioSystem(World& world, AudioSystemOptions options) : world_(world), options_(std::move(options)) {
+AudioSystem::AudioSystem(World& world, AudioSystemOptions options)
+    : world_(world), options_(std::move(options)) {
   mixer_.SetOnChanged([this] { ApplyGains(); });
   if (options_.openDevice) OpenDevice();
 }
@@ -70,7 +71,8 @@ void AudioSystem::OpenDevice() {
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(options_.frequency, AUDIO_S16SYS, options_.outputChannels, options_.chunkSize) != 0) {
     Log(LogLevel::Error, kTag,
-        std::string("cannot open the sound device (") + Mix_GetError() + "); sounds are tracked but not heard");
+        std::string("cannot open the sound device (") + Mix_GetError() +
+            "); sounds are tracked but not heard");
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlAudioInit_ = false;
@@ -258,8 +260,8 @@ void AudioSystem::OnFrameEnd() {
 }
 
 int AudioSystem::PlayCount(const std::string& clipName) const {
-  return static_cast<int>(
-      std::count_if(plays_.begin(), plays_.end(), [&](const AudioPlayRecord& r) { return r.clip == clipName; }));
+  return static_cast<int>(std::count_if(plays_.begin(), plays_.end(),
+                                        [&](const AudioPlayRecord& r) { return r.clip == clipName; }));
 }
 
 std::vector<AudioVoiceInfo> AudioSystem::playing() const {

@@ -34,16 +34,16 @@ struct AudioSystemOptions {
 
 // One play as it started; kept so tests (and a debug overlay) can see what sounded and when.
 struct AudioPlayRecord {
-  std::string clip;       // clip name
-  std::string path;       // clip file ("" for silent clips)
-  double time = 0;        // world clock, unscaled seconds
+  std::string clip;  // clip name
+  std::string path;  // clip file ("" for silent clips)
+  double time = 0;   // world clock, unscaled seconds
   AudioGroup group = AudioGroup::SFX;
   bool oneShot = false;
   bool loop = false;
-  float volume = 1;       // source volume times the one-shot scale, before the mixer
+  float volume = 1;  // source volume times the one-shot scale, before the mixer
   float pitch = 1;
-  double length = 0;      // seconds it lasts at its pitch; infinity when looping
-  std::string source;     // name of the player's object
+  double length = 0;   // seconds it lasts at its pitch; infinity when looping
+  std::string source;  // name of the player's object
 };
 
 // A voice that is sounding (or paused) right now.
@@ -57,10 +57,10 @@ struct AudioVoiceInfo {
   bool loop = false;
   bool paused = false;
   double start = 0;
-  double end = 0;         // infinity when looping; frozen while paused
-  float gain = 0;         // after the mixer, 0..1 as sent to the device
-  bool audible = false;   // holds a device channel
-  int channel = -1;       // SDL_mixer channel while audible
+  double end = 0;        // infinity when looping; frozen while paused
+  float gain = 0;        // after the mixer, 0..1 as sent to the device
+  bool audible = false;  // holds a device channel
+  int channel = -1;      // SDL_mixer channel while audible
 };
 
 // The sound device and the book of what plays. Every play is tracked on the world clock whether or

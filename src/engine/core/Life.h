@@ -27,7 +27,10 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* o) const { return get() == o; }
-  void reset() { target_ = nullptr; life_.reset(); }
+  void reset() {
+    target_ = nullptr;
+    life_.reset();
+  }
 
   T* raw() const { return target_; }
   const LifeToken& token() const { return life_; }

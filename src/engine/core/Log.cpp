@@ -8,10 +8,18 @@ namespace {
 void WriteToStderr(const LogLine& line) {
   const char* level = "";
   switch (line.level) {
-    case LogLevel::Info: level = "I "; break;
-    case LogLevel::Warning: level = "W "; break;
-    case LogLevel::Important: level = ""; break;
-    case LogLevel::Error: level = "E "; break;
+    case LogLevel::Info:
+      level = "I ";
+      break;
+    case LogLevel::Warning:
+      level = "W ";
+      break;
+    case LogLevel::Important:
+      level = "";
+      break;
+    case LogLevel::Error:
+      level = "E ";
+      break;
   }
   std::fprintf(stderr, "%s%s%s\n", level, line.tag.c_str(), line.message.c_str());
 }

@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 

@@ -89,7 +89,8 @@ class Signal {
   using Fn = std::function<void(Args...)>;
   enum class Order { FirstConnectedFirst, LastConnectedFirst };
 
-  explicit Signal(Order order = Order::FirstConnectedFirst) : order_(order), slots_(std::make_shared<Slots>()) {}
+  explicit Signal(Order order = Order::FirstConnectedFirst)
+      : order_(order), slots_(std::make_shared<Slots>()) {}
   Signal(const Signal&) = delete;
   Signal& operator=(const Signal&) = delete;
   ~Signal() { DisconnectAll(); }
@@ -142,7 +143,9 @@ class Signal {
   }
 
   // The names the UI controls have always used.
-  Connection AddListener(Fn fn, LifeToken owner = nullptr) { return Connect(std::move(fn), std::move(owner)); }
+  Connection AddListener(Fn fn, LifeToken owner = nullptr) {
+    return Connect(std::move(fn), std::move(owner));
+  }
   void RemoveAllListeners() { DisconnectAll(); }
   void Invoke(Args... args) { Emit(args...); }
 

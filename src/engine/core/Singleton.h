@@ -77,7 +77,8 @@ class SingletonComponent : public Component {
     Log(LogLevel::Info, EngineLogTag(), "Don't have " + name + " on Scene");
     std::vector<T*> found = w.scene().template FindObjectsOfType<T>(true);
     T* instance = nullptr;
-    if (found.size() > 1) Log(LogLevel::Error, EngineLogTag(), "There is more than one " + name + " in the scene.");
+    if (found.size() > 1)
+      Log(LogLevel::Error, EngineLogTag(), "There is more than one " + name + " in the scene.");
     if (!found.empty()) {
       instance = found.front();
     } else {

@@ -21,7 +21,9 @@ struct Template {
 
 class TemplateRegistry {
  public:
-  void Register(const std::string& name, TemplateFactory factory) { templates_[name] = {name, std::move(factory)}; }
+  void Register(const std::string& name, TemplateFactory factory) {
+    templates_[name] = {name, std::move(factory)};
+  }
   // An empty template when the name is unknown.
   Template Get(const std::string& name) const {
     auto it = templates_.find(name);

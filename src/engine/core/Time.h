@@ -10,11 +10,11 @@ struct Time {
   static constexpr float kFixedDeltaTime = 0.02f;
   static constexpr int kMaxFixedStepsPerFrame = 8;
 
-  float deltaTime = 0;           // scaled; equals fixedDeltaTime inside FixedUpdate
+  float deltaTime = 0;  // scaled; equals fixedDeltaTime inside FixedUpdate
   float unscaledDeltaTime = 0;
   float fixedDeltaTime = kFixedDeltaTime;
   float timeScale = 1;
-  double time = 0;               // scaled seconds since start
+  double time = 0;  // scaled seconds since start
   double unscaledTime = 0;
   double fixedTime = 0;
   int64_t frameCount = 0;

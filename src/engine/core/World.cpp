@@ -64,7 +64,8 @@ void World::RunFrame(double realDeltaSeconds) {
     scene_->RunStarts();
   }
   // A long stall does not turn into a burst of catch-up steps.
-  if (steps == Time::kMaxFixedStepsPerFrame) accumulator_ = std::min<double>(accumulator_, time_.fixedDeltaTime);
+  if (steps == Time::kMaxFixedStepsPerFrame)
+    accumulator_ = std::min<double>(accumulator_, time_.fixedDeltaTime);
   time_.deltaTime = frameDelta;
   interpolation_ = time_.fixedDeltaTime > 0 ? static_cast<float>(accumulator_ / time_.fixedDeltaTime) : 0;
 

@@ -22,7 +22,7 @@ namespace engine {
 class ISystem {
  public:
   virtual ~ISystem() = default;
-  virtual void OnFrameBegin() {}          // input events, network poll
+  virtual void OnFrameBegin() {}             // input events, network poll
   virtual void OnFixedStep(float /*dt*/) {}  // physics step and contact dispatch
   virtual void OnRender(float /*interpolation*/) {}
   virtual void OnFrameEnd() {}

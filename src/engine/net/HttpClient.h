@@ -37,14 +37,14 @@ struct HttpResponse {
   long statusCode = 0;  // HTTP status; 200 for a local file read, 0 when no answer came
   std::string body{};   // raw bytes
   std::string error{};  // empty on success; curl's text for network errors, the status line for HTTP errors
-  bool networkError = false;     // no usable answer: refused, DNS, TLS, time-out, size cap, wrong type,
-                                 // missing file, refused request, failed download file
-  bool httpError = false;        // the server answered with a status of 400 or more
-  bool timedOut = false;         // also a network error
-  bool tooLarge = false;         // the size cap was hit; also a network error
+  bool networkError = false;      // no usable answer: refused, DNS, TLS, time-out, size cap, wrong type,
+                                  // missing file, refused request, failed download file
+  bool httpError = false;         // the server answered with a status of 400 or more
+  bool timedOut = false;          // also a network error
+  bool tooLarge = false;          // the size cap was hit; also a network error
   bool wrongContentType = false;  // a 2xx of another type than expectContentType; also a network error
-  HttpHeaders headers{};         // of the final response (after redirects), in arrival order
-  std::string downloadedFile{};  // the file written, when downloading succeeded
+  HttpHeaders headers{};          // of the final response (after redirects), in arrival order
+  std::string downloadedFile{};   // the file written, when downloading succeeded
 
   bool Succeeded() const { return !networkError && !httpError; }
   // A whole 2xx answer: the only kind whose body is the document asked for (an error page, a redirect's
@@ -81,7 +81,7 @@ class HttpClient {
 
   struct Options {
     std::string caBundlePath;  // extra CA bundle file; empty for the system's
-    std::string userAgent{};  // the program's name, set by the game; empty sends none
+    std::string userAgent{};   // the program's name, set by the game; empty sends none
   };
 
   HttpClient();

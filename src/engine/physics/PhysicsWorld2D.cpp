@@ -17,7 +17,9 @@ namespace {
 b2Vec2 B(Vec2 v) { return {v.x, v.y}; }
 Vec2 V(b2Vec2 v) { return {v.x, v.y}; }
 
-Vec2 PointVelocity(const b2Body* body, b2Vec2 point) { return V(body->GetLinearVelocityFromWorldPoint(point)); }
+Vec2 PointVelocity(const b2Body* body, b2Vec2 point) {
+  return V(body->GetLinearVelocityFromWorldPoint(point));
+}
 }  // namespace
 
 // Copies Box2D's begin and end events into the buffer; never touches game code.
@@ -41,7 +43,8 @@ class PhysicsWorld2D::Listener : public b2ContactListener {
       b2WorldManifold wm;
       contact->GetWorldManifold(&wm);
       const int n = contact->GetManifold()->pointCount;
-      b2Vec2 point = n > 0 ? wm.points[0] : 0.5f * (fa->GetBody()->GetPosition() + fb->GetBody()->GetPosition());
+      b2Vec2 point =
+          n > 0 ? wm.points[0] : 0.5f * (fa->GetBody()->GetPosition() + fb->GetBody()->GetPosition());
       if (n > 1) point = 0.5f * (wm.points[0] + wm.points[1]);
       e.point = V(point);
       e.normal = V(wm.normal);
@@ -141,7 +144,8 @@ void PhysicsWorld2D::Unregister(Rigidbody2D* body) {
 }
 
 void PhysicsWorld2D::Register(AreaEffector2D* effector) {
-  if (std::find(effectors_.begin(), effectors_.end(), effector) == effectors_.end()) effectors_.push_back(effector);
+  if (std::find(effectors_.begin(), effectors_.end(), effector) == effectors_.end())
+    effectors_.push_back(effector);
 }
 
 void PhysicsWorld2D::Unregister(AreaEffector2D* effector) {
@@ -160,7 +164,8 @@ Collider2D* PhysicsWorld2D::ColliderOf(const b2Fixture* fixture) const {
 void PhysicsWorld2D::MarkBodyDirty(Rigidbody2D* body) {
   anyDirty_ = true;
   if (body && body->IsAlive() &&
-      std::none_of(dirtyBodies_.begin(), dirtyBodies_.end(), [body](const Ref<Rigidbody2D>& r) { return r.raw() == body; }))
+      std::none_of(dirtyBodies_.begin(), dirtyBodies_.end(),
+                   [body](const Ref<Rigidbody2D>& r) { return r.raw() == body; }))
     dirtyBodies_.emplace_back(body);
 }
 
@@ -184,7 +189,7 @@ void PhysicsWorld2D::ApplyEffectors() {
     for (Collider2D* area : effector->gameObject().GetComponents<Collider2D>()) {
       if (!area->isTrigger()) continue;
       for (const Pair& pair : triggerPairs_) {
-        std::uint32_t other = pair.first == area->handle() ? pair.second
+        std::uint32_t other = pair.first == area->handle()    ? pair.second
                               : pair.second == area->handle() ? pair.first
                                                               : 0;
         if (!other) continue;
@@ -271,7 +276,8 @@ bool PhysicsWorld2D::BoxTouching(const Collider2D& a, const Collider2D& b) const
       const b2Fixture* other = contact->GetFixtureA() == fa   ? contact->GetFixtureB()
                                : contact->GetFixtureB() == fa ? contact->GetFixtureA()
                                                               : nullptr;
-      if (other && contact->IsTouching() && std::find(b.fixtures().begin(), b.fixtures().end(), other) != b.fixtures().end())
+      if (other && contact->IsTouching() &&
+          std::find(b.fixtures().begin(), b.fixtures().end(), other) != b.fixtures().end())
         return true;
     }
   return false;
@@ -444,7 +450,8 @@ void PhysicsWorld2D::ResetWorld() {
   world_.SetContactListener(listener_.get());
 
   // Created oldest first: Box2D puts each new body at the head of its list.
-  for (auto it = kept.rbegin(); it != kept.rend(); ++it) it->first->ReplaceBody(world_.CreateBody(&it->second));
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+    it->first->ReplaceBody(world_.CreateBody(&it->second));
   // Buffered events and known overlaps stay: the new world reports lasting overlaps as begun again,
   // and the dispatch skips a begin it already delivered.
   anyDirty_ = true;

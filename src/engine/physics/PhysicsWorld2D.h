@@ -113,7 +113,7 @@ class PhysicsWorld2D : public ISystem {
   std::uint32_t nextHandle_ = 1;
   std::vector<ContactEvent> events_;
   std::vector<std::pair<Rigidbody2D*, BodyStart>> bullets_;  // reused every step
-  std::set<Pair> triggerPairs_;  // trigger overlaps reported as entered
+  std::set<Pair> triggerPairs_;                              // trigger overlaps reported as entered
   // Entered by the sweep and overlapping at the step's end: Box2D's own sensor contact takes them
   // over on the next step, or the sweep reports their exit if it never does.
   std::set<Pair> sweptInside_;

@@ -107,8 +107,9 @@ const ArtInfo* ArtLibrary::Find(const std::string& name) {
   auto it = infos_.find(name);
   if (it == infos_.end()) it = infos_.emplace(name, Probe(name)).first;
   if (!it->second) {
-    ReportOnce("art:" + name, IsSafeName(name) ? "missing art \"" + name + "\" under " + root_
-                                               : "refused art name \"" + name + "\" (must stay inside the art folder)");
+    ReportOnce("art:" + name, IsSafeName(name)
+                                  ? "missing art \"" + name + "\" under " + root_
+                                  : "refused art name \"" + name + "\" (must stay inside the art folder)");
     return nullptr;
   }
   return &*it->second;
@@ -168,14 +169,18 @@ SDL_Surface* ArtLibrary::Rasterize(const std::string& name, int width, int heigh
   return ToRgba(surface);
 }
 
-void ArtLibrary::SetSpriteDefaults(const std::string& name, SpriteDefaults defaults) { defaults_[name] = defaults; }
+void ArtLibrary::SetSpriteDefaults(const std::string& name, SpriteDefaults defaults) {
+  defaults_[name] = defaults;
+}
 
 const SpriteDefaults* ArtLibrary::FindSpriteDefaults(const std::string& name) const {
   auto it = defaults_.find(name);
   return it == defaults_.end() ? nullptr : &it->second;
 }
 
-void ArtLibrary::RegisterInlineSprite(const std::string& tag, Sprite sprite) { inline_[tag] = std::move(sprite); }
+void ArtLibrary::RegisterInlineSprite(const std::string& tag, Sprite sprite) {
+  inline_[tag] = std::move(sprite);
+}
 
 Sprite ArtLibrary::ResolveInlineSprite(const std::string& tag) {
   auto it = inline_.find(tag);

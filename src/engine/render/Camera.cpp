@@ -35,9 +35,12 @@ ViewTransform Camera::View() const { return ViewAt(transform().position().xy());
 
 ViewTransform Camera::ViewAt(Vec2 center) const {
   if (target_)
-    return {center, pixelsPerUnit(), {static_cast<float>(target_->width()), static_cast<float>(target_->height())}};
+    return {center,
+            pixelsPerUnit(),
+            {static_cast<float>(target_->width()), static_cast<float>(target_->height())}};
   const Screen& s = world().screen();
-  return {center, pixelsPerUnit(),
+  return {center,
+          pixelsPerUnit(),
           {static_cast<float>(std::max(1, s.width)), static_cast<float>(std::max(1, s.height))}};
 }
 

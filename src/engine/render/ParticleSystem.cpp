@@ -171,8 +171,9 @@ void ParticleSystem::Simulate(float dt) {
     p.velocity += gravity * dt;
     if (noise.enabled) {
       const float w = 2 * kPi * noise.frequency;
-      p.velocity += Vec2{std::sin(p.phase + (now + p.age) * w), std::cos(p.phase * 1.7f + (now + p.age) * w)} *
-                    (noise.strength * dt * 10.0f);
+      p.velocity +=
+          Vec2{std::sin(p.phase + (now + p.age) * w), std::cos(p.phase * 1.7f + (now + p.age) * w)} *
+          (noise.strength * dt * 10.0f);
     }
     const Vec2 from = p.position;
     Vec2 to = from + p.velocity * dt;

@@ -20,7 +20,8 @@ struct ParticleHitResult {
   Vec2 point;
   Vec2 normal{0, 1};
 };
-using ParticleCollisionQuery = std::function<std::optional<ParticleHitResult>(Vec2 from, Vec2 to, float radius)>;
+using ParticleCollisionQuery =
+    std::function<std::optional<ParticleHitResult>(Vec2 from, Vec2 to, float radius)>;
 // Told once per simulation step for each object the particles of `emitter` hit.
 using ParticleHitCallback = std::function<void(GameObject& hit, GameObject& emitter)>;
 
@@ -89,11 +90,11 @@ class ParticleSystem : public Renderable {
   };
   struct ShapeModule {
     ParticleShape shape = ParticleShape::Point;
-    float radius = 1;            // circle
-    bool emitFromEdge = false;   // circle: on the rim only
-    Vec2 boxSize{1, 1};          // box
-    float directionAngle = 90;   // degrees in the emitter's frame; 90 is up
-    float spreadAngle = 0;       // full width of the cone, degrees
+    float radius = 1;              // circle
+    bool emitFromEdge = false;     // circle: on the rim only
+    Vec2 boxSize{1, 1};            // box
+    float directionAngle = 90;     // degrees in the emitter's frame; 90 is up
+    float spreadAngle = 0;         // full width of the cone, degrees
     bool radialDirection = false;  // circle and box: fly away from the centre
   };
   struct ColorOverLifetimeModule {

@@ -19,7 +19,8 @@ struct Pose2D {
     return {scale.x != 0 ? d.x / scale.x : 0, scale.y != 0 ? d.y / scale.y : 0};
   }
   Pose2D Compose(const Pose2D& local) const {
-    return {Apply(local.position), rotation + local.rotation, {scale.x * local.scale.x, scale.y * local.scale.y}};
+    return {
+        Apply(local.position), rotation + local.rotation, {scale.x * local.scale.x, scale.y * local.scale.y}};
   }
 };
 

@@ -29,7 +29,8 @@ struct DrawState {
 // (scene units or canvas units to pixels) and a scratch mesh.
 class RenderContext {
  public:
-  RenderContext(SDL_Renderer* sdl, SpriteCache& sprites, TextureCache& textures, Vec2 screenSize, int64_t frame)
+  RenderContext(SDL_Renderer* sdl, SpriteCache& sprites, TextureCache& textures, Vec2 screenSize,
+                int64_t frame)
       : sdl_(sdl), sprites_(sprites), textures_(textures), screenSize_(screenSize), frame_(frame) {}
 
   SDL_Renderer* sdl() const { return sdl_; }
@@ -50,8 +51,8 @@ class RenderContext {
   }
   // False when a screen box misses the screen entirely.
   bool OnScreen(const Rect& screenBox) const {
-    return screenBox.x <= screenSize_.x && screenBox.y <= screenSize_.y && screenBox.x + screenBox.width >= 0 &&
-           screenBox.y + screenBox.height >= 0;
+    return screenBox.x <= screenSize_.x && screenBox.y <= screenSize_.y &&
+           screenBox.x + screenBox.width >= 0 && screenBox.y + screenBox.height >= 0;
   }
 
   // The pose an object was drawn at this frame, when the renderer noted it (sprite masks), else null.

@@ -11,7 +11,10 @@ namespace engine {
 class RenderTexture {
  public:
   RenderTexture(int width, int height, int depthBits = 0)
-      : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1), depthBits_(depthBits), id_(NextId()) {}
+      : width_(width > 0 ? width : 1),
+        height_(height > 0 ? height : 1),
+        depthBits_(depthBits),
+        id_(NextId()) {}
 
   int width() const { return width_; }
   int height() const { return height_; }

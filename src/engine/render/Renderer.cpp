@@ -82,7 +82,8 @@ void Renderer::EnsureTarget() {
   ReleaseTarget();
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
-  if (!sdl_) Log(LogLevel::Error, "[Render]", std::string("cannot create the offscreen renderer: ") + SDL_GetError());
+  if (!sdl_)
+    Log(LogLevel::Error, "[Render]", std::string("cannot create the offscreen renderer: ") + SDL_GetError());
   sprites_ = std::make_unique<SpriteCache>(sdl_);
   textures_ = std::make_unique<TextureCache>(sdl_);
   ++generation_;
@@ -113,7 +114,8 @@ void Renderer::OnFrameEnd() {
   if (!headless_ && present_ && drewThisFrame_ && sdl_) SDL_RenderPresent(sdl_);
 }
 
-void Renderer::Collect(GameObject& o, const Pose2D& parent, float parentZ, float parentAlpha, float interpolation) {
+void Renderer::Collect(GameObject& o, const Pose2D& parent, float parentZ, float parentAlpha,
+                       float interpolation) {
   if (!o.IsAlive() || !o.activeSelf()) return;
   VisualPose* visual = nullptr;
   for (const auto& c : o.components()) {
@@ -188,8 +190,9 @@ void Renderer::Draw(float interpolation) {
     if (a.z != b.z) return a.z > b.z;
     return a.seq < b.seq;
   });
-  std::stable_sort(cameras_.begin(), cameras_.end(),
-                   [](const CameraItem& a, const CameraItem& b) { return a.camera->depth() < b.camera->depth(); });
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](const CameraItem& a, const CameraItem& b) {
+    return a.camera->depth() < b.camera->depth();
+  });
 
   RenderContext ctx(sdl_, *sprites_, *textures_, screen, frames_);
   ctx.SetPoses(&notedPoses_);

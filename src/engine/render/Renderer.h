@@ -102,7 +102,8 @@ class Renderer : public ISystem {
   void EnsureTarget();
   void ReleaseTarget();
   void Draw(float interpolation);
-  void Collect(GameObject& object, const Pose2D& parent, float parentZ, float parentAlpha, float interpolation);
+  void Collect(GameObject& object, const Pose2D& parent, float parentZ, float parentAlpha,
+               float interpolation);
 
   World& world_;
   bool headless_;

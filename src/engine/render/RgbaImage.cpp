@@ -47,8 +47,8 @@ bool RgbaImage::SavePng(const std::string& path) const {
     Log(LogLevel::Error, "[Render]", "cannot save an empty image to " + path);
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
-                                                            32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_,
+                                                            height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     Log(LogLevel::Error, "[Render]", std::string("cannot wrap image: ") + SDL_GetError());
     return false;

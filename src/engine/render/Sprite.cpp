@@ -34,7 +34,8 @@ Sprite Sprite::FromRenderTexture(std::shared_ptr<const RenderTexture> texture, s
 
 Vec2 Sprite::PixelSize() const {
   if (image_) return {static_cast<float>(image_->width()), static_cast<float>(image_->height())};
-  if (renderTexture_) return {static_cast<float>(renderTexture_->width()), static_cast<float>(renderTexture_->height())};
+  if (renderTexture_)
+    return {static_cast<float>(renderTexture_->width()), static_cast<float>(renderTexture_->height())};
   if (name_.empty() || !World::CurrentOrNull()) return {};
   const ArtInfo* info = ArtLibrary::Instance().Find(name_);
   return info ? Vec2{static_cast<float>(info->width), static_cast<float>(info->height)} : Vec2{};

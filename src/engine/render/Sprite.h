@@ -28,7 +28,8 @@ class Sprite {
   // Picks up the border, pixels per unit and pivot registered for this name in the ArtLibrary.
   static Sprite Art(const std::string& name);
   static Sprite FromImage(std::shared_ptr<const RgbaImage> image, std::string name = "image");
-  static Sprite FromRenderTexture(std::shared_ptr<const RenderTexture> texture, std::string name = "render texture");
+  static Sprite FromRenderTexture(std::shared_ptr<const RenderTexture> texture,
+                                  std::string name = "render texture");
 
   bool valid() const { return !name_.empty() || image_ != nullptr || renderTexture_ != nullptr; }
   bool isArt() const { return image_ == nullptr && renderTexture_ == nullptr && !name_.empty(); }
@@ -37,12 +38,21 @@ class Sprite {
   const std::shared_ptr<const RenderTexture>& renderTexture() const { return renderTexture_; }
 
   const SpriteBorder& border() const { return border_; }
-  Sprite& SetBorder(SpriteBorder b) { border_ = b; return *this; }
+  Sprite& SetBorder(SpriteBorder b) {
+    border_ = b;
+    return *this;
+  }
   float pixelsPerUnit() const { return pixelsPerUnit_; }
-  Sprite& SetPixelsPerUnit(float ppu) { pixelsPerUnit_ = ppu > 0 ? ppu : 100.0f; return *this; }
+  Sprite& SetPixelsPerUnit(float ppu) {
+    pixelsPerUnit_ = ppu > 0 ? ppu : 100.0f;
+    return *this;
+  }
   // Normalised pivot inside the sprite, (0.5, 0.5) the centre.
   Vec2 pivot() const { return pivot_; }
-  Sprite& SetPivot(Vec2 p) { pivot_ = p; return *this; }
+  Sprite& SetPivot(Vec2 p) {
+    pivot_ = p;
+    return *this;
+  }
 
   // Native size in sprite pixels (for art: read from the file once); (0, 0) when the art is missing.
   Vec2 PixelSize() const;
@@ -50,8 +60,8 @@ class Sprite {
   Vec2 NativeSize() const { return PixelSize() / pixelsPerUnit_; }
 
   bool operator==(const Sprite& o) const {
-    return name_ == o.name_ && image_ == o.image_ && renderTexture_ == o.renderTexture_ && border_ == o.border_ && pixelsPerUnit_ == o.pixelsPerUnit_ &&
-           pivot_ == o.pivot_;
+    return name_ == o.name_ && image_ == o.image_ && renderTexture_ == o.renderTexture_ &&
+           border_ == o.border_ && pixelsPerUnit_ == o.pixelsPerUnit_ && pivot_ == o.pivot_;
   }
 
  private:

@@ -59,7 +59,8 @@ SDL_Texture* SpriteCache::Target(const RenderTexture& rt) {
   const std::string key = "rt:" + std::to_string(rt.id());
   Entry& e = entries_[key];
   if (!e.texture) {
-    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rt.width(), rt.height());
+    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rt.width(),
+                                  rt.height());
     if (e.texture) {
       SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
@@ -96,8 +97,8 @@ SpriteTexture SpriteCache::FromImage(const Sprite& sprite) {
       e.texture = nullptr;
     }
     if (!e.texture) {
-      e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width(),
-                                    image->height());
+      e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                    image->width(), image->height());
       if (e.texture) {
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
@@ -125,7 +126,8 @@ SpriteTexture SpriteCache::FromArt(const Sprite& sprite, float texelsPerPixel) {
   if (info->vector) {
     bucket = BucketOf(texelsPerPixel);
     // Never past the largest texture the device takes.
-    while (bucket > -24 && std::max(info->width, info->height) * BucketScale(bucket) > kMaxTextureSide) --bucket;
+    while (bucket > -24 && std::max(info->width, info->height) * BucketScale(bucket) > kMaxTextureSide)
+      --bucket;
     const float s = BucketScale(bucket);
     w = std::max(1, static_cast<int>(std::lround(info->width * s)));
     h = std::max(1, static_cast<int>(std::lround(info->height * s)));

@@ -112,7 +112,8 @@ bool SpriteMesh::DrawAsCopy(SDL_Renderer* renderer, SDL_Texture* texture, const 
   const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
                      std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
                      std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
-  const SDL_FRect dst{std::min(p0.x, p2.x), std::min(p0.y, p2.y), std::fabs(p2.x - p0.x), std::fabs(p2.y - p0.y)};
+  const SDL_FRect dst{std::min(p0.x, p2.x), std::min(p0.y, p2.y), std::fabs(p2.x - p0.x),
+                      std::fabs(p2.y - p0.y)};
   int flip = SDL_FLIP_NONE;
   if ((p2.x < p0.x) != (uv1.x < uv0.x)) flip |= SDL_FLIP_HORIZONTAL;
   if ((p2.y > p0.y) != (uv0.y > uv1.y)) flip |= SDL_FLIP_VERTICAL;
@@ -125,7 +126,8 @@ bool SpriteMesh::DrawAsCopy(SDL_Renderer* renderer, SDL_Texture* texture, const 
   return true;
 }
 
-void SpriteMesh::Draw(SDL_Renderer* renderer, SDL_Texture* texture, const Affine2& m, const VertexColors& colors) {
+void SpriteMesh::Draw(SDL_Renderer* renderer, SDL_Texture* texture, const Affine2& m,
+                      const VertexColors& colors) {
   if (indices_.empty() || !renderer) return;
   if (DrawAsCopy(renderer, texture, m, colors)) return;
   scratch_.resize(positions_.size() * sizeof(SDL_Vertex));
@@ -201,7 +203,8 @@ void SpriteMesh::DrawClipped(SDL_Renderer* renderer, SDL_Texture* texture, const
       }
     }
   }
-  if (!out.empty()) SDL_RenderGeometry(renderer, texture, out.data(), static_cast<int>(out.size()), nullptr, 0);
+  if (!out.empty())
+    SDL_RenderGeometry(renderer, texture, out.data(), static_cast<int>(out.size()), nullptr, 0);
 }
 
 }  // namespace engine

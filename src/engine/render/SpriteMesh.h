@@ -43,17 +43,19 @@ class SpriteMesh {
 
   // Screen bounding box of the mesh under the given map.
   Rect ScreenBounds(const Affine2& toScreen) const;
-  void Draw(SDL_Renderer* renderer, SDL_Texture* texture, const Affine2& toScreen, const VertexColors& colors);
+  void Draw(SDL_Renderer* renderer, SDL_Texture* texture, const Affine2& toScreen,
+            const VertexColors& colors);
   // The same, keeping only what lies inside a convex screen polygon (a sprite mask).
-  void DrawClipped(SDL_Renderer* renderer, SDL_Texture* texture, const Affine2& toScreen, const VertexColors& colors,
-                   const std::vector<Vec2>& clipPolygon);
+  void DrawClipped(SDL_Renderer* renderer, SDL_Texture* texture, const Affine2& toScreen,
+                   const VertexColors& colors, const std::vector<Vec2>& clipPolygon);
 
  private:
   int AddVertex(Vec2 p, Vec2 uv);
 
   // An upright quad with one colour goes through SDL_RenderCopy, much cheaper than triangles on
   // the software renderer.
-  bool DrawAsCopy(SDL_Renderer* renderer, SDL_Texture* texture, const Affine2& toScreen, const VertexColors& colors);
+  bool DrawAsCopy(SDL_Renderer* renderer, SDL_Texture* texture, const Affine2& toScreen,
+                  const VertexColors& colors);
 
   std::vector<Vec2> positions_;
   std::vector<Vec2> uvs_;

@@ -30,7 +30,8 @@ class TextureCache {
 
   // The texture under `key` made from `content`; `make` returns a surface (freed here) or nullptr.
   // Returns nullptr when nothing could be made.
-  const Entry* Get(const std::string& key, const std::string& content, const std::function<SDL_Surface*()>& make);
+  const Entry* Get(const std::string& key, const std::string& content,
+                   const std::function<SDL_Surface*()>& make);
 
   void Clear();
   void SetFrame(int64_t frame) { frame_ = frame; }

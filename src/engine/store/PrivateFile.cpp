@@ -90,12 +90,14 @@ std::optional<nlohmann::json> DecodeTagged(std::span<const std::uint8_t> bytes, 
     return std::nullopt;
   }
   const auto body = bytes.subspan(sizeof kCborMagic);
-  const std::string damaged = "damaged record (" + std::to_string(bytes.size()) + " bytes, truncated or garbage)";
+  const std::string damaged =
+      "damaged record (" + std::to_string(bytes.size()) + " bytes, truncated or garbage)";
   try {
     ShapeCheck check(body.size());
     if (!nlohmann::json::sax_parse(body.begin(), body.end(), &check, nlohmann::json::input_format_t::cbor,
                                    /*strict=*/true)) {
-      error = check.TooDeep() ? "record nested too deeply (" + std::to_string(bytes.size()) + " bytes)" : damaged;
+      error =
+          check.TooDeep() ? "record nested too deeply (" + std::to_string(bytes.size()) + " bytes)" : damaged;
       return std::nullopt;
     }
     nlohmann::json record = nlohmann::json::from_cbor(body.begin(), body.end(), /*strict=*/true,

@@ -64,7 +64,8 @@ class Task {
       awaiting.promise().pendingChild = child;
     }
     void await_resume() {
-      if (parent && parent.promise().childError) std::rethrow_exception(std::exchange(parent.promise().childError, {}));
+      if (parent && parent.promise().childError)
+        std::rethrow_exception(std::exchange(parent.promise().childError, {}));
     }
   };
   SubTaskAwaiter operator co_await() && { return SubTaskAwaiter{release()}; }

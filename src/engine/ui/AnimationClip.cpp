@@ -52,7 +52,8 @@ AnimationClip::Builder& AnimationClip::Builder::Loop(bool loop) {
 }
 
 AnimationClip::Builder& AnimationClip::Builder::Curve(std::string path, AnimProperty property,
-                                                      std::vector<Keyframe> keys, CurveInterpolation interpolation) {
+                                                      std::vector<Keyframe> keys,
+                                                      CurveInterpolation interpolation) {
   std::sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
   CurveBinding b;
   b.path = std::move(path);

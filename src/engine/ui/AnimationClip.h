@@ -78,7 +78,8 @@ class AnimationClip::Builder {
   Builder& Loop(bool loop = true);
   Builder& Curve(std::string path, AnimProperty property, std::vector<Keyframe> keys,
                  CurveInterpolation interpolation = CurveInterpolation::Smooth);
-  Builder& Custom(std::string path, std::vector<Keyframe> keys, std::function<void(GameObject&, float)> setter,
+  Builder& Custom(std::string path, std::vector<Keyframe> keys,
+                  std::function<void(GameObject&, float)> setter,
                   CurveInterpolation interpolation = CurveInterpolation::Linear);
   Builder& Event(float time, std::string name, std::function<void(GameObject&)> callback = nullptr);
   std::shared_ptr<const AnimationClip> Build();

@@ -11,9 +11,7 @@ namespace engine {
 
 namespace {
 
-bool IsVisual(AnimProperty p) {
-  return p != AnimProperty::Active && p != AnimProperty::Custom;
-}
+bool IsVisual(AnimProperty p) { return p != AnimProperty::Active && p != AnimProperty::Custom; }
 
 }  // namespace
 
@@ -243,7 +241,8 @@ void Animator::FireEvents(float from, float to, bool inclusive) {
         // walk weak references taken first, skipping what went or was switched off meanwhile.
         std::vector<std::pair<Ref<Component>, bool>> receivers;
         for (const auto& c : gameObject().components())
-          if (c->IsAlive() && dynamic_cast<AnimationEventReceiver*>(c.get())) receivers.emplace_back(c.get(), c->enabled());
+          if (c->IsAlive() && dynamic_cast<AnimationEventReceiver*>(c.get()))
+            receivers.emplace_back(c.get(), c->enabled());
         for (const auto& [ref, wasEnabled] : receivers) {
           Component* c = ref.get();
           if (!c || (wasEnabled && !c->enabled())) continue;

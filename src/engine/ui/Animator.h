@@ -160,7 +160,9 @@ class Animator : public Component {
 
   std::shared_ptr<const AnimatorController> controller_;
   // Looked up by name each time, so a controller that grows later never leaves a dangling state.
-  const AnimatorState* current() const { return controller_ ? controller_->FindState(currentName_) : nullptr; }
+  const AnimatorState* current() const {
+    return controller_ ? controller_->FindState(currentName_) : nullptr;
+  }
   std::string currentName_;
   float time_ = 0;
   bool fresh_ = false;  // events at the very start still to fire

@@ -28,7 +28,8 @@ float Canvas::scaleFactor() const { return ScaleFor(world().screen(), reference_
 Vec2 Canvas::size() const {
   const float s = scaleFactor();
   const Screen& screen = world().screen();
-  return {static_cast<float>(std::max(1, screen.width)) / s, static_cast<float>(std::max(1, screen.height)) / s};
+  return {static_cast<float>(std::max(1, screen.width)) / s,
+          static_cast<float>(std::max(1, screen.height)) / s};
 }
 
 Rect Canvas::rect() const {

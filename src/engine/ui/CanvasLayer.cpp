@@ -18,8 +18,9 @@ void CanvasLayer::Draw(RenderContext& ctx) {
     for (const UiDrawEntry& e : tree_.entries()) {
       const UiNode& node = tree_.nodes()[e.node];
       if (node.clipped) {
-        const SDL_Rect clip{static_cast<int>(std::floor(node.clip.x)), static_cast<int>(std::floor(node.clip.y)),
-                            static_cast<int>(std::ceil(node.clip.width)), static_cast<int>(std::ceil(node.clip.height))};
+        const SDL_Rect clip{
+            static_cast<int>(std::floor(node.clip.x)), static_cast<int>(std::floor(node.clip.y)),
+            static_cast<int>(std::ceil(node.clip.width)), static_cast<int>(std::ceil(node.clip.height))};
         if (clip.w <= 0 || clip.h <= 0) continue;
         SDL_RenderSetClipRect(ctx.sdl(), &clip);
         clipping = true;

@@ -52,7 +52,8 @@ void CanvasTree::Build(Canvas& canvas) {
   Walk(root, r, Pose2D{}, inherited);
 }
 
-void CanvasTree::Walk(GameObject& o, const Rect& parentRect, const Pose2D& parentPose, const UiNode& inherited) {
+void CanvasTree::Walk(GameObject& o, const Rect& parentRect, const Pose2D& parentPose,
+                      const UiNode& inherited) {
   if (!o.IsAlive() || !o.activeSelf()) return;
   RectTransform* rt = nullptr;
   VisualPose* visual = nullptr;

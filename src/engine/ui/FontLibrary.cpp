@@ -14,7 +14,8 @@ namespace engine {
 namespace {
 
 std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
@@ -35,9 +36,12 @@ std::vector<std::string> Candidates(FontFace face, bool bold) {
 
 const char* FaceName(FontFace f) {
   switch (f) {
-    case FontFace::Rounded: return "Rounded";
-    case FontFace::Sans: return "Sans";
-    case FontFace::Cjk: return "Cjk";
+    case FontFace::Rounded:
+      return "Rounded";
+    case FontFace::Sans:
+      return "Sans";
+    case FontFace::Cjk:
+      return "Cjk";
   }
   return "?";
 }

@@ -16,7 +16,9 @@ GraphicsSystems Install(World& world, std::unique_ptr<Renderer> renderer) {
 }
 }  // namespace
 
-GraphicsSystems InstallHeadlessGraphics(World& world) { return Install(world, Renderer::CreateHeadless(world)); }
+GraphicsSystems InstallHeadlessGraphics(World& world) {
+  return Install(world, Renderer::CreateHeadless(world));
+}
 
 GraphicsSystems InstallWindowedGraphics(World& world, SDL_Renderer* renderer) {
   return Install(world, Renderer::CreateWindowed(world, renderer));

@@ -74,8 +74,10 @@ void Image::DrawUi(RenderContext& ctx, const UiNode& node) {
   mesh.Clear();
   if (sliced) {
     const SpriteBorder b = sprite.border();
-    mesh.AddSliced(rect, {b.left * unitsPerPixel, b.bottom * unitsPerPixel, b.right * unitsPerPixel, b.top * unitsPerPixel},
-                   {0, 0, 1, 1}, {b.left / px.x, b.bottom / px.y, b.right / px.x, b.top / px.y});
+    mesh.AddSliced(
+        rect,
+        {b.left * unitsPerPixel, b.bottom * unitsPerPixel, b.right * unitsPerPixel, b.top * unitsPerPixel},
+        {0, 0, 1, 1}, {b.left / px.x, b.bottom / px.y, b.right / px.x, b.top / px.y});
   } else if (type_ == ImageType::Filled && fillAmount_ < 1) {
     if (fillAmount_ <= 0) return;
     if (fillMethod_ == FillMethod::Horizontal) {
@@ -124,7 +126,8 @@ void Image::DrawUi(RenderContext& ctx, const UiNode& node) {
     float texels = 1;
     if (hasArt)
       texels = sliced ? screenPpu * unitsPerPixel
-                      : std::max(std::fabs(rect.width) * screenPpu / px.x, std::fabs(rect.height) * screenPpu / px.y);
+                      : std::max(std::fabs(rect.width) * screenPpu / px.x,
+                                 std::fabs(rect.height) * screenPpu / px.y);
     const SpriteTexture tex = ctx.sprites().Get(sprite, texels);
     if (tex.placeholder) {
       ctx.DrawPlaceholder(toScreen, rect, c.a);
@@ -134,7 +137,8 @@ void Image::DrawUi(RenderContext& ctx, const UiNode& node) {
     texture = tex.texture;
   }
   ++ctx.drawn;
-  mesh.Draw(ctx.sdl(), texture, toScreen, MaterialColors(c, sharedMaterial().get(), rect.y, rect.y + rect.height));
+  mesh.Draw(ctx.sdl(), texture, toScreen,
+            MaterialColors(c, sharedMaterial().get(), rect.y, rect.y + rect.height));
 }
 
 }  // namespace engine

@@ -60,9 +60,15 @@ void InputRouter::OnFrameBegin() {
   if (enabled_) {
     for (const RawPointerEvent& e : events) {
       switch (e.type) {
-        case RawPointerEvent::Type::Down: Down(e.pointerId, e.screen); break;
-        case RawPointerEvent::Type::Move: Move(e.pointerId, e.screen); break;
-        case RawPointerEvent::Type::Up: Up(e.pointerId, e.screen); break;
+        case RawPointerEvent::Type::Down:
+          Down(e.pointerId, e.screen);
+          break;
+        case RawPointerEvent::Type::Move:
+          Move(e.pointerId, e.screen);
+          break;
+        case RawPointerEvent::Type::Up:
+          Up(e.pointerId, e.screen);
+          break;
       }
     }
   }
@@ -142,7 +148,8 @@ std::vector<GameObject*> InputRouter::PickWorld(Vec2 screen) {
   const Camera* cam = Camera::Main();
   if (!cam) return found;
   for (GameObject* o : picker_(cam->ScreenToWorldPoint(screen)))
-    if (o && o->IsAlive() && o->activeInHierarchy() && std::find(found.begin(), found.end(), o) == found.end())
+    if (o && o->IsAlive() && o->activeInHierarchy() &&
+        std::find(found.begin(), found.end(), o) == found.end())
       found.push_back(o);
   std::vector<std::pair<SortKey, GameObject*>> keyed;
   for (GameObject* o : found) keyed.emplace_back(KeyOf(*o), o);

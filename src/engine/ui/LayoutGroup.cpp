@@ -20,7 +20,8 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     if (!child->IsAlive() || !child->activeSelf()) continue;
     RectTransform* rt = child->GetComponent<RectTransform>();
     if (!rt) continue;
-    if (LayoutElement* le = child->GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout()) continue;
+    if (LayoutElement* le = child->GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout())
+      continue;
     out.push_back(rt);
   }
   return out;
@@ -153,14 +154,16 @@ void GridLayoutGroup::Arrange(const Rect& own) {
   if (columns == 0) return;
   const RectOffset pad = padding();
   const Vec2 inner{own.width - pad.left - pad.right, own.height - pad.top - pad.bottom};
-  const Vec2 block{columns * cellSize_.x + (columns - 1) * spacing_.x, rows * cellSize_.y + (rows - 1) * spacing_.y};
+  const Vec2 block{columns * cellSize_.x + (columns - 1) * spacing_.x,
+                   rows * cellSize_.y + (rows - 1) * spacing_.y};
   const Vec2 align = AlignmentFractions(childAlignment());
   const Vec2 origin{pad.left + (inner.x - block.x) * align.x, pad.top + (inner.y - block.y) * align.y};
   for (size_t i = 0; i < kids.size(); ++i) {
     const int idx = static_cast<int>(i);
     const int col = startAxis_ == Axis::Horizontal ? idx % columns : idx / rows;
     const int row = startAxis_ == Axis::Horizontal ? idx / columns : idx % rows;
-    Place(*kids[i], {origin.x + col * (cellSize_.x + spacing_.x), origin.y + row * (cellSize_.y + spacing_.y)},
+    Place(*kids[i],
+          {origin.x + col * (cellSize_.x + spacing_.x), origin.y + row * (cellSize_.y + spacing_.y)},
           cellSize_);
   }
 }

@@ -10,9 +10,15 @@ namespace engine {
 class RectTransform;
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 // Horizontal (0, 0.5, 1) and vertical-from-top (0, 0.5, 1) fractions of an alignment.
 Vec2 AlignmentFractions(TextAnchor a);

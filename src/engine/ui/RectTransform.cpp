@@ -36,8 +36,10 @@ void RectTransform::ApplyLayout(const Rect& parentRect) {
     if (lp.x != written_.x || lp.y != written_.y) anchoredPosition_ += Vec2{lp.x, lp.y} - written_;
   }
   parentSize_ = {parentRect.width, parentRect.height};
-  const Vec2 aMin{parentRect.x + anchorMin_.x * parentRect.width, parentRect.y + anchorMin_.y * parentRect.height};
-  const Vec2 aMax{parentRect.x + anchorMax_.x * parentRect.width, parentRect.y + anchorMax_.y * parentRect.height};
+  const Vec2 aMin{parentRect.x + anchorMin_.x * parentRect.width,
+                  parentRect.y + anchorMin_.y * parentRect.height};
+  const Vec2 aMax{parentRect.x + anchorMax_.x * parentRect.width,
+                  parentRect.y + anchorMax_.y * parentRect.height};
   const Vec2 size = (aMax - aMin) + sizeDelta_;
   anchorRef_ = {aMin.x + (aMax.x - aMin.x) * pivot_.x, aMin.y + (aMax.y - aMin.y) * pivot_.y};
   rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};

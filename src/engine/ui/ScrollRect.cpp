@@ -14,7 +14,8 @@ namespace {
 
 float RubberDelta(float overStretching, float viewSize) {
   if (viewSize <= 0) return 0;
-  return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
+  return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
+         (overStretching < 0 ? -1.0f : 1.0f);
 }
 
 // Critically damped spring towards a target (the usual smooth-damp).
@@ -92,12 +93,16 @@ Vec2 ScrollRect::Offset(Vec2 delta) const {
   content.min += delta;
   content.max += delta;
   if (horizontal_) {
-    if (content.min.x > view.min.x) offset.x = view.min.x - content.min.x;
-    else if (content.max.x < view.max.x) offset.x = view.max.x - content.max.x;
+    if (content.min.x > view.min.x)
+      offset.x = view.min.x - content.min.x;
+    else if (content.max.x < view.max.x)
+      offset.x = view.max.x - content.max.x;
   }
   if (vertical_) {
-    if (content.max.y < view.max.y) offset.y = view.max.y - content.max.y;
-    else if (content.min.y > view.min.y) offset.y = view.min.y - content.min.y;
+    if (content.max.y < view.max.y)
+      offset.y = view.max.y - content.max.y;
+    else if (content.min.y > view.min.y)
+      offset.y = view.min.y - content.min.y;
   }
   return offset;
 }

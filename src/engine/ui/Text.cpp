@@ -39,12 +39,15 @@ const TextLayoutResult& Text::LayoutFor(int fontSize, float wrapWidthUnits, floa
   p.wrapWidth = wrapWidthUnits > 0 ? wrapWidthUnits * pixelScale : 0;
   p.lineSpacing = lineSpacing_;
   std::string key = p.text;
-  key += '\x1f' + std::to_string(p.pixelSize) + '\x1f' + std::to_string(std::lround(p.wrapWidth * 4)) + '\x1f' +
-         std::to_string(static_cast<int>(face_)) + std::to_string(bold_) + '\x1f' + std::to_string(lineSpacing_);
+  key += '\x1f' + std::to_string(p.pixelSize) + '\x1f' + std::to_string(std::lround(p.wrapWidth * 4)) +
+         '\x1f' + std::to_string(static_cast<int>(face_)) + std::to_string(bold_) + '\x1f' +
+         std::to_string(lineSpacing_);
   lastKey_ = key;
   for (size_t i = 0; i < cache_.size(); ++i) {
     if (cache_[i].first != key) continue;
-    if (i != 0) std::rotate(cache_.begin(), cache_.begin() + static_cast<ptrdiff_t>(i), cache_.begin() + static_cast<ptrdiff_t>(i) + 1);
+    if (i != 0)
+      std::rotate(cache_.begin(), cache_.begin() + static_cast<ptrdiff_t>(i),
+                  cache_.begin() + static_cast<ptrdiff_t>(i) + 1);
     return cache_.front().second;
   }
   cache_.insert(cache_.begin(), {std::move(key), LayoutText(p)});
@@ -68,8 +71,10 @@ const TextLayoutResult& Text::Fitted(const Rect& rect, float pixelScale) {
   // Largest size that fits, by halving.
   while (lo < hi) {
     const int mid = (lo + hi + 1) / 2;
-    if (fits(mid)) lo = mid;
-    else hi = mid - 1;
+    if (fits(mid))
+      lo = mid;
+    else
+      hi = mid - 1;
   }
   return LayoutFor(lo, wrapUnits, pixelScale);
 }
@@ -143,8 +148,8 @@ void Text::DrawUi(RenderContext& ctx, const UiNode& node) {
     const TextLine& line = layout.lines[li];
     const float shift = (layout.width - line.width) * align.x;
     for (const TextIcon& icon : line.icons) {
-      const Rect local{left + (icon.x + shift) / scale, top - (line.top + icon.height) / scale, icon.width / scale,
-                       icon.height / scale};
+      const Rect local{left + (icon.x + shift) / scale, top - (line.top + icon.height) / scale,
+                       icon.width / scale, icon.height / scale};
       if (!icon.sprite.valid()) {
         ctx.DrawPlaceholder(toScreen, local, color.a);
         continue;

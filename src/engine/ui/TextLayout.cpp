@@ -238,7 +238,9 @@ TextLayoutResult LayoutText(const TextLayoutParams& params) {
   float top = 0;
   for (auto [a, b] : lines) {
     if (wrap)  // spaces at the start of a wrapped line are dropped
-      while (a < b && atoms[a].kind == Atom::Char && atoms[a].space && a > 0 && atoms[a - 1].kind != Atom::Newline) ++a;
+      while (a < b && atoms[a].kind == Atom::Char && atoms[a].space && a > 0 &&
+             atoms[a - 1].kind != Atom::Newline)
+        ++a;
     size_t end = b;
     while (end > a && atoms[end - 1].kind == Atom::Char && atoms[end - 1].space) --end;  // trailing spaces
     TextLine line;
@@ -272,7 +274,8 @@ TextLayoutResult LayoutText(const TextLayoutParams& params) {
     out.lines.push_back(std::move(line));
     top += out.lineHeight;
   }
-  out.height = out.lines.empty() ? 0 : out.lineHeight * static_cast<float>(out.lines.size() - 1) + out.fontHeight;
+  out.height =
+      out.lines.empty() ? 0 : out.lineHeight * static_cast<float>(out.lines.size() - 1) + out.fontHeight;
   out.ok = true;
   return out;
 }
@@ -291,8 +294,8 @@ SDL_Surface* RenderTextLayout(const TextLayoutResult& layout, float alignX) {
       SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), white);
       if (!glyphs) continue;
       SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-      SDL_Rect dst{static_cast<int>(std::lround(run.x + shift)), static_cast<int>(std::lround(line.top)) + run.baselineShift,
-                   glyphs->w, glyphs->h};
+      SDL_Rect dst{static_cast<int>(std::lround(run.x + shift)),
+                   static_cast<int>(std::lround(line.top)) + run.baselineShift, glyphs->w, glyphs->h};
       SDL_BlitSurface(glyphs, nullptr, target, &dst);
       SDL_FreeSurface(glyphs);
     }

@@ -71,8 +71,9 @@ void ISMediation::SetUserID(const std::string& userID) {
 
 void ISMediation::SetAdsFrequency(double def) {
   if (!std::isfinite(def)) {
-    Logger::Error("AdsTimeFrequency is not a number: the interval stays " + std::to_string(adsFrequency.Interstitial),
-                  kTag);
+    Logger::Error(
+        "AdsTimeFrequency is not a number: the interval stays " + std::to_string(adsFrequency.Interstitial),
+        kTag);
     return;
   }
   // Negative means no wait at all, which 0 already gives.
@@ -120,7 +121,9 @@ void ISMediation::SetupRewardedVideo() {
   Sdk().SetRewardedVideoListener(std::move(listener));
 }
 
-void ISMediation::LoadBanner() { Sdk().LoadBanner(platform::BannerSize::Smart, platform::BannerPosition::Bottom); }
+void ISMediation::LoadBanner() {
+  Sdk().LoadBanner(platform::BannerSize::Smart, platform::BannerPosition::Bottom);
+}
 
 void ISMediation::LoadInterstitial() { Sdk().LoadInterstitial(); }
 
@@ -309,7 +312,8 @@ void ISMediation::RewardedVideoAvailabilityChangedEvent(bool available) {
   if (!available) return;
   Track(EventsDef::LOADED_REWARDED_VIDEO);
   // Destroyed owners drop out; a listener may register or unregister others while being told.
-  std::erase_if(rewardedVideoLoadedCallback, [](const LoadedListener& l) { return l.owned && !l.owner->alive; });
+  std::erase_if(rewardedVideoLoadedCallback,
+                [](const LoadedListener& l) { return l.owned && !l.owner->alive; });
   std::vector<LoadedListener> listeners = rewardedVideoLoadedCallback;
   for (const LoadedListener& l : listeners) {
     if (l.owned && !l.owner->alive) continue;
@@ -329,8 +333,9 @@ void ISMediation::RewardedVideoAdClickedEvent() {
 }
 
 void ISMediation::RewardedVideoAdRewardedEvent(const platform::AdPlacement& placement) {
-  Logger::Important("Rewarded Video Rewarded: " + std::to_string(placement.rewardAmount) + " " + placement.rewardName,
-                    kTag);
+  Logger::Important(
+      "Rewarded Video Rewarded: " + std::to_string(placement.rewardAmount) + " " + placement.rewardName,
+      kTag);
   Track(EventsDef::REWARD_RECEIVED);
   rewardedVideoCallback.RunOnce(placement.rewardAmount, placement.rewardName);
 }

@@ -72,7 +72,8 @@ std::string OfflineData::KeepAside(const std::string& backupKey, const std::stri
     std::string key = n == 1 ? backupKey : backupKey + std::to_string(n);
     if (!Prefs().HasKey(key)) return Prefs().SetString(key, rawText) ? key : std::string();
     // The same text kept on an earlier start: nothing new to keep.
-    if (Prefs().TypeOf(key) == engine::PreferenceType::String && Prefs().GetString(key) == rawText) return key;
+    if (Prefs().TypeOf(key) == engine::PreferenceType::String && Prefs().GetString(key) == rawText)
+      return key;
   }
   return {};
 }

@@ -1,11 +1,10 @@
 #include "game/core/Utils.h"
 
+#include <fmt/format.h>
 #include <openssl/evp.h>
 
 #include <chrono>
 #include <filesystem>
-
-#include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/net/HttpSystem.h"
@@ -20,7 +19,9 @@ std::string Utils::SaveFilePath(const std::string& fileName) {
 
 std::string Utils::StreamingAssetsPath() { return engine::Storage::Instance().folders.StreamingAssetsPath(); }
 
-void Utils::KeepSaveFileAside(const std::string& fileName) { engine::PrivateFile::KeepAside(SaveFilePath(fileName)); }
+void Utils::KeepSaveFileAside(const std::string& fileName) {
+  engine::PrivateFile::KeepAside(SaveFilePath(fileName));
+}
 
 bool Utils::IsSaveFileExist(const std::string& fileName) {
   std::string path = SaveFilePath(fileName);
@@ -41,9 +42,9 @@ nlohmann::json Utils::Envelope(const std::string& type, const nlohmann::ordered_
   // The type travels with the record, so a file of another record is refused rather than misread.
   // Text read from a damaged file may hold bytes that are not UTF-8; they become U+FFFD, so the record
   // stays saveable rather than failing every later save.
-  return nlohmann::json{
-      {"type", type},
-      {"record", nlohmann::json::parse(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))}};
+  return nlohmann::json{{"type", type},
+                        {"record", nlohmann::json::parse(record.dump(
+                                       -1, ' ', false, nlohmann::json::error_handler_t::replace))}};
 }
 
 const nlohmann::json& Utils::OpenEnvelope(const nlohmann::json& envelope, const std::string& type) {
@@ -61,7 +62,8 @@ engine::Task Utils::ReadStreamingBytes(std::string path, std::function<void(engi
   done(std::move(response));
 }
 
-engine::Task Utils::GetStreamingAssetText(std::string dataPath, std::function<void(const std::string&)> callback) {
+engine::Task Utils::GetStreamingAssetText(std::string dataPath,
+                                          std::function<void(const std::string&)> callback) {
   std::string path = engine::DataFolders::Join(StreamingAssetsPath(), dataPath);
   std::string text;
   co_await ReadStreamingBytes(path, [&text, &path](engine::HttpResponse&& r) {
@@ -99,7 +101,8 @@ engine::HttpRequest Utils::GetRequest(const std::string& url, const std::string&
 std::string Utils::EncodeBase64(std::string_view content) {
   std::string out(4 * ((content.size() + 2) / 3), '\0');
   int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(content.data()), static_cast<int>(content.size()));
+                          reinterpret_cast<const unsigned char*>(content.data()),
+                          static_cast<int>(content.size()));
   out.resize(static_cast<size_t>(n));
   return out;
 }
@@ -108,15 +111,16 @@ std::string Utils::DecodeBase64(std::string_view encoded) {
   if (encoded.size() % 4 != 0) throw std::invalid_argument("not Base64: length is not a multiple of four");
   for (size_t i = 0; i < encoded.size(); ++i) {
     char c = encoded[i];
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
-              (c == '=' && i >= encoded.size() - 2);
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+              c == '/' || (c == '=' && i >= encoded.size() - 2);
     if (!ok) throw std::invalid_argument("not Base64: unexpected character");
   }
   if (encoded.size() >= 2 && encoded[encoded.size() - 2] == '=' && encoded.back() != '=')
     throw std::invalid_argument("not Base64: misplaced padding");
   std::string out(encoded.size() / 4 * 3, '\0');
   int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(encoded.data()), static_cast<int>(encoded.size()));
+                          reinterpret_cast<const unsigned char*>(encoded.data()),
+                          static_cast<int>(encoded.size()));
   if (n < 0) throw std::invalid_argument("not Base64");
   size_t padding = 0;
   if (!encoded.empty() && encoded.back() == '=') ++padding;

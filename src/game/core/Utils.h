@@ -3,13 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/TypeName.h"
 #include "engine/json/RecordText.h"
@@ -54,7 +53,8 @@ class Utils {
 
   // Frame tasks reading the streaming assets folder (plain path or URL) through the HTTP client.
   // The text reader hands over whatever text arrived, without judging the result.
-  static engine::Task GetStreamingAssetText(std::string dataPath, std::function<void(const std::string&)> callback);
+  static engine::Task GetStreamingAssetText(std::string dataPath,
+                                            std::function<void(const std::string&)> callback);
   // `dataPath` is used as given (the caller joins the folder); a decoding failure is logged and the
   // callback is not called.
   template <engine::json::Record T>

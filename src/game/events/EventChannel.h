@@ -31,7 +31,8 @@ class EventChannel {
   void RegisterListener(Listener* listener) {
     if (!listener || listener->IsListeningTo(this)) return;
     engine::LifeToken owner = skipDestroyed_ ? listener->life() : nullptr;
-    listener->Hold(this, signal_.Connect([listener](Args... args) { listener->OnEventRaised(args...); }, owner));
+    listener->Hold(this,
+                   signal_.Connect([listener](Args... args) { listener->OnEventRaised(args...); }, owner));
   }
   void UnregisterListener(Listener* listener) {
     if (listener) listener->Drop(this);

@@ -72,7 +72,8 @@ engine::Task LoadLevelManager::LoadIndex() {
     indexLoaded_ = true;
   } else {
     // Every caller still needs a count; the one set at creation stands.
-    Logger::Error("the level index could not be read; keeping " + std::to_string(levelData.levels) + " levels");
+    Logger::Error("the level index could not be read; keeping " + std::to_string(levelData.levels) +
+                  " levels");
   }
   if (TrackingManager* tracking = TrackingManager::Instance()) tracking->SendEvent("loading_levels_done");
 }

@@ -1,11 +1,10 @@
 #include "game/looks/BottleUIAnimation.h"
 
-#include "game/looks/Drift.h"
-
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/looks/Drift.h"
 #include "game/looks/FaceRandom.h"
 
 namespace capshot {

@@ -8,11 +8,16 @@ namespace capshot {
 // 4 down, `distance` away from rest.
 inline engine::Vec2 DriftOffset(int direction, float distance) {
   switch (direction) {
-    case 1: return {distance, 0};
-    case 2: return {-distance, 0};
-    case 3: return {0, distance};
-    case 4: return {0, -distance};
-    default: return {0, 0};
+    case 1:
+      return {distance, 0};
+    case 2:
+      return {-distance, 0};
+    case 3:
+      return {0, distance};
+    case 4:
+      return {0, -distance};
+    default:
+      return {0, 0};
   }
 }
 

@@ -1,12 +1,11 @@
 #include "game/looks/FaceAnimation.h"
 
-#include "game/looks/Drift.h"
-
 #include <cmath>
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/core/Logger.h"
+#include "game/looks/Drift.h"
 #include "game/looks/FaceRandom.h"
 
 namespace capshot {

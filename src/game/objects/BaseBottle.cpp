@@ -8,8 +8,8 @@
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/objects/ForceController.h"
 #include "game/levels/PhysicLookup.h"
+#include "game/objects/ForceController.h"
 
 namespace capshot {
 
@@ -17,7 +17,9 @@ namespace {
 engine::Transform& BodyOf(const BaseBottle& b) { return b.bottleBody ? *b.bottleBody : b.transform(); }
 }  // namespace
 
-ForceController* BaseBottle::Controller() const { return BodyOf(*this).gameObject().GetComponent<ForceController>(); }
+ForceController* BaseBottle::Controller() const {
+  return BodyOf(*this).gameObject().GetComponent<ForceController>();
+}
 
 void BaseBottle::PlaceBody(const Bottle& record) {
   BodyOf(*this).SetLocalPosition({record.bottleBody.x, record.bottleBody.y, 0});

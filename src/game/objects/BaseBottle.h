@@ -21,10 +21,10 @@ class ForceController;
 // but spray is placed by this builder itself.
 class BaseBottle : public engine::Component {
  public:
-  int type = 0;                                      // template variant (authored)
-  engine::Transform* bottleBody = nullptr;           // authored
-  engine::Transform* lid = nullptr;                  // authored
-  std::optional<Bottle> bottle;                      // the record this bottle was built from
+  int type = 0;                                       // template variant (authored)
+  engine::Transform* bottleBody = nullptr;            // authored
+  engine::Transform* lid = nullptr;                   // authored
+  std::optional<Bottle> bottle;                       // the record this bottle was built from
   engine::PolygonCollider2D* bodyCollider = nullptr;  // authored
 
   // Places and sizes the body and lid and gives the body its own material from the row.

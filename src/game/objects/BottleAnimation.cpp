@@ -59,7 +59,8 @@ void BottleAnimation::Start() {
   sodaLayLevel = 11.75f;
   wineLayLevel = 15.75f;
   if (openCircle && sprite)
-    if (auto* ring = openCircle->gameObject().GetComponent<engine::SpriteRenderer>()) ring->SetColor(LookColorOf(*sprite));
+    if (auto* ring = openCircle->gameObject().GetComponent<engine::SpriteRenderer>())
+      ring->SetColor(LookColorOf(*sprite));
   for (engine::GameObject* p : power)
     if (p)
       if (auto* r = p->GetComponent<engine::SpriteRenderer>()) r->SetColor({1, 1, 1, 0});

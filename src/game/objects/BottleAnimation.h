@@ -16,7 +16,6 @@ class Transform;
 
 namespace capshot {
 
-
 // What a bottle looks like from moment to moment: cracked, broken, the pop effects, the liquid that
 // sloshes, stays level and pours out of the open neck, and the glow of a milk power-up. Other parts
 // only set its flags.

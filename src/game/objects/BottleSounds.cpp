@@ -10,21 +10,31 @@ void BottleSounds::Play(Clip clip) {
   SoundManager* sound = SoundManager::Instance();
   if (!sound) return;
   switch (clip) {
-    case Clip::CanOpen: return sound->PlaySound(sound->canOpen);
-    case Clip::MilkOpen: return sound->PlaySound(sound->milkOpen);
-    case Clip::GlassHit1: return sound->PlaySound(sound->glassHit1);
-    case Clip::GlassHit2: return sound->PlaySound(sound->glassHit2);
-    case Clip::GlassHit3: return sound->PlaySound(sound->glassHit3);
+    case Clip::CanOpen:
+      return sound->PlaySound(sound->canOpen);
+    case Clip::MilkOpen:
+      return sound->PlaySound(sound->milkOpen);
+    case Clip::GlassHit1:
+      return sound->PlaySound(sound->glassHit1);
+    case Clip::GlassHit2:
+      return sound->PlaySound(sound->glassHit2);
+    case Clip::GlassHit3:
+      return sound->PlaySound(sound->glassHit3);
   }
 }
 
 void BottleSounds::PlayOpen(Open open) {
   switch (open) {
-    case Open::Can: return Play(Clip::CanOpen);
-    case Open::Bottle: return BottleOpen();
-    case Open::Milk: return Play(Clip::MilkOpen);
-    case Open::Spray: return OnSpray();
-    case Open::RedBull: return OnRedBull();
+    case Open::Can:
+      return Play(Clip::CanOpen);
+    case Open::Bottle:
+      return BottleOpen();
+    case Open::Milk:
+      return Play(Clip::MilkOpen);
+    case Open::Spray:
+      return OnSpray();
+    case Open::RedBull:
+      return OnRedBull();
   }
 }
 
@@ -51,11 +61,16 @@ bool BottleSounds::PlayVoice(Voice voice) {
   SoundManager* sound = SoundManager::Instance();
   if (!sound) return false;
   switch (voice) {
-    case Voice::Can: return sound->CanVoice();
-    case Voice::Wine: return sound->WineVoice();
-    case Voice::Soda: return sound->SodaVoice();
-    case Voice::Milk: return sound->MilkVoice();
-    case Voice::Spray: return sound->SprayVoice();
+    case Voice::Can:
+      return sound->CanVoice();
+    case Voice::Wine:
+      return sound->WineVoice();
+    case Voice::Soda:
+      return sound->SodaVoice();
+    case Voice::Milk:
+      return sound->MilkVoice();
+    case Voice::Spray:
+      return sound->SprayVoice();
   }
   return false;
 }

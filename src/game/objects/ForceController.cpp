@@ -15,19 +15,19 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/tasks/Awaitables.h"
+#include "game/levels/LoadLevelManager.h"
+#include "game/levels/PhysicLookup.h"
 #include "game/looks/BottleSaveData.h"
 #include "game/looks/CharacterDataController.h"
+#include "game/looks/FaceAnimation.h"
+#include "game/looks/FaceController.h"
 #include "game/objects/BaseBottle.h"
 #include "game/objects/BottleAnimation.h"
 #include "game/objects/BottleFace.h"
-#include "game/looks/FaceAnimation.h"
-#include "game/looks/FaceController.h"
 #include "game/objects/BottleSounds.h"
-#include "game/objects/LidCheck.h"
-#include "game/levels/PhysicLookup.h"
-#include "game/objects/PhysicsParticleBridge.h"
 #include "game/objects/LevelReport.h"
-#include "game/levels/LoadLevelManager.h"
+#include "game/objects/LidCheck.h"
+#include "game/objects/PhysicsParticleBridge.h"
 
 namespace capshot {
 
@@ -154,7 +154,8 @@ void ForceController::CountAShoot() {
 
 void ForceController::RestoreLidOrder() {
   if (!_libObject) return;
-  if (auto* sprite = _libObject->GetComponent<engine::SpriteRenderer>()) sprite->SetSortingOrder(currentOrder);
+  if (auto* sprite = _libObject->GetComponent<engine::SpriteRenderer>())
+    sprite->SetSortingOrder(currentOrder);
 }
 
 engine::Task ForceController::LaunchTask() {
@@ -232,7 +233,9 @@ engine::Task ForceController::SprayTask() {
 
 // ---- tuning rows ----
 
-PhysicRow ForceController::GetPhysicInfo(int index) const { return capshot::GetPhysicInfo(dataPhysic, index); }
+PhysicRow ForceController::GetPhysicInfo(int index) const {
+  return capshot::GetPhysicInfo(dataPhysic, index);
+}
 
 void ForceController::SetUpLid() {
   isSetupLid = true;
@@ -272,7 +275,8 @@ void ForceController::InitDataPhysic(int index) {
   popRightVelocity = row->rightVelocity;
   angularVelocity = row->angularVelocity;
   if (_libObject)
-    if (auto* sprite = _libObject->GetComponent<engine::SpriteRenderer>()) currentOrder = sprite->sortingOrder();
+    if (auto* sprite = _libObject->GetComponent<engine::SpriteRenderer>())
+      currentOrder = sprite->sortingOrder();
   if (lidCheck) lidCheck->OnSetupPhysic(row);
 }
 
@@ -440,7 +444,8 @@ void ForceController::UpdateBlackColor() {
   ApplyColors(black, black, false, nullptr);
 }
 
-void ForceController::ApplyColors(engine::Color first, engine::Color second, bool markUnlocked, ColorData* data) {
+void ForceController::ApplyColors(engine::Color first, engine::Color second, bool markUnlocked,
+                                  ColorData* data) {
   for (const engine::Ref<engine::GameObject>& ref : _listColorChange) {
     engine::GameObject* part = ref.get();
     if (!part) continue;

@@ -11,9 +11,9 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskId.h"
+#include "game/levels/PhysicInfos.h"
 #include "game/objects/BottleKinds.h"
 #include "game/objects/LidCheck.h"
-#include "game/levels/PhysicInfos.h"
 
 namespace engine {
 class GameObject;

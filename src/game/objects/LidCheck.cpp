@@ -20,7 +20,8 @@ void LidCheck::Awake() {
 }
 
 engine::PolygonCollider2D* LidCheck::Collider() {
-  if (!polygonCollider || !polygonCollider->IsAlive()) polygonCollider = GetComponent<engine::PolygonCollider2D>();
+  if (!polygonCollider || !polygonCollider->IsAlive())
+    polygonCollider = GetComponent<engine::PolygonCollider2D>();
   return polygonCollider;
 }
 
@@ -55,7 +56,8 @@ void LidCheck::OnShootMe(Vec2 forcePower, Vec2 velocity, float angularVelocity) 
   SetUpRigidBody();
   if (!IsFree()) {
     // A lid without a tuning row stays on its bottle: there is nothing to launch it with.
-    engine::Log(engine::LogLevel::Warning, "[LidCheck]", gameObject().name() + " has no tuning row; it stays on");
+    engine::Log(engine::LogLevel::Warning, "[LidCheck]",
+                gameObject().name() + " has no tuning row; it stays on");
     return;
   }
   lid->AddForce(forcePower);

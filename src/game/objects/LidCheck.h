@@ -19,9 +19,9 @@ class LidCheck : public engine::Component {
   static constexpr float kOutBelow = -50;
   static constexpr float kOutAbove = 50;
 
-  int type = 0;                     // lid variant (authored)
+  int type = 0;                        // lid variant (authored)
   engine::Rigidbody2D* lid = nullptr;  // the lid's own body, once it is free
-  PhysicRow info;                   // the bottle's tuning row, handed over when the row is applied
+  PhysicRow info;                      // the bottle's tuning row, handed over when the row is applied
   bool isMoving = false;
   bool isOut = false;
   float DeltaVelocity = 0.05f;

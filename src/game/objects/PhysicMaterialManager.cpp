@@ -2,8 +2,8 @@
 
 #include "engine/core/Scene.h"
 #include "game/levels/LoadLevelManager.h"
-#include "game/objects/BottleKinds.h"
 #include "game/levels/PhysicLookup.h"
+#include "game/objects/BottleKinds.h"
 
 namespace capshot {
 
@@ -36,7 +36,9 @@ void PhysicMaterialManager::SetValuePhysic() {
     if (m.material) Apply(*m.material, CapMaterialValues(*dataPhysic, m.name));
 }
 
-engine::PhysicsMaterialPtr PhysicMaterialManager::BounceFor(std::string_view name) const { return Named(bounces, name); }
+engine::PhysicsMaterialPtr PhysicMaterialManager::BounceFor(std::string_view name) const {
+  return Named(bounces, name);
+}
 
 engine::PhysicsMaterialPtr PhysicMaterialManager::FrictionFor(std::string_view name) const {
   return Named(frictions, name);

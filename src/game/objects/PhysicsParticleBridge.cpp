@@ -10,12 +10,16 @@ bool PhysicsParticleBridge::Install(engine::World& world) {
   if (!particle_query::HasPhysics(world)) return false;
   engine::World* w = &world;
   auto& hooks = engine::ParticleCollisionHooks::Instance();
-  hooks.query = [w](engine::Vec2 from, engine::Vec2 to, float radius) -> std::optional<engine::ParticleHitResult> {
+  hooks.query = [w](engine::Vec2 from, engine::Vec2 to,
+                    float radius) -> std::optional<engine::ParticleHitResult> {
     engine::ParticleHitResult result;
-    if (!particle_query::Hit(*w, from, to, radius, result.object, result.point, result.normal)) return std::nullopt;
+    if (!particle_query::Hit(*w, from, to, radius, result.object, result.point, result.normal))
+      return std::nullopt;
     return result;
   };
-  hooks.onHit = [w](engine::GameObject& hit, engine::GameObject& emitter) { particle_query::Queue(*w, hit, emitter); };
+  hooks.onHit = [w](engine::GameObject& hit, engine::GameObject& emitter) {
+    particle_query::Queue(*w, hit, emitter);
+  };
   return true;
 }
 

@@ -24,7 +24,8 @@ bool Hit(engine::World& world, engine::Vec2 from, engine::Vec2 to, float radius,
 }
 
 void Queue(engine::World& world, engine::GameObject& hit, engine::GameObject& emitter) {
-  if (auto* physics = world.GetSystem<engine::PhysicsWorld2D>()) physics->QueueParticleCollision(hit, emitter);
+  if (auto* physics = world.GetSystem<engine::PhysicsWorld2D>())
+    physics->QueueParticleCollision(hit, emitter);
 }
 
 }  // namespace capshot::particle_query

@@ -93,7 +93,8 @@ void GemsCheck::HandleTriggerEnter(engine::Collider2D& other) {
 
 void GemsCheck::UpdateScore() {
   GamePopTopManager* top = GamePopTopManager::Instance();
-  if (LevelReport* report = LevelReport::Current()) report->UpdateScoreText(top ? top->starScoreEachLevel : 0);
+  if (LevelReport* report = LevelReport::Current())
+    report->UpdateScoreText(top ? top->starScoreEachLevel : 0);
   if (CurrencyManager* currency = CurrencyManager::Instance()) {
     currency->SetCurrencyValue(CurrencyEnum::Type::Gems, 1);
     currency->Save();

@@ -6,9 +6,9 @@
 #include "engine/core/Engine.h"
 #include "game/levels/Level.h"
 #include "game/levels/PhysicInfos.h"
+#include "game/objects/LevelReport.h"
 #include "game/play/AttemptRules.h"
 #include "game/play/LevelBuilder.h"
-#include "game/objects/LevelReport.h"
 #include "game/play/PlayParts.h"
 #include "game/play/ResultFlow.h"
 

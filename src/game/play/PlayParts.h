@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Template.h"
-#include "game/objects/KindTemplates.h"
 #include "game/events/EventChannels.h"
+#include "game/objects/KindTemplates.h"
 
 namespace engine {
 class Animator;

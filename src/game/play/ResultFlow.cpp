@@ -6,8 +6,11 @@
 #include "engine/ui/Text.h"
 #include "game/ads/ISMediation.h"
 #include "game/ads/RewardedVideoFlow.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/Logger.h"
 #include "game/core/OfflineData.h"
+#include "game/i18n/AutoLoadLocalization.h"
+#include "game/i18n/TextIds.h"
 #include "game/levels/LoadLevelManager.h"
 #include "game/play/AttemptRules.h"
 #include "game/play/PlayParts.h"
@@ -16,9 +19,6 @@
 #include "game/progress/GameDataManager.h"
 #include "game/progress/GamePopTopManager.h"
 #include "game/services/TrackingManager.h"
-#include "game/i18n/AutoLoadLocalization.h"
-#include "game/audio/SoundManager.h"
-#include "game/i18n/TextIds.h"
 
 namespace capshot {
 

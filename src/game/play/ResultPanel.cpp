@@ -5,12 +5,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ISMediation.h"
+#include "game/audio/HapticFeedback.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/BootState.h"
 #include "game/looks/CharacterDataController.h"
 #include "game/play/InGameManager.h"
 #include "game/progress/GamePopTopManager.h"
-#include "game/audio/HapticFeedback.h"
-#include "game/audio/SoundManager.h"
 
 namespace capshot {
 

@@ -14,7 +14,9 @@ engine::Task FlyingGemObject::Fly() {
   // Up and away from the broken bottle, then to the counter's world position.
   engine::Vec3 from = mover->transform().position();
   engine::Vec3 to = targetPosition ? targetPosition() : from + engine::Vec3{0, 8, 0};
-  world().tweens().Move(mover->transform(), from + engine::Vec3{0, 1.2f, 0}, flightSeconds * 0.35f)
+  world()
+      .tweens()
+      .Move(mover->transform(), from + engine::Vec3{0, 1.2f, 0}, flightSeconds * 0.35f)
       .SetEase(engine::Ease::OutCubic);
   co_await engine::Seconds(flightSeconds * 0.35f);
   world().tweens().Move(mover->transform(), to, flightSeconds * 0.65f).SetEase(engine::Ease::InCubic);
@@ -47,7 +49,8 @@ void GemBarAnimation::Start() {
 }
 
 engine::Vec3 GemBarAnimation::Position() const {
-  if (auto* rt = GetComponent<engine::RectTransform>()) return {rt->anchoredPosition().x, rt->anchoredPosition().y, 0};
+  if (auto* rt = GetComponent<engine::RectTransform>())
+    return {rt->anchoredPosition().x, rt->anchoredPosition().y, 0};
   return transform().localPosition();
 }
 

@@ -12,7 +12,7 @@ class FlyingGemObject : public engine::Component {
  public:
   engine::GameObject* objMove = nullptr;  // the flying part
   BasicEvent* GemChangeEvent = nullptr;
-  GemBarAnimation* gemBar = nullptr;  // the counter that hops when it arrives
+  GemBarAnimation* gemBar = nullptr;             // the counter that hops when it arrives
   std::function<engine::Vec3()> targetPosition;  // where the counter is, in the world
   float flightSeconds = 0.8f;
 

@@ -136,13 +136,20 @@ void GameDataManager::SetPassLevel(int star) {
 
 int GameDataManager::RequireStarsForChapter(int chapID) {
   switch (chapID) {
-    case 0: return 0;
-    case 1: return 35;
-    case 2: return 60;
-    case 3: return 105;
-    case 4: return 155;
-    case 5: return 225;
-    default: return 300;
+    case 0:
+      return 0;
+    case 1:
+      return 35;
+    case 2:
+      return 60;
+    case 3:
+      return 105;
+    case 4:
+      return 155;
+    case 5:
+      return 225;
+    default:
+      return 300;
   }
 }
 

@@ -16,7 +16,8 @@ void KeepAsideUnlessInt(const std::string& key) {
   if (!type || *type == engine::PreferenceType::Int) return;
   const std::string text =
       *type == engine::PreferenceType::String ? prefs.GetString(key) : std::to_string(prefs.GetFloat(key));
-  Logger::Error("the stored level pointer \"" + key + "\" is not a whole number (\"" + text + "\"); starting at level 1");
+  Logger::Error("the stored level pointer \"" + key + "\" is not a whole number (\"" + text +
+                "\"); starting at level 1");
   if (!OfflineData::KeepAside(key + "_backup", text).empty()) OfflineData::DeleteKey(key);
 }
 

@@ -4,11 +4,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/SoundManager.h"
 #include "game/services/CrossPromo.h"
 #include "game/services/CrossPromoParicleSystem.h"
 #include "game/services/EventsDef.h"
 #include "game/services/TrackingManager.h"
-#include "game/audio/SoundManager.h"
 
 namespace capshot {
 

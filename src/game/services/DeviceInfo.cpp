@@ -181,8 +181,9 @@ engine::Task DeviceInfo::RequestingTKUID(GameInfo gameInfo,
     std::string error;
     const bool parsed = ParseIdentity(body, identity, error);
     // The answer is the player's identity: the log carries only enough of it to tell players apart.
-    Logger::Info(std::to_string(response.statusCode) + "Authen response - identity " +
-                 (identity.size() > 4 ? identity.substr(0, 4) + "…" : std::string(identity.empty() ? "none" : "…")));
+    Logger::Info(
+        std::to_string(response.statusCode) + "Authen response - identity " +
+        (identity.size() > 4 ? identity.substr(0, 4) + "…" : std::string(identity.empty() ? "none" : "…")));
     if (!parsed) {
       tkUID_.clear();
       Logger::Error(error, "[Tarvock][RequestingTKUID]");

@@ -99,7 +99,8 @@ BottleAnchors BottleAnchors::Parse(const std::string& text) {
       shard.box = box(s);
       const Vec2 size{Num(s, "w"), Num(s, "h")};
       for (Vec2 p : Points(s.value("poly", json::array())))
-        shard.outline.push_back({(p.x - size.x / 2) / kUnitsPerSceneUnit, -(p.y - size.y / 2) / kUnitsPerSceneUnit});
+        shard.outline.push_back(
+            {(p.x - size.x / 2) / kUnitsPerSceneUnit, -(p.y - size.y / 2) / kUnitsPerSceneUnit});
       art.shards.push_back(std::move(shard));
     }
     table.bottles_[folder] = std::move(art);

@@ -28,8 +28,8 @@ struct BottleArt {
   std::vector<engine::Vec2> silhouette;  // body outline
   Box lid;
   Box face;
-  Box liquid;             // the liquid at rest
-  Box surface;            // the surface band at rest
+  Box liquid;   // the liquid at rest
+  Box surface;  // the surface band at rest
   engine::Vec2 neck;
   std::optional<engine::Vec2> nozzle;  // spray bottles
   Box neckRing;

@@ -40,22 +40,23 @@ engine::RectTransform* Fill(engine::GameObject* parent, const std::string& name)
   return rt;
 }
 
-engine::Image* Picture(engine::GameObject* parent, const std::string& name, const std::string& art, const Place& place,
-                       bool sliced) {
+engine::Image* Picture(engine::GameObject* parent, const std::string& name, const std::string& art,
+                       const Place& place, bool sliced) {
   auto* img = Element(parent, name, place)->gameObject().AddComponent<engine::Image>();
   img->SetSprite(engine::Sprite::Art(art));
   if (sliced) img->SetType(engine::ImageType::Sliced);
   return img;
 }
 
-engine::Image* Tint(engine::GameObject* parent, const std::string& name, engine::Color color, const Place& place) {
+engine::Image* Tint(engine::GameObject* parent, const std::string& name, engine::Color color,
+                    const Place& place) {
   auto* img = Element(parent, name, place)->gameObject().AddComponent<engine::Image>();
   img->SetColor(color);
   return img;
 }
 
-engine::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-                    const Place& place, engine::Color color, engine::TextAnchor alignment) {
+engine::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text,
+                    int fontSize, const Place& place, engine::Color color, engine::TextAnchor alignment) {
   auto* t = Element(parent, name, place)->gameObject().AddComponent<engine::Text>();
   t->SetText(text);
   t->SetFontSize(fontSize);
@@ -65,8 +66,8 @@ engine::Text* Label(engine::GameObject* parent, const std::string& name, const s
   return t;
 }
 
-engine::Text* LocalLabel(engine::GameObject* parent, const std::string& name, const std::string& textId, int fontSize,
-                         const Place& place, engine::Color color) {
+engine::Text* LocalLabel(engine::GameObject* parent, const std::string& name, const std::string& textId,
+                         int fontSize, const Place& place, engine::Color color) {
   engine::Text* t = Label(parent, name, "", fontSize, place, color);
   auto* local = t->gameObject().AddComponent<AutoLoadLocalization>();
   local->String_ID = textId;
@@ -97,11 +98,13 @@ engine::Rect CanvasRect(const engine::RectTransform& element) {
   return {at.x + r.x, at.y + r.y, r.width, r.height};
 }
 
-engine::Vec2 WorldToCanvasPoint(engine::Vec2 world, const engine::Camera& camera, const engine::Canvas& canvas) {
+engine::Vec2 WorldToCanvasPoint(engine::Vec2 world, const engine::Camera& camera,
+                                const engine::Canvas& canvas) {
   return canvas.ScreenToCanvas(camera.WorldToScreenPoint(world));
 }
 
-engine::Rect WorldToCanvasRect(const engine::Rect& world, const engine::Camera& camera, const engine::Canvas& canvas) {
+engine::Rect WorldToCanvasRect(const engine::Rect& world, const engine::Camera& camera,
+                               const engine::Canvas& canvas) {
   const engine::Vec2 a = WorldToCanvasPoint({world.x, world.y}, camera, canvas);
   const engine::Vec2 b = WorldToCanvasPoint({world.x + world.width, world.y + world.height}, camera, canvas);
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
@@ -112,7 +115,8 @@ bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
 }
 
 void ShowWith::LateUpdate() {
-  if (watched && follower && follower->activeSelf() != watched->activeSelf()) follower->SetActive(watched->activeSelf());
+  if (watched && follower && follower->activeSelf() != watched->activeSelf())
+    follower->SetActive(watched->activeSelf());
 }
 
 }  // namespace capshot::ui

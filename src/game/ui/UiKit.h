@@ -33,15 +33,16 @@ void RegisterUiArt();
 engine::RectTransform* Element(engine::GameObject* parent, const std::string& name, const Place& place);
 // An element covering its parent.
 engine::RectTransform* Fill(engine::GameObject* parent, const std::string& name);
-engine::Image* Picture(engine::GameObject* parent, const std::string& name, const std::string& art, const Place& place,
-                       bool sliced = false);
-engine::Image* Tint(engine::GameObject* parent, const std::string& name, engine::Color color, const Place& place);
-engine::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-                    const Place& place, engine::Color color = engine::Color::White(),
+engine::Image* Picture(engine::GameObject* parent, const std::string& name, const std::string& art,
+                       const Place& place, bool sliced = false);
+engine::Image* Tint(engine::GameObject* parent, const std::string& name, engine::Color color,
+                    const Place& place);
+engine::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text,
+                    int fontSize, const Place& place, engine::Color color = engine::Color::White(),
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 // A label that shows a localised text, refreshed each time it is shown in the current language.
-engine::Text* LocalLabel(engine::GameObject* parent, const std::string& name, const std::string& textId, int fontSize,
-                         const Place& place, engine::Color color = engine::Color::White());
+engine::Text* LocalLabel(engine::GameObject* parent, const std::string& name, const std::string& textId,
+                         int fontSize, const Place& place, engine::Color color = engine::Color::White());
 // A round icon button ("ui/btn_home" and the like).
 engine::Button* IconButton(engine::GameObject* parent, const std::string& name, const std::string& art,
                            const Place& place, std::function<void()> onClick);
@@ -52,8 +53,10 @@ engine::Button* TextButton(engine::GameObject* parent, const std::string& name, 
 // The element's rectangle in its canvas's units (y up, origin at the canvas centre), as last laid out.
 engine::Rect CanvasRect(const engine::RectTransform& element);
 // A rectangle of the scene (a sprite's bounds) as seen through the camera, in the canvas's units.
-engine::Rect WorldToCanvasRect(const engine::Rect& world, const engine::Camera& camera, const engine::Canvas& canvas);
-engine::Vec2 WorldToCanvasPoint(engine::Vec2 world, const engine::Camera& camera, const engine::Canvas& canvas);
+engine::Rect WorldToCanvasRect(const engine::Rect& world, const engine::Camera& camera,
+                               const engine::Canvas& canvas);
+engine::Vec2 WorldToCanvasPoint(engine::Vec2 world, const engine::Camera& camera,
+                                const engine::Canvas& canvas);
 // True when the two rectangles share more than an edge.
 bool Overlaps(const engine::Rect& a, const engine::Rect& b);
 

@@ -111,10 +111,12 @@ void AdMediationBase::DeliverDueEvents() {
 }
 
 void AdMediationBase::PostBannerLoaded(double delay, std::function<void()> before) {
-  Post([this, before = std::move(before)] {
-    if (before) before();
-    Call(banner_.onLoaded);
-  }, delay);
+  Post(
+      [this, before = std::move(before)] {
+        if (before) before();
+        Call(banner_.onLoaded);
+      },
+      delay);
 }
 void AdMediationBase::PostBannerLoadFailed(AdError error, double delay) {
   Post([this, error = std::move(error)] { Call(banner_.onLoadFailed, error); }, delay);
@@ -124,10 +126,12 @@ void AdMediationBase::PostBannerClicked() {
 }
 
 void AdMediationBase::PostInterstitialReady(double delay, std::function<void()> before) {
-  Post([this, before = std::move(before)] {
-    if (before) before();
-    Call(interstitial_.onReady);
-  }, delay);
+  Post(
+      [this, before = std::move(before)] {
+        if (before) before();
+        Call(interstitial_.onReady);
+      },
+      delay);
 }
 void AdMediationBase::PostInterstitialLoadFailed(AdError error, double delay) {
   Post([this, error = std::move(error)] { Call(interstitial_.onLoadFailed, error); }, delay);
@@ -146,10 +150,12 @@ void AdMediationBase::PostInterstitialShowFailed(AdError error) {
 }
 
 void AdMediationBase::PostRewardedAvailability(bool available, double delay, std::function<void()> before) {
-  Post([this, available, before = std::move(before)] {
-    if (before) before();
-    Call(rewarded_.onAvailabilityChanged, available);
-  }, delay);
+  Post(
+      [this, available, before = std::move(before)] {
+        if (before) before();
+        Call(rewarded_.onAvailabilityChanged, available);
+      },
+      delay);
 }
 void AdMediationBase::PostRewardedOpened() {
   Post([this] { Call(rewarded_.onOpened); });

@@ -34,7 +34,9 @@ class AdMediationBase : public IAdMediation {
   void OnApplicationPause(bool paused) override;
 
   void SetBannerListener(BannerListener listener) override { banner_ = std::move(listener); }
-  void SetInterstitialListener(InterstitialListener listener) override { interstitial_ = std::move(listener); }
+  void SetInterstitialListener(InterstitialListener listener) override {
+    interstitial_ = std::move(listener);
+  }
   void SetRewardedVideoListener(RewardedVideoListener listener) override { rewarded_ = std::move(listener); }
 
   const std::string& userId() const { return userId_; }

@@ -59,18 +59,19 @@ void DesktopAdBanner::Build(int sortingOrder) {
                                      engine::TextAnchor::MiddleLeft);
   title->rectTransform()->SetAnchors({0, 0.5f}, {0, 0.5f});
   title->rectTransform()->SetPivot({0, 0.5f});
-  engine::Text* tagline = Style::Label("Tagline", *stripObject, "Pop lids, catch stars. Play free!", 34,
-                                       Style::Hex("#d9c2ff"), {560, 48}, {170, -30}, false,
-                                       engine::TextAnchor::MiddleLeft);
+  engine::Text* tagline =
+      Style::Label("Tagline", *stripObject, "Pop lids, catch stars. Play free!", 34, Style::Hex("#d9c2ff"),
+                   {560, 48}, {170, -30}, false, engine::TextAnchor::MiddleLeft);
   tagline->rectTransform()->SetAnchors({0, 0.5f}, {0, 0.5f});
   tagline->rectTransform()->SetPivot({0, 0.5f});
 
-  engine::Image* badge = Style::Picture("AdBadge", *stripObject, "ui/button_orange", {76, 48}, {12, -10}, true);
+  engine::Image* badge =
+      Style::Picture("AdBadge", *stripObject, "ui/button_orange", {76, 48}, {12, -10}, true);
   badge->SetPixelsPerUnitMultiplier(0.5f);
   badge->rectTransform()->SetAnchors({0, 1}, {0, 1});
   badge->rectTransform()->SetPivot({0, 1});
-  badge_ = Style::Label("Label", badge->gameObject(), DefaultDesktopAdText(DesktopAdText::AdLabel, 0), 26, white,
-                        {64, 36}, {0, 2}, true);
+  badge_ = Style::Label("Label", badge->gameObject(), DefaultDesktopAdText(DesktopAdText::AdLabel, 0), 26,
+                        white, {64, 36}, {0, 2}, true);
 
   // Part of the strip's one press area: the picture takes no presses of its own.
   engine::Image* play = Style::Picture("Play", *stripObject, "ui/button_green", {230, 104}, {-30, 0}, true);

@@ -95,13 +95,15 @@ void DesktopAdCard::Build(int sortingOrder) {
                              {"pickups/star", {235, 280}, 100, -14},
                              {"pickups/gem", {-235, -90}, 110, 0},
                              {"pickups/star", {245, 20}, 90, 8}};
-  for (const Scatter& s : pickups) Style::Picture("Pickup", heroObject, s.art, {s.size, s.size}, s.position)
-                                       ->transform()
-                                       .SetLocalRotationZ(s.rotation);
+  for (const Scatter& s : pickups)
+    Style::Picture("Pickup", heroObject, s.art, {s.size, s.size}, s.position)
+        ->transform()
+        .SetLocalRotationZ(s.rotation);
 
   Style::Label("Tagline", cardObject, "Pop the lid. Catch the stars!", 60, ink, {820, 90}, {0, -285});
 
-  engine::Image* actionImage = Style::Picture("Action", cardObject, "ui/button_green", {560, 160}, {0, -450}, true, true);
+  engine::Image* actionImage =
+      Style::Picture("Action", cardObject, "ui/button_green", {560, 160}, {0, -450}, true, true);
   actionImage->SetPixelsPerUnitMultiplier(1.4f);
   action_ = MakeButton(actionImage);
   Style::Label("Label", actionImage->gameObject(), "Play now", 66, white, {480, 110}, {0, 6}, true);
@@ -114,17 +116,19 @@ void DesktopAdCard::Build(int sortingOrder) {
   engine::Image* badge = Style::Picture("AdBadge", root, "ui/button_orange", {150, 84}, {40, -40}, true);
   badge->rectTransform()->SetAnchors({0, 1}, {0, 1});
   badge->rectTransform()->SetPivot({0, 1});
-  badge_ = Style::Label("Label", badge->gameObject(), TextFor(DesktopAdText::AdLabel, 0), 44, white, {130, 64},
-                        {0, 4}, true);
+  badge_ = Style::Label("Label", badge->gameObject(), TextFor(DesktopAdText::AdLabel, 0), 44, white,
+                        {130, 64}, {0, 4}, true);
 
-  engine::Image* closeImage = Style::Picture("Close", root, "ui/btn_close", {150, 150}, {-40, -40}, false, true);
+  engine::Image* closeImage =
+      Style::Picture("Close", root, "ui/btn_close", {150, 150}, {-40, -40}, false, true);
   closeImage->rectTransform()->SetAnchors({1, 1}, {1, 1});
   closeImage->rectTransform()->SetPivot({1, 1});
   close_ = MakeButton(closeImage);
   close_->onClick().AddListener([this] { RequestClose(); }, life());
   closeImage->gameObject().SetActive(false);
 
-  engine::Image* statusPill = Style::Picture("Status", root, "ui/panel_dark", {680, 110}, {0, -700}, true, true);
+  engine::Image* statusPill =
+      Style::Picture("Status", root, "ui/panel_dark", {680, 110}, {0, -700}, true, true);
   statusPill_ = statusPill;
   statusButton_ = MakeButton(statusPill);
   engine::ColorBlock colors = statusButton_->colors();
@@ -141,7 +145,8 @@ void DesktopAdCard::Build(int sortingOrder) {
   engine::RectTransform* bar = Style::Element("Progress", root, {kBarWidth, kBarHeight}, {0, -810});
   progress_ = &bar->gameObject();
   Style::Picture("Track", bar->gameObject(), "ui/progress_track", {kBarWidth, kBarHeight}, {}, true);
-  engine::Image* fill = Style::Picture("Fill", bar->gameObject(), "ui/progress_fill", {kBarCaps, kBarHeight}, {}, true);
+  engine::Image* fill =
+      Style::Picture("Fill", bar->gameObject(), "ui/progress_fill", {kBarCaps, kBarHeight}, {}, true);
   fill->rectTransform()->SetAnchors({0, 0.5f}, {0, 0.5f});
   fill->rectTransform()->SetPivot({0, 0.5f});
   progressFill_ = fill->rectTransform();

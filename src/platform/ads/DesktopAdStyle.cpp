@@ -30,7 +30,8 @@ void DesktopAdStyle::RegisterArt() {
 }
 
 engine::RectTransform* DesktopAdStyle::Element(const std::string& name, engine::GameObject& parent,
-                                               engine::Vec2 size, engine::Vec2 position, engine::Vec2 anchor) {
+                                               engine::Vec2 size, engine::Vec2 position,
+                                               engine::Vec2 anchor) {
   engine::GameObject* o = parent.scene().CreateObject(name, &parent);
   auto* rt = o->AddComponent<engine::RectTransform>();
   rt->SetAnchors(anchor, anchor);
@@ -47,8 +48,9 @@ engine::RectTransform* DesktopAdStyle::Stretched(const std::string& name, engine
   return rt;
 }
 
-engine::Image* DesktopAdStyle::Picture(const std::string& name, engine::GameObject& parent, const std::string& art,
-                                       engine::Vec2 size, engine::Vec2 position, bool sliced, bool raycast) {
+engine::Image* DesktopAdStyle::Picture(const std::string& name, engine::GameObject& parent,
+                                       const std::string& art, engine::Vec2 size, engine::Vec2 position,
+                                       bool sliced, bool raycast) {
   engine::RectTransform* rt = Element(name, parent, size, position);
   auto* image = rt->gameObject().AddComponent<engine::Image>();
   image->SetSprite(engine::Sprite::Art(art));
@@ -58,9 +60,10 @@ engine::Image* DesktopAdStyle::Picture(const std::string& name, engine::GameObje
   return image;
 }
 
-engine::Text* DesktopAdStyle::Label(const std::string& name, engine::GameObject& parent, const std::string& text,
-                                    int fontSize, engine::Color color, engine::Vec2 size, engine::Vec2 position,
-                                    bool bold, engine::TextAnchor alignment) {
+engine::Text* DesktopAdStyle::Label(const std::string& name, engine::GameObject& parent,
+                                    const std::string& text, int fontSize, engine::Color color,
+                                    engine::Vec2 size, engine::Vec2 position, bool bold,
+                                    engine::TextAnchor alignment) {
   engine::RectTransform* rt = Element(name, parent, size, position);
   auto* label = rt->gameObject().AddComponent<engine::Text>();
   label->SetText(text);

@@ -23,8 +23,9 @@ struct DesktopAdStyle {
   static void RegisterArt();
 
   // A UI element under parent, anchored at `anchor` (normalised) with its pivot there too.
-  static engine::RectTransform* Element(const std::string& name, engine::GameObject& parent, engine::Vec2 size,
-                                        engine::Vec2 position = {}, engine::Vec2 anchor = {0.5f, 0.5f});
+  static engine::RectTransform* Element(const std::string& name, engine::GameObject& parent,
+                                        engine::Vec2 size, engine::Vec2 position = {},
+                                        engine::Vec2 anchor = {0.5f, 0.5f});
   // Fills the parent.
   static engine::RectTransform* Stretched(const std::string& name, engine::GameObject& parent);
   // An image of a piece of art (sliced when `sliced`), not taking presses unless `raycast`.
@@ -33,7 +34,8 @@ struct DesktopAdStyle {
                                 bool raycast = false);
   static engine::Text* Label(const std::string& name, engine::GameObject& parent, const std::string& text,
                              int fontSize, engine::Color color, engine::Vec2 size, engine::Vec2 position = {},
-                             bool bold = false, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+                             bool bold = false,
+                             engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 };
 
 }  // namespace platform

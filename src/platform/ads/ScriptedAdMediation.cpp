@@ -71,7 +71,8 @@ void ScriptedAdMediation::ShowInterstitial() {
   showing_ = Showing::Interstitial;
   const unsigned show = ++showCount_;
   PostInterstitialOpened();
-  if (script.closeAfterSeconds) Post([this, show] { EndShow(Showing::Interstitial, show); }, *script.closeAfterSeconds);
+  if (script.closeAfterSeconds)
+    Post([this, show] { EndShow(Showing::Interstitial, show); }, *script.closeAfterSeconds);
 }
 
 void ScriptedAdMediation::ShowRewardedVideo() {
@@ -93,7 +94,8 @@ void ScriptedAdMediation::ShowRewardedVideo() {
   showing_ = Showing::RewardedVideo;
   const unsigned show = ++showCount_;
   PostRewardedOpened();
-  if (script.closeAfterSeconds) Post([this, show] { EndShow(Showing::RewardedVideo, show); }, *script.closeAfterSeconds);
+  if (script.closeAfterSeconds)
+    Post([this, show] { EndShow(Showing::RewardedVideo, show); }, *script.closeAfterSeconds);
 }
 
 void ScriptedAdMediation::EndShow(Showing what, unsigned show) {

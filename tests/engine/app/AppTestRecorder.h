@@ -25,9 +25,9 @@ class AppEventRecorder : public engine::Component {
 };
 
 inline std::string Describe(const engine::RawPointerEvent& e) {
-  const char* type = e.type == engine::RawPointerEvent::Type::Down ? "down"
+  const char* type = e.type == engine::RawPointerEvent::Type::Down   ? "down"
                      : e.type == engine::RawPointerEvent::Type::Move ? "move"
-                                                                      : "up";
+                                                                     : "up";
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, "%s#%d %.1f %.1f", type, e.pointerId, e.screen.x, e.screen.y);
   return buffer;
@@ -42,7 +42,8 @@ inline void DrainInput(engine::World& world, AppLog& log, bool withTime = false)
 
 class InputRecorderSystem : public engine::ISystem {
  public:
-  InputRecorderSystem(engine::World& world, AppLog& log, bool withTime) : world_(world), log_(log), withTime_(withTime) {}
+  InputRecorderSystem(engine::World& world, AppLog& log, bool withTime)
+      : world_(world), log_(log), withTime_(withTime) {}
   void OnFrameBegin() override {
     ++log_.frames;
     DrainInput(world_, log_, withTime_);

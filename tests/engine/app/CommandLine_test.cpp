@@ -1,10 +1,11 @@
+#include "engine/app/CommandLine.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <sstream>
 
 #include "engine/app/AppMain.h"
-#include "engine/app/CommandLine.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ TEST(CommandLine, GoodArguments) {
     std::function<void(const CommandLine&)> check;
   };
   const std::vector<Case> cases = {
-      {{}, [](const CommandLine& c) {
+      {{},
+       [](const CommandLine& c) {
          EXPECT_FALSE(c.headless);
          EXPECT_FALSE(c.frames);
          EXPECT_FALSE(c.seed);
@@ -24,12 +26,14 @@ TEST(CommandLine, GoodArguments) {
          EXPECT_EQ(c.height, 960);
          EXPECT_TRUE(c.screenshot.empty());
        }},
-      {{"--headless", "--frames", "120", "--screenshot", "out/shot.png"}, [](const CommandLine& c) {
+      {{"--headless", "--frames", "120", "--screenshot", "out/shot.png"},
+       [](const CommandLine& c) {
          EXPECT_TRUE(c.headless);
          EXPECT_EQ(c.frames, 120);
          EXPECT_EQ(c.screenshot, "out/shot.png");
        }},
-      {{"--frames=0", "--seed=18446744073709551615"}, [](const CommandLine& c) {
+      {{"--frames=0", "--seed=18446744073709551615"},
+       [](const CommandLine& c) {
          EXPECT_EQ(c.frames, 0);
          EXPECT_EQ(c.seed, 18446744073709551615ull);
        }},
@@ -40,14 +44,16 @@ TEST(CommandLine, GoodArguments) {
          EXPECT_EQ(c.configFile, "dev.json");
          EXPECT_EQ(c.scriptFile, "s.txt");
        }},
-      {{"--width", "1080", "--height=1920"}, [](const CommandLine& c) {
+      {{"--width", "1080", "--height=1920"},
+       [](const CommandLine& c) {
          EXPECT_EQ(c.width, 1080);
          EXPECT_EQ(c.height, 1920);
        }},
       {{"--seed", "7", "--seed", "9"}, [](const CommandLine& c) { EXPECT_EQ(c.seed, 9u); }},  // the last wins
       {{"--help"}, [](const CommandLine& c) { EXPECT_TRUE(c.help); }},
       {{"-h"}, [](const CommandLine& c) { EXPECT_TRUE(c.help); }},
-      {{"--data-dir", "-odd-but-a-folder"}, [](const CommandLine& c) { EXPECT_EQ(c.dataDir, "-odd-but-a-folder"); }},
+      {{"--data-dir", "-odd-but-a-folder"},
+       [](const CommandLine& c) { EXPECT_EQ(c.dataDir, "-odd-but-a-folder"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

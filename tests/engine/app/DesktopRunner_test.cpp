@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "engine/app/DesktopRunner.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "AppTestRecorder.h"
-#include "engine/app/DesktopRunner.h"
 
 namespace {
 
@@ -125,7 +125,8 @@ TEST_F(DesktopRunnerTest, AMissingScriptFailsBeforeAnyWindowOpens) {
   engine::CommandLine cl;
   cl.scriptFile = "/nonexistent/script.txt";
   bool setUp = false;
-  EXPECT_EQ(engine::DesktopRunner(cl, "Test").Run([&](engine::World&, engine::AppContext&) { setUp = true; }), 2);
+  EXPECT_EQ(engine::DesktopRunner(cl, "Test").Run([&](engine::World&, engine::AppContext&) { setUp = true; }),
+            2);
   EXPECT_FALSE(setUp);
 }
 

@@ -1,3 +1,5 @@
+#include "engine/app/HeadlessRunner.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -6,7 +8,6 @@
 #include <stdexcept>
 
 #include "AppTestRecorder.h"
-#include "engine/app/HeadlessRunner.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -105,8 +106,9 @@ TEST(HeadlessRunner, AFailedScreenshotIsAFailedRun) {
   cl.screenshot = "shot.png";
   EXPECT_EQ(HeadlessRunner(cl).Run(nullptr), 1);  // nothing draws
   EXPECT_TRUE(log.ContainsError("nothing draws the game"));
-  const int code = HeadlessRunner(cl).Run(
-      [](engine::World&, engine::AppContext& context) { context.capture = [](const std::string&) { return false; }; });
+  const int code = HeadlessRunner(cl).Run([](engine::World&, engine::AppContext& context) {
+    context.capture = [](const std::string&) { return false; };
+  });
   EXPECT_EQ(code, 1);
   EXPECT_TRUE(log.ContainsError("cannot save screenshot \"shot.png\""));
 }
@@ -134,7 +136,8 @@ TEST(HeadlessRunner, StopsWhenTheGameQuits) {
 
 TEST(HeadlessRunner, AMalformedScriptStopsTheRunBeforeSetUp) {
   capshot::test::LogCapture log;
-  const auto path = std::filesystem::temp_directory_path() / ("capshot_bad_" + std::to_string(::getpid()) + ".txt");
+  const auto path =
+      std::filesystem::temp_directory_path() / ("capshot_bad_" + std::to_string(::getpid()) + ".txt");
   std::ofstream(path) << "0.5 tap 1 2\n0.7 tap 1\n";
   engine::CommandLine cl = Headless(10);
   cl.scriptFile = path.string();
@@ -146,7 +149,8 @@ TEST(HeadlessRunner, AMalformedScriptStopsTheRunBeforeSetUp) {
 }
 
 TEST(HeadlessRunner, AScriptWithoutAFrameCountEndsASecondAfterItsLastAction) {
-  const auto path = std::filesystem::temp_directory_path() / ("capshot_end_" + std::to_string(::getpid()) + ".txt");
+  const auto path =
+      std::filesystem::temp_directory_path() / ("capshot_end_" + std::to_string(::getpid()) + ".txt");
   std::ofstream(path) << "0.5 drag 1 1 2 2 0.5\n";
   engine::CommandLine cl = Headless();
   cl.scriptFile = path.string();
@@ -158,8 +162,9 @@ TEST(HeadlessRunner, AScriptWithoutAFrameCountEndsASecondAfterItsLastAction) {
 
 TEST(HeadlessRunner, AFailingSetUpIsAFailedRun) {
   capshot::test::LogCapture log;
-  const int code = HeadlessRunner(Headless(5)).Run(
-      [](engine::World&, engine::AppContext&) { throw std::runtime_error("no GameInfo"); });
+  const int code = HeadlessRunner(Headless(5)).Run([](engine::World&, engine::AppContext&) {
+    throw std::runtime_error("no GameInfo");
+  });
   EXPECT_EQ(code, 1);
   EXPECT_TRUE(log.ContainsError("set-up failed: no GameInfo"));
 }

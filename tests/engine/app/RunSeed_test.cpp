@@ -1,7 +1,8 @@
+#include "engine/app/RunSeed.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/app/HeadlessRunner.h"
-#include "engine/app/RunSeed.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -15,7 +16,8 @@ uint64_t SeedSeenBySetUp(std::optional<uint64_t> seed) {
   engine::World world;
   world.random().Reseed(999);  // whatever was there before the run
   uint64_t seen = 0;
-  engine::HeadlessRunner(cl).Run(world, [&](engine::World& w, engine::AppContext&) { seen = w.random().seed(); });
+  engine::HeadlessRunner(cl).Run(world,
+                                 [&](engine::World& w, engine::AppContext&) { seen = w.random().seed(); });
   return seen;
 }
 

@@ -1,3 +1,5 @@
+#include "engine/app/ScriptReplay.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 
 #include "AppTestRecorder.h"
 #include "engine/app/HeadlessRunner.h"
-#include "engine/app/ScriptReplay.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -87,7 +88,8 @@ TEST(ScriptReplay, MalformedLinesNameTheirLine) {
 }
 
 TEST(ScriptReplay, OnlyAReadableFileOfSaneSizeIsLoaded) {
-  const auto folder = std::filesystem::temp_directory_path() / ("capshot_scripts_" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("capshot_scripts_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const auto huge = folder / "huge.txt";
   {
@@ -117,7 +119,8 @@ TEST(ScriptReplay, OnlyAReadableFileOfSaneSizeIsLoaded) {
 // Replays a script through a headless run and returns "frame: event" lines.
 std::vector<std::string> Replay(const std::string& text, int width = 540, int height = 960,
                                 std::function<engine::Vec2(engine::Vec2)> camera = nullptr) {
-  const auto path = std::filesystem::temp_directory_path() / ("capshot_script_" + std::to_string(::getpid()) + ".txt");
+  const auto path =
+      std::filesystem::temp_directory_path() / ("capshot_script_" + std::to_string(::getpid()) + ".txt");
   std::ofstream(path) << text;
   engine::CommandLine cl;
   cl.headless = true;
@@ -152,13 +155,13 @@ TEST(ScriptReplay, ReplaysOnTheVirtualClockTheSameWayEveryTime) {
   EXPECT_EQ(first, second);
   // Frame n runs with the clock at (n + 1) / 60: 0.5 s is frame 29.
   const std::vector<std::string> expected = {
-      "29: down#0 270.0 480.0", "30: up#0 270.0 480.0",
-      "59: down#0 10.0 20.0",   "59: move#0 15.0 20.0",   "74: up#0 15.0 20.0",
-      "119: down#0 100.0 200.0",
-      "120: move#0 133.3 200.0", "121: move#0 166.7 200.0", "122: move#0 200.0 200.0",
-      "123: move#0 233.3 200.0", "124: move#0 266.7 200.0",
-      "125: move#0 300.0 200.0", "125: up#0 300.0 200.0",
-      "179: back",
+      "29: down#0 270.0 480.0",  "30: up#0 270.0 480.0",
+      "59: down#0 10.0 20.0",    "59: move#0 15.0 20.0",
+      "74: up#0 15.0 20.0",      "119: down#0 100.0 200.0",
+      "120: move#0 133.3 200.0", "121: move#0 166.7 200.0",
+      "122: move#0 200.0 200.0", "123: move#0 233.3 200.0",
+      "124: move#0 266.7 200.0", "125: move#0 300.0 200.0",
+      "125: up#0 300.0 200.0",   "179: back",
   };
   EXPECT_EQ(first, expected);
 }

@@ -1,8 +1,9 @@
+#include "engine/app/SdlEventTranslator.h"
+
 #include <gtest/gtest.h>
 
 #include "AppTestRecorder.h"
 #include "engine/app/Letterbox.h"
-#include "engine/app/SdlEventTranslator.h"
 
 namespace {
 
@@ -79,8 +80,9 @@ TEST(Letterbox, WideWindowsGetBarsAndTallOnesKeepEverything) {
     engine::PixelRect area;
   };
   const Case cases[] = {
-      {540, 960, {0, 0, 540, 960}},    {1080, 960, {270, 0, 540, 960}}, {540, 1200, {0, 0, 540, 1200}},
-      {1920, 1080, {656, 0, 607, 1080}}, {0, 0, {0, 0, 1, 1}},
+      {540, 960, {0, 0, 540, 960}},   {1080, 960, {270, 0, 540, 960}},
+      {540, 1200, {0, 0, 540, 1200}}, {1920, 1080, {656, 0, 607, 1080}},
+      {0, 0, {0, 0, 1, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -89,8 +91,8 @@ TEST(Letterbox, WideWindowsGetBarsAndTallOnesKeepEverything) {
 }
 
 TEST_F(SdlEventTranslatorTest, MouseIsAPointerInGameAreaPixels) {
-  events.SetLayout(1080, 960, 1080, 960);  // bars of 270 on each side
-  events.Handle(Mouse(SDL_MOUSEMOTION, 400, 300));  // hover: nothing
+  events.SetLayout(1080, 960, 1080, 960);               // bars of 270 on each side
+  events.Handle(Mouse(SDL_MOUSEMOTION, 400, 300));      // hover: nothing
   events.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 100, 300));  // on the bar: nothing
   events.Handle(Mouse(SDL_MOUSEBUTTONUP, 100, 300));
   events.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 400, 300, SDL_BUTTON_RIGHT));  // not the pointer button
@@ -116,10 +118,10 @@ TEST_F(SdlEventTranslatorTest, FingersArePointersAndTheirMouseCopiesAreIgnored) 
   events.Handle(Finger(SDL_FINGERMOTION, 11, 0.5f, 0.75f));
   events.Handle(Finger(SDL_FINGERUP, 11, 0.5f, 0.75f));
   events.Handle(Finger(SDL_FINGERDOWN, 13, 0.0f, 0.1f, SDL_MOUSE_TOUCHID));  // a touch copy of the mouse
-  events.Handle(Finger(SDL_FINGERDOWN, 14, 0.1f, 0.1f));  // takes the freed id 0
-  events.Handle(Finger(SDL_FINGERUP, 99, 0.1f, 0.1f));     // never pressed here
-  EXPECT_EQ(Take(), (std::vector<std::string>{"down#0 270.0 480.0", "down#1 135.0 240.0", "move#0 270.0 720.0",
-                                              "up#0 270.0 720.0", "down#0 54.0 96.0"}));
+  events.Handle(Finger(SDL_FINGERDOWN, 14, 0.1f, 0.1f));                     // takes the freed id 0
+  events.Handle(Finger(SDL_FINGERUP, 99, 0.1f, 0.1f));                       // never pressed here
+  EXPECT_EQ(Take(), (std::vector<std::string>{"down#0 270.0 480.0", "down#1 135.0 240.0",
+                                              "move#0 270.0 720.0", "up#0 270.0 720.0", "down#0 54.0 96.0"}));
 }
 
 TEST_F(SdlEventTranslatorTest, EscapeBackspaceAndThePhoneBackKeyAreBackPresses) {
@@ -136,7 +138,7 @@ TEST_F(SdlEventTranslatorTest, FocusAndPauseFollowTheWindowAndTheApp) {
   events.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 50, 60));
   events.Handle(Window(SDL_WINDOWEVENT_FOCUS_LOST));  // the held press is let go
   events.Handle(Window(SDL_WINDOWEVENT_FOCUS_LOST));
-  events.Handle(Mouse(SDL_MOUSEBUTTONUP, 50, 60));   // already released
+  events.Handle(Mouse(SDL_MOUSEBUTTONUP, 50, 60));  // already released
   events.Handle(Window(SDL_WINDOWEVENT_MINIMIZED));
   events.Handle(Plain(SDL_APP_WILLENTERBACKGROUND));  // already paused
   events.Handle(Window(SDL_WINDOWEVENT_RESTORED));

@@ -1,11 +1,12 @@
+#include "engine/audio/AudioClip.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioClip.h"
+#include "AudioTestFiles.h"
 #include "engine/audio/AudioProbe.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "AudioTestFiles.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/audio/AudioMixer.h"
 
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include "AudioTestFiles.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -21,8 +21,8 @@ TEST(AudioMixer, DecibelsToGain) {
     float tolerance;
   };
   const Case cases[] = {
-      {0, 1, 1e-6f},      {-80, 0, 0},          {-6, 0.501f, 0.001f}, {-20, 0.1f, 1e-5f},
-      {-100, 0, 0},       {6, 1.995f, 0.001f},  {20, 10, 1e-4f},      {40, 10, 1e-4f},
+      {0, 1, 1e-6f}, {-80, 0, 0},         {-6, 0.501f, 0.001f}, {-20, 0.1f, 1e-5f},
+      {-100, 0, 0},  {6, 1.995f, 0.001f}, {20, 10, 1e-4f},      {40, 10, 1e-4f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.db);

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "engine/audio/AudioSource.h"
 
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include "AudioTestFiles.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "support/LogCapture.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -7,8 +9,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace capshot::test {
 
@@ -62,12 +62,12 @@ inline std::vector<uint8_t> MakeWav(double seconds, int rate = 22050, int channe
 }
 
 inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string WriteWav(const TempFolder& folder, const std::string& name, double seconds, int rate = 22050,
-                            int channels = 1) {
+inline std::string WriteWav(const TempFolder& folder, const std::string& name, double seconds,
+                            int rate = 22050, int channels = 1) {
   std::string path = folder.File(name);
   WriteBytes(path, MakeWav(seconds, rate, channels));
   return path;
@@ -76,8 +76,8 @@ inline std::string WriteWav(const TempFolder& folder, const std::string& name, d
 // An Ogg Vorbis tone made by sox; empty when sox is not installed.
 inline std::string WriteOgg(const TempFolder& folder, const std::string& name, double seconds) {
   std::string path = folder.File(name);
-  const std::string command = "sox -q -n -r 22050 -c 1 '" + path + "' synth " + std::to_string(seconds) +
-                              " sine 440 >/dev/null 2>&1";
+  const std::string command =
+      "sox -q -n -r 22050 -c 1 '" + path + "' synth " + std::to_string(seconds) + " sine 440 >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0 || !std::filesystem::exists(path)) return {};
   return path;
 }

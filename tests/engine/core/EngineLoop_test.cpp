@@ -146,8 +146,8 @@ TEST_F(EngineLoopTest, TeardownRunsChildrenFirst) {
   sibling->AddComponent<Ticker>("sibling");
   scene.Destroy(root);
   EXPECT_EQ(trace, (std::vector<std::string>{"grandchild.disable", "grandchild.destroy", "child.disable",
-                                             "child.destroy", "sibling.disable", "sibling.destroy", "root.disable",
-                                             "root.destroy"}));
+                                             "child.destroy", "sibling.disable", "sibling.destroy",
+                                             "root.disable", "root.destroy"}));
 }
 
 // Children that listen through scoped connections stop hearing when their parent is destroyed, both

@@ -89,7 +89,8 @@ TEST_F(LifecycleTest, ParentDeactivationDisablesChildrenAndStartRunsOnce) {
   parent->SetActive(true);
   world.RunFrame(1.0 / 60);
   EXPECT_EQ(r->updates, 2);
-  EXPECT_EQ(calls, (std::vector<std::string>{"c.Awake:", "c.OnEnable", "c.Start", "c.OnDisable", "c.OnEnable"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"c.Awake:", "c.OnEnable", "c.Start", "c.OnDisable", "c.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesAndStartWaitsForEnable) {

@@ -1,10 +1,10 @@
+#include "engine/core/Signal.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/Signal.h"
 
 namespace {
 

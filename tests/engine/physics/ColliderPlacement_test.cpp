@@ -52,12 +52,28 @@ TEST(ColliderPlacement, StaticColliderFollowsEveryMoveOfItsAncestors) {
     Vec2 expected;
   };
   const std::vector<Move> moves = {
-      {"root moved", [&] { root->transform().SetPosition({5, 0, 0}); }, {5, 0}},
-      {"middle moved locally", [&] { mid->transform().SetLocalPosition({0, 3, 0}); }, {5, 3}},
+      {"root moved",
+       [&] {
+         root->transform().SetPosition({5, 0, 0});
+       },
+       {5, 0}},
+      {"middle moved locally",
+       [&] {
+         mid->transform().SetLocalPosition({0, 3, 0});
+       },
+       {5, 3}},
       {"root turned", [&] { root->transform().SetRotationZ(90); }, {2, 0}},
-      {"root scaled", [&] { root->transform().SetLocalScale({2, 2, 1}); }, {-1, 0}},
+      {"root scaled",
+       [&] {
+         root->transform().SetLocalScale({2, 2, 1});
+       },
+       {-1, 0}},
       {"re-parented", [&] { mid->transform().SetParent(&elsewhere->transform(), false); }, {-20, 3}},
-      {"own move", [&] { wall->transform().SetLocalPosition({1, 0, 0}); }, {-19, 3}},
+      {"own move",
+       [&] {
+         wall->transform().SetLocalPosition({1, 0, 0});
+       },
+       {-19, 3}},
   };
   for (const Move& m : moves) {
     m.move();

@@ -24,8 +24,8 @@ std::vector<float> Tumble(World& world, int steps) {
   Box(world, {0, -1}, {20, 1}, RigidbodyType2D::Static);
   std::vector<Rigidbody2D*> boxes;
   for (int i = 0; i < 12; ++i)
-    boxes.push_back(Box(world, {-2.5f + 0.45f * i, 1.0f + 0.9f * (i % 4)}, {0.6f, 0.6f}, RigidbodyType2D::Dynamic,
-                        13.0f * i)
+    boxes.push_back(Box(world, {-2.5f + 0.45f * i, 1.0f + 0.9f * (i % 4)}, {0.6f, 0.6f},
+                        RigidbodyType2D::Dynamic, 13.0f * i)
                         ->GetComponent<Rigidbody2D>());
   world.RunFrames(steps * 3 / 2 + 1, 1.0 / 75);  // 0.02 s steps, one and a half frames per step
   std::vector<float> poses;
@@ -40,7 +40,8 @@ std::vector<float> Tumble(World& world, int steps) {
 // What a played level leaves in Box2D: bodies made and removed in an order of their own.
 void PlayedBefore(World& world, int bodies) {
   std::vector<GameObject*> made;
-  for (int i = 0; i < bodies; ++i) made.push_back(Box(world, {0.3f * i, 5.0f + i}, {0.5f, 0.5f}, RigidbodyType2D::Dynamic));
+  for (int i = 0; i < bodies; ++i)
+    made.push_back(Box(world, {0.3f * i, 5.0f + i}, {0.5f, 0.5f}, RigidbodyType2D::Dynamic));
   world.RunFrames(20);
   for (size_t i = 0; i < made.size(); i += 2) world.scene().Destroy(made[i]);
   world.RunFrames(5);

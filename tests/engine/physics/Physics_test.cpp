@@ -28,7 +28,9 @@ class Probe : public Component {
     if (destroySelfOnHit) gameObject().scene().Destroy(&gameObject());
   }
   void OnCollisionExit2D(const Collision2D& c) override { events.push_back("exit:" + c.gameObject->name()); }
-  void OnTriggerEnter2D(Collider2D& other) override { events.push_back("tenter:" + other.gameObject().name()); }
+  void OnTriggerEnter2D(Collider2D& other) override {
+    events.push_back("tenter:" + other.gameObject().name());
+  }
   void OnTriggerExit2D(Collider2D& other) override { events.push_back("texit:" + other.gameObject().name()); }
   void OnParticleCollision(GameObject& other, GameObject& emitter) override {
     events.push_back("particle:" + other.name() + " from " + emitter.name());

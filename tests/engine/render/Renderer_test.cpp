@@ -35,7 +35,8 @@ class RendererTest : public ::testing::Test {
     camera->SetBackgroundColor(Color::Black());
   }
 
-  SpriteRenderer* AddSprite(const std::string& art, Vec2 pos, Vec2 size = {1, 1}, GameObject* parent = nullptr) {
+  SpriteRenderer* AddSprite(const std::string& art, Vec2 pos, Vec2 size = {1, 1},
+                            GameObject* parent = nullptr) {
     GameObject* o = world.scene().CreateObject(art, parent);
     o->transform().SetPosition({pos.x, pos.y, 0});
     auto* sr = o->AddComponent<SpriteRenderer>();
@@ -233,7 +234,7 @@ TEST_F(RendererTest, WorldDrivenObjectsDrawAtTheInterpolatedPose) {
     return InterpolatedPose{{1, -1}, 0};
   });
   RgbaImage f = Frame();
-  EXPECT_TRUE(Near(f.At(150, 250), 255, 0, 0));    // (1, -1)
+  EXPECT_TRUE(Near(f.At(150, 250), 255, 0, 0));      // (1, -1)
   EXPECT_TRUE(Near(f.At(150, 200), 255, 255, 255));  // the child follows, one unit above
   EXPECT_TRUE(Near(f.At(100, 200), 0, 0, 0));
 }
@@ -298,8 +299,8 @@ TEST_F(RendererTest, SpriteMaskKeepsOnlyWhatIsInsideIt) {
   mask->SetSprite(Sprite::Art("shapes/white_square").SetPivot({0.5f, 0}));
   mask->SetSize({2, 1});
   RgbaImage f = Frame();
-  EXPECT_TRUE(Near(f.At(100, 240), 255, 255, 255));  // lower half shows
-  EXPECT_TRUE(Near(f.At(100, 160), 0, 0, 0));        // upper half is cut
+  EXPECT_TRUE(Near(f.At(100, 240), 255, 255, 255));     // lower half shows
+  EXPECT_TRUE(Near(f.At(100, 160), 0, 0, 0));           // upper half is cut
   maskObject->transform().SetLocalScale({1, 0.5f, 1});  // the level drops
   f = Frame();
   EXPECT_TRUE(Near(f.At(100, 240), 255, 255, 255));
@@ -332,9 +333,9 @@ TEST_F(RendererTest, ACameraDrawsIntoARenderTextureShownOnABillboard) {
   SpriteRenderer* billboard = AddSprite("shapes/white_square", {-1, 0}, {1, 1});
   billboard->material().SetTexture(Material::kMainTexture, Sprite::FromRenderTexture(texture));
   RgbaImage f = Frame();
-  EXPECT_TRUE(Near(f.At(50, 200), 255, 0, 0));    // the billboard shows the effect
-  EXPECT_TRUE(Near(f.At(100, 200), 0, 0, 0));     // the main camera does not see the effect layer
-  EXPECT_EQ(f.width(), 200);                      // and the screen is still the screen
+  EXPECT_TRUE(Near(f.At(50, 200), 255, 0, 0));  // the billboard shows the effect
+  EXPECT_TRUE(Near(f.At(100, 200), 0, 0, 0));   // the main camera does not see the effect layer
+  EXPECT_EQ(f.width(), 200);                    // and the screen is still the screen
 }
 
 TEST_F(RendererTest, RenderingCanBeSwitchedOff) {

@@ -1,8 +1,6 @@
 #include "engine/store/PreferencesStore.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -11,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <sstream>
@@ -201,8 +200,8 @@ TEST_F(PreferencesStoreTest, ABatchOfWritesLandsWholeOrNotAtAll) {
     ASSERT_TRUE(AnswerThenKilled([this, endTheBatch] {
       // Left open on purpose: the kill, not a close, must end what the batch has not committed.
       PreferencesStore& store = *new PreferencesStore;
-      bool ok = store.Open(path_) && store.BeginBatch() && store.SetInt("stars_of_level_3", 2) && store.BeginBatch() &&
-                store.SetInt("levelcurrentkey", 4) && store.EndBatch();
+      bool ok = store.Open(path_) && store.BeginBatch() && store.SetInt("stars_of_level_3", 2) &&
+                store.BeginBatch() && store.SetInt("levelcurrentkey", 4) && store.EndBatch();
       ok = ok && store.GetInt("levelcurrentkey") == 4;  // the batch reads its own writes
       return endTheBatch ? ok && store.EndBatch() : ok;
     }));

@@ -76,7 +76,8 @@ TEST_F(TaskTest, SubTaskIsAwaitedAndItsExceptionReachesTheParent) {
   };
   host->StartTask(parent(log));
   world.RunSeconds(0.5);
-  EXPECT_EQ(log, (std::vector<std::string>{"child", "child done", "parent resumed", "child", "caught child failed"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"child", "child done", "parent resumed", "child",
+                                           "caught child failed"}));
 }
 
 TEST_F(TaskTest, AnEscapingExceptionEndsOnlyThatTask) {

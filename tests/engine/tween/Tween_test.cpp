@@ -64,9 +64,10 @@ TEST_F(TweenTest, PingPongForEverGoesThereAndBackWithTheOvershootCarried) {
 TEST_F(TweenTest, FiniteLoopsEndOnTheirLastLeg) {
   float v = -1;
   int done = 0;
-  world.tweens().Value(obj, 0, 1, 0.2f, [&](float x) { v = x; }).SetLoops(2, LoopType::PingPong).OnComplete([&] {
-    ++done;
-  });
+  world.tweens()
+      .Value(obj, 0, 1, 0.2f, [&](float x) { v = x; })
+      .SetLoops(2, LoopType::PingPong)
+      .OnComplete([&] { ++done; });
   world.RunSeconds(1);
   EXPECT_FLOAT_EQ(v, 0.0f);  // there and back
   EXPECT_EQ(done, 1);

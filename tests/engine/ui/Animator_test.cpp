@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "UiTestWorld.h"
 #include "engine/render/VisualPose.h"
 #include "support/LogCapture.h"
-#include "UiTestWorld.h"
 
 namespace engine {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "UiTestWorld.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
-#include "UiTestWorld.h"
 
 namespace engine {
 namespace {
@@ -20,8 +20,8 @@ TEST(CanvasTest, ScalesTheReferenceLayoutToTheScreen) {
     Vec2 size;
   };
   const Case cases[] = {
-      {540, 960, 0.5f, {1080, 1920}},        // 9:16: exactly the reference
-      {1080, 2400, 1.0f, {1080, 2400}},      // a taller phone: full width, extra height
+      {540, 960, 0.5f, {1080, 1920}},          // 9:16: exactly the reference
+      {1080, 2400, 1.0f, {1080, 2400}},        // a taller phone: full width, extra height
       {1536, 2048, 1.0666667f, {1440, 1920}},  // a wider tablet: full height, extra width
   };
   for (const Case& c : cases) {
@@ -61,7 +61,8 @@ TEST(CanvasTest, AnchorsPlaceRectsOnEveryScreen) {
     const int right = w - static_cast<int>(20 * s), top = static_cast<int>(30 * s);
     EXPECT_TRUE(Near(f.At(right - 3, top + 3), 255, 0, 0));
     EXPECT_TRUE(Near(f.At(right + 3, top + 3), 0, 0, 0));
-    EXPECT_TRUE(Near(f.At(right - static_cast<int>(200 * s) + 3, top + static_cast<int>(100 * s) - 3), 255, 0, 0));
+    EXPECT_TRUE(
+        Near(f.At(right - static_cast<int>(200 * s) + 3, top + static_cast<int>(100 * s) - 3), 255, 0, 0));
     EXPECT_TRUE(Near(f.At(w / 2, h - 3), 0, 0, 255));
     EXPECT_TRUE(Near(f.At(static_cast<int>(40 * s) - 3, h - 3), 0, 0, 0));
   }
@@ -92,7 +93,9 @@ TEST(CanvasTest, VerticalLayoutStacksActiveChildrenAndFitsItsContent) {
   RectTransform* c = ui.Element("c", &list->gameObject(), {300, 100});
   ui.Frame();
   // Tops at 20, 130, 190 below the list's top (which is its pivot).
-  auto topOf = [](RectTransform* r) { return r->transform().localPosition().y + r->rect().y + r->rect().height; };
+  auto topOf = [](RectTransform* r) {
+    return r->transform().localPosition().y + r->rect().y + r->rect().height;
+  };
   EXPECT_NEAR(topOf(a), -20, 1e-3f);
   EXPECT_NEAR(topOf(b), -130, 1e-3f);
   EXPECT_NEAR(topOf(c), -190, 1e-3f);
@@ -115,7 +118,8 @@ TEST(CanvasTest, GridLayoutFillsRowsOfCells) {
   layout->SetCellSize({100, 80});
   layout->SetSpacing({10, 20});
   std::vector<RectTransform*> cells;
-  for (int i = 0; i < 5; ++i) cells.push_back(ui.Element("cell" + std::to_string(i), &grid->gameObject(), {1, 1}));
+  for (int i = 0; i < 5; ++i)
+    cells.push_back(ui.Element("cell" + std::to_string(i), &grid->gameObject(), {1, 1}));
   ui.Frame();
   // Three columns fit in 340 units; centres relative to the grid's centre (its pivot).
   const Vec2 expected[] = {{-120, 160}, {-10, 160}, {100, 160}, {-120, 60}, {-10, 60}};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "UiTestWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/VisualPose.h"
 #include "engine/ui/Button.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
-#include "UiTestWorld.h"
 
 namespace engine {
 namespace {

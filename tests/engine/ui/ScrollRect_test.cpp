@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/RectMask2D.h"
 #include "UiTestWorld.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace engine {
 namespace {

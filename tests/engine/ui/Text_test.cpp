@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/LogCapture.h"
 #include "UiTestWorld.h"
+#include "support/LogCapture.h"
 
 namespace engine {
 namespace {

@@ -52,9 +52,15 @@ struct UiWorld {
     Frame();
     return renderer->Capture();
   }
-  void Press(Vec2 screen, int id = 0) { world.input().PushPointer({RawPointerEvent::Type::Down, id, screen}); }
-  void MoveTo(Vec2 screen, int id = 0) { world.input().PushPointer({RawPointerEvent::Type::Move, id, screen}); }
-  void Release(Vec2 screen, int id = 0) { world.input().PushPointer({RawPointerEvent::Type::Up, id, screen}); }
+  void Press(Vec2 screen, int id = 0) {
+    world.input().PushPointer({RawPointerEvent::Type::Down, id, screen});
+  }
+  void MoveTo(Vec2 screen, int id = 0) {
+    world.input().PushPointer({RawPointerEvent::Type::Move, id, screen});
+  }
+  void Release(Vec2 screen, int id = 0) {
+    world.input().PushPointer({RawPointerEvent::Type::Up, id, screen});
+  }
   void Tap(Vec2 screen) {
     Press(screen);
     Frame();

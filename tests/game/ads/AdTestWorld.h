@@ -36,7 +36,8 @@ struct AdTestWorld {
   }
   std::vector<std::pair<std::string, std::string>> TrackedWithValues() const {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const TrackingEvent& e : TrackingManager::Instance()->Queue()) out.emplace_back(e.eventName, e.value);
+    for (const TrackingEvent& e : TrackingManager::Instance()->Queue())
+      out.emplace_back(e.eventName, e.value);
     return out;
   }
   int TrackedCount(const std::string& name) const {
@@ -48,7 +49,8 @@ struct AdTestWorld {
   void Frames(int n = 2) { game->RunFrames(n); }
   void Seconds(double s) { game->RunSeconds(s, 0.05); }
 
-  static constexpr std::chrono::system_clock::time_point kStart{std::chrono::sys_days{std::chrono::year{2024} / 3 / 1}};
+  static constexpr std::chrono::system_clock::time_point kStart{
+      std::chrono::sys_days{std::chrono::year{2024} / 3 / 1}};
 
   GameWorld game;
   platform::ScriptedAdMediation* sdk = nullptr;

@@ -64,8 +64,9 @@ TEST(DesktopAdLocalizationTest, ThePlayerClosesTheFrontsInterstitialOnTheDesktop
   front->SetAdsFrequency(0);
   engine::World* w = &game.world();
   front->SetClock([w] {
-    return std::chrono::system_clock::time_point{} + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                                          std::chrono::duration<double>(w->time().unscaledTime));
+    return std::chrono::system_clock::time_point{} +
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(
+               std::chrono::duration<double>(w->time().unscaledTime));
   });
   front->Initialize("desktop-key");
   ASSERT_TRUE(game->RunUntil([&] { return sdk.IsInterstitialReady(); }, 3));

@@ -120,8 +120,8 @@ TEST_F(FreeAdsButtonTest, StoredTimesThatCannotBeRightAreHandled) {
     bool logsError;
   };
   const Case cases[] = {
-      {"", kT0, FreeAdsHelper::waitingTime - kT0 / 1000, false},                 // absent: long over
-      {"not a number", kT0, FreeAdsHelper::waitingTime - kT0 / 1000, true},      // unreadable counts as 0
+      {"", kT0, FreeAdsHelper::waitingTime - kT0 / 1000, false},             // absent: long over
+      {"not a number", kT0, FreeAdsHelper::waitingTime - kT0 / 1000, true},  // unreadable counts as 0
       {"1710000000000junk", kT0, FreeAdsHelper::waitingTime - kT0 / 1000, true},
       {"1710000000000", kT0 + 1000, FreeAdsHelper::waitingTime - 1, false},
       {"1810000000000", kT0, FreeAdsHelper::waitingTime, false},  // the clock went back: at most a day

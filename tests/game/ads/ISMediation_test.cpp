@@ -284,9 +284,9 @@ TEST_F(ISMediationTest, EveryAdEventIsTrackedUnderItsName) {
   Start(31);
   EXPECT_EQ(TrackedWithValues(),
             (std::vector<std::pair<std::string, std::string>>{{"REWARDED_AVAILABILITY", "True"},
-                                                               {"loaded_rewarded_video", ""},
-                                                               {"loaded_banner", ""},
-                                                               {"LOADED_INTERSTITAL", ""}}));
+                                                              {"loaded_rewarded_video", ""},
+                                                              {"loaded_banner", ""},
+                                                              {"LOADED_INTERSTITAL", ""}}));
   const size_t start = Tracked().size();
 
   front->ShowBanner();
@@ -306,19 +306,20 @@ TEST_F(ISMediationTest, EveryAdEventIsTrackedUnderItsName) {
   Frames();
 
   const auto all = TrackedWithValues();
-  const std::vector<std::pair<std::string, std::string>> after(all.begin() + static_cast<long>(start), all.end());
+  const std::vector<std::pair<std::string, std::string>> after(all.begin() + static_cast<long>(start),
+                                                               all.end());
   EXPECT_EQ(after, (std::vector<std::pair<std::string, std::string>>{{"CLICKED_BANNER", ""},
-                                                                      {"IMPRESSION_INTERSTITIAL", ""},
-                                                                      {"CLICKED_INTERSTITAL", ""},
-                                                                      {"closed_interstitial", ""},
-                                                                      {"LOADED_INTERSTITAL", ""},
-                                                                      {"REWARDED_AVAILABILITY", "False"},
-                                                                      {"impression_rewarded_video", ""},
-                                                                      {"clicked_rewarded_video", ""},
-                                                                      {"video_reward_received", ""},
-                                                                      {"closed_rewarded_video", ""},
-                                                                      {"REWARDED_AVAILABILITY", "True"},
-                                                                      {"loaded_rewarded_video", ""}}));
+                                                                     {"IMPRESSION_INTERSTITIAL", ""},
+                                                                     {"CLICKED_INTERSTITAL", ""},
+                                                                     {"closed_interstitial", ""},
+                                                                     {"LOADED_INTERSTITAL", ""},
+                                                                     {"REWARDED_AVAILABILITY", "False"},
+                                                                     {"impression_rewarded_video", ""},
+                                                                     {"clicked_rewarded_video", ""},
+                                                                     {"video_reward_received", ""},
+                                                                     {"closed_rewarded_video", ""},
+                                                                     {"REWARDED_AVAILABILITY", "True"},
+                                                                     {"loaded_rewarded_video", ""}}));
 }
 
 struct FirstTimeCase {
@@ -329,7 +330,8 @@ struct FirstTimeCase {
   const char* event;
 };
 
-class ISMediationCheckBannerTest : public ISMediationTest, public ::testing::WithParamInterface<FirstTimeCase> {};
+class ISMediationCheckBannerTest : public ISMediationTest,
+                                   public ::testing::WithParamInterface<FirstTimeCase> {};
 
 TEST_P(ISMediationCheckBannerTest, StartUpInterstitialFollowsTheSwitch) {
   const FirstTimeCase& c = GetParam();
@@ -342,12 +344,12 @@ TEST_P(ISMediationCheckBannerTest, StartUpInterstitialFollowsTheSwitch) {
   EXPECT_EQ(TrackedCount(c.fromFirstTime ? "INTERSTITIAL_NO_WAIT" : "INTERSTITIAL_NO_WAIT_SHOW"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ISMediationCheckBannerTest,
-                         ::testing::Values(FirstTimeCase{"off", false, true, false, "INTERSTITIAL_NO_WAIT"},
-                                           FirstTimeCase{"onReady", true, true, true, "INTERSTITIAL_NO_WAIT_SHOW"},
-                                           FirstTimeCase{"onNotReady", true, false, false,
-                                                         "INTERSTITIAL_NO_WAIT_SHOW"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ISMediationCheckBannerTest,
+    ::testing::Values(FirstTimeCase{"off", false, true, false, "INTERSTITIAL_NO_WAIT"},
+                      FirstTimeCase{"onReady", true, true, true, "INTERSTITIAL_NO_WAIT_SHOW"},
+                      FirstTimeCase{"onNotReady", true, false, false, "INTERSTITIAL_NO_WAIT_SHOW"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ISMediationTest, TheConfiguredIntervalIsTruncatedToWholeSeconds) {
   struct Case {
@@ -382,7 +384,8 @@ TEST_F(ISMediationTest, RewardedLoadedListenersAreToldInOrderOncePerListener) {
   front->RegisterRewardedLoadedCallback(&b, [&] { told.push_back("b"); });
   front->RegisterRewardedLoadedCallback(&a, [&] { told.push_back("a again"); });  // already there
   engine::GameObject* screen = game->scene().CreateObject("Screen");
-  front->RegisterRewardedLoadedCallback(&c, [&] { told.push_back("c"); }, screen->life());
+  front->RegisterRewardedLoadedCallback(
+      &c, [&] { told.push_back("c"); }, screen->life());
   Start();
   EXPECT_EQ(told, (std::vector<std::string>{"a", "b", "c"}));
 
@@ -411,7 +414,8 @@ TEST_F(ISMediationTest, TheAppKeyIsNeverLogged) {
   test::LogCapture log;
   front->Initialize("secret-app-key-123");
   Seconds(1);
-  for (const engine::LogLine& line : log.Lines()) EXPECT_EQ(line.message.find("secret-app-key-123"), std::string::npos);
+  for (const engine::LogLine& line : log.Lines())
+    EXPECT_EQ(line.message.find("secret-app-key-123"), std::string::npos);
 }
 
 TEST_F(ISMediationTest, AFrontDestroyedMidAdIsNotCalledBack) {
@@ -483,8 +487,10 @@ TEST_F(ISMediationTest, NoAdForAnOwnerThatIsAlreadyGoneCallsNobody) {
   game->scene().Destroy(screen);
   int called = 0;
   front->ShowInterstitial([&] { ++called; }, owner);
-  front->ShowRewardedVideo({}, [&] { ++called; }, owner);
-  front->ShowLevelEndInterstitial(0, [&] { ++called; }, owner);
+  front->ShowRewardedVideo(
+      {}, [&] { ++called; }, owner);
+  front->ShowLevelEndInterstitial(
+      0, [&] { ++called; }, owner);
   EXPECT_EQ(called, 0);
   front->ShowInterstitial([&] { ++called; });  // no owner: always called
   EXPECT_EQ(called, 1);

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/AppTestRun.h"
 #include "game/app/GameApp.h"
 #include "game/app/WindowIcon.h"
+#include "support/AppTestRun.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

@@ -67,7 +67,8 @@ bool SourceTreeAboveTheTests() {
 }
 
 TEST(ResolveAppFolders, WithoutFlagsTheSourceTreeAssetsAboveTheBinaryAreFound) {
-  if (!SourceTreeAboveTheTests()) GTEST_SKIP() << "the build folder " CAPSHOT_BINARY_DIR " is outside the sources";
+  if (!SourceTreeAboveTheTests())
+    GTEST_SKIP() << "the build folder " CAPSHOT_BINARY_DIR " is outside the sources";
   engine::CommandLine cl;
   cl.dataDir = "unused";
   AppFolders folders;

@@ -1,10 +1,11 @@
+#include "game/core/StateMachine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/core/Logger.h"
-#include "game/core/StateMachine.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -16,10 +17,22 @@ std::vector<std::string> g_calls;
 class RecordingState : public IState {
  public:
   std::string id;
-  void onSuspend() override { g_calls.push_back(id + ".suspend"); IState::onSuspend(); }
-  void onResume() override { g_calls.push_back(id + ".resume"); IState::onResume(); }
-  void onEnter() override { g_calls.push_back(id + ".enter"); IState::onEnter(); }
-  void onExit() override { g_calls.push_back(id + ".exit"); IState::onExit(); }
+  void onSuspend() override {
+    g_calls.push_back(id + ".suspend");
+    IState::onSuspend();
+  }
+  void onResume() override {
+    g_calls.push_back(id + ".resume");
+    IState::onResume();
+  }
+  void onEnter() override {
+    g_calls.push_back(id + ".enter");
+    IState::onEnter();
+  }
+  void onExit() override {
+    g_calls.push_back(id + ".exit");
+    IState::onExit();
+  }
 };
 
 class StateMachineTest : public ::testing::Test {
@@ -48,7 +61,8 @@ TEST_F(StateMachineTest, PushSuspendsThePreviousAndPopResumesIt) {
   sm->PopState();
   sm->PopState();  // empty: nothing
   EXPECT_EQ(sm->CurrentState(), nullptr);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.enter", "a.suspend", "b.enter", "b.exit", "a.resume", "a.exit"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"a.enter", "a.suspend", "b.enter", "b.exit", "a.resume", "a.exit"}));
 }
 
 TEST_F(StateMachineTest, SwitchReplaceAndRefreshDifferInWhatTheLeavingStatesHear) {

@@ -1,11 +1,12 @@
+#include "game/core/Utils.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/core/Engine.h"
-#include "game/core/OfflineData.h"
 #include "engine/store/Storage.h"
-#include "game/core/Utils.h"
+#include "game/core/OfflineData.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
@@ -101,9 +102,11 @@ TEST_F(UtilsTest, GetRequestSetsTokenAndBodyOnlyWhenGiven) {
   EXPECT_TRUE(bare.body.empty());
   EXPECT_DOUBLE_EQ(bare.timeoutSeconds, 2);
   engine::HttpRequest full = Utils::GetRequest("http://x/y", "POST", "tok", "{\"a\":1}", 5);
-  EXPECT_EQ(full.headers, (engine::HttpHeaders{{"Tarvock-Token", "tok"}, {"Content-Type", "application/json"}}));
+  EXPECT_EQ(full.headers,
+            (engine::HttpHeaders{{"Tarvock-Token", "tok"}, {"Content-Type", "application/json"}}));
   EXPECT_EQ(full.body, "{\"a\":1}");
-  EXPECT_EQ(Utils::GetBodyRawFromSerializeClass(Sample{"a", 1, {}}), "{\"name\":\"a\",\"count\":1,\"values\":[]}");
+  EXPECT_EQ(Utils::GetBodyRawFromSerializeClass(Sample{"a", 1, {}}),
+            "{\"name\":\"a\",\"count\":1,\"values\":[]}");
 }
 
 TEST_F(UtilsTest, StreamingAssetTextArrivesThroughTheHttpClient) {
@@ -123,7 +126,9 @@ TEST_F(UtilsTest, StreamingAssetTextArrivesThroughTheHttpClient) {
 // Streaming assets served over HTTP: an error page or a redirect is not the text asked for.
 TEST_F(UtilsTest, StreamingAssetTextFromAUrlIsOnlyAWhole2xxAnswer) {
   test::LoopbackServer http;
-  http.server.Get("/assets/ok.txt", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+  http.server.Get("/assets/ok.txt", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("hello", "text/plain");
+  });
   http.server.Get("/assets/gone.txt", [](const httplib::Request&, httplib::Response& res) {
     res.status = 404;
     res.set_content("{\"UI_PLAY\":\"Not found\"}", "text/plain");
@@ -140,8 +145,7 @@ TEST_F(UtilsTest, StreamingAssetTextFromAUrlIsOnlyAWhole2xxAnswer) {
     game->tasks().Start(Utils::GetStreamingAssetText(name, [&got](const std::string& t) { got = t; }));
     ASSERT_TRUE(test::PumpUntil(game.world(), [&] { return got != "unset"; }));
     EXPECT_EQ(got, expected);
-    EXPECT_EQ(log.ContainsError("cannot read " + http.Url("/assets/") + name),
-              std::string(expected).empty());
+    EXPECT_EQ(log.ContainsError("cannot read " + http.Url("/assets/") + name), std::string(expected).empty());
   }
 }
 
@@ -159,15 +163,26 @@ TEST(UtilsTextTest, CountdownAndMoneyTexts) {
     long long seconds;
     const char* text;
   };
-  for (Case c : {Case{125, "2:05"}, {3599, "59:59"}, {3600, "1:00:00"}, {3725, "1:02:05"}, {90000, "25:00:00"},
+  for (Case c : {Case{125, "2:05"},
+                 {3599, "59:59"},
+                 {3600, "1:00:00"},
+                 {3725, "1:02:05"},
+                 {90000, "25:00:00"},
                  {0, "0:00"}})
     EXPECT_EQ(Utils::GetTimeString(c.seconds), c.text) << c.seconds;
   struct Money {
     long long gem;
     const char* text;
   };
-  for (Money m : {Money{999, "999"}, {1000, "1K"}, {1500, "1K"}, {1999, "1K"}, {12000, "12K"}, {999999, "999K"},
-                  {1000000, "1M"}, {2147483647, "2B"}, {-5000, "-5000"}})
+  for (Money m : {Money{999, "999"},
+                  {1000, "1K"},
+                  {1500, "1K"},
+                  {1999, "1K"},
+                  {12000, "12K"},
+                  {999999, "999K"},
+                  {1000000, "1M"},
+                  {2147483647, "2B"},
+                  {-5000, "-5000"}})
     EXPECT_EQ(Utils::GetMoneyFormatFromInt(m.gem), m.text) << m.gem;
   EXPECT_GT(Utils::GetTimeStamp(), 1700000000000LL);
 }

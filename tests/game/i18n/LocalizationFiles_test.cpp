@@ -185,7 +185,9 @@ TEST(LocalizationFilesTest, EveryShippedLanguageLoadsThroughTheGame) {
     const std::string code(view);
     bool done = false;
     l->LoadLanguage(code, false, [&done] { done = true; });
-    ASSERT_TRUE(capshot::test::PumpUntil(game.world(), [&done] { return done; }, 30)) << code;
+    ASSERT_TRUE(capshot::test::PumpUntil(
+        game.world(), [&done] { return done; }, 30))
+        << code;
     EXPECT_EQ(Localization::GetTextWithID(TextIds::UI_PLAY), play.at(code)) << code;
     EXPECT_EQ(Localization::Content().texts.size(), TextIds::All().size()) << code;
   }

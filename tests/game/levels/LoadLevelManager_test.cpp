@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "game/levels/LoadLevelManager.h"
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <atomic>
@@ -7,7 +8,6 @@
 
 #include "engine/store/Storage.h"
 #include "game/levels/LevelFile.h"
-#include "game/levels/LoadLevelManager.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
@@ -19,8 +19,12 @@ using namespace capshot;
 
 class LoaderTest : public ::testing::Test {
  protected:
-  void UseFolder(const std::string& pathOrUrl) { engine::Storage::Instance().folders.SetStreamingAssetsPath(pathOrUrl); }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(game.dir().path() / name) << text; }
+  void UseFolder(const std::string& pathOrUrl) {
+    engine::Storage::Instance().folders.SetStreamingAssetsPath(pathOrUrl);
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(game.dir().path() / name) << text;
+  }
   test::GameWorld game;
   test::LogCapture log;
 };
@@ -156,7 +160,8 @@ TEST_F(LoaderTest, AnErrorPageFromAUrlFolderIsAMissingFile) {
   http.Start();
   UseFolder(http.Url("/assets"));
   LoadLevelManager* loader = LoadLevelManager::Instance();
-  ASSERT_TRUE(test::PumpUntil(game.world(), [&] { return log.ContainsError("level index could not be read"); }));
+  ASSERT_TRUE(
+      test::PumpUntil(game.world(), [&] { return log.ContainsError("level index could not be read"); }));
   EXPECT_EQ(loader->GetCountLevel(), 80);
   EXPECT_FALSE(loader->IsIndexLoaded());
   bool done = false;

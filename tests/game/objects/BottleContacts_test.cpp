@@ -43,8 +43,9 @@ TEST_P(BottleHitByVelocity, SignedComponentsAbove5Count) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Velocities, BottleHitByVelocity,
-                         ::testing::Values(HitCase{{8, 0}, true}, HitCase{{-8, 0}, false}, HitCase{{0, 6}, true},
-                                           HitCase{{5, 5}, false}, HitCase{{-9, -9}, false}));
+                         ::testing::Values(HitCase{{8, 0}, true}, HitCase{{-8, 0}, false},
+                                           HitCase{{0, 6}, true}, HitCase{{5, 5}, false},
+                                           HitCase{{-9, -9}, false}));
 
 TEST(BottleContacts, ThreeHardHitsFromDifferentBottlesBreakAWineBottle) {
   BottleScene scene;
@@ -105,7 +106,8 @@ TEST(BottleContacts, ARealHitFromAMovingBottleCounts) {
 }
 
 // Lids launched by the game from real bottles; each has a name of its own.
-std::vector<engine::GameObject*> Launch(BottleScene& scene, const std::vector<engine::GameObject*>& shooters) {
+std::vector<engine::GameObject*> Launch(BottleScene& scene,
+                                        const std::vector<engine::GameObject*>& shooters) {
   std::vector<engine::GameObject*> lids;
   for (engine::GameObject* s : shooters) {
     ForceController* c = s->GetComponent<ForceController>();
@@ -140,7 +142,7 @@ TEST(BottleContacts, ThreeLidHitsOnMilkFreeItsLidWithoutShards) {
   EXPECT_NE(milk->GetComponent<ForceController>(), nullptr);
   scene.world().RunFrames(2);
   EXPECT_FALSE(milk->Find("Broken")->activeSelf());  // no shards on a carton
-  EXPECT_EQ(scene.report.shots, 4);                    // three launches and the carton's break-away
+  EXPECT_EQ(scene.report.shots, 4);                  // three launches and the carton's break-away
 }
 
 TEST(BottleContacts, ACanIgnoresTheThirdLid) {

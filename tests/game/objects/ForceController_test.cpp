@@ -240,7 +240,8 @@ TEST_P(LaunchByKind, LidLeavesWithTheRowsVelocity) {
 
 // Gravity (scale 3) takes 0.59 off the vertical in the first step.
 INSTANTIATE_TEST_SUITE_P(Kinds, LaunchByKind,
-                         ::testing::Values(KindCase{"cokeleft", {30, 0}, 0.8f}, KindCase{"cokeright", {-30, 0}, 0.8f},
+                         ::testing::Values(KindCase{"cokeleft", {30, 0}, 0.8f},
+                                           KindCase{"cokeright", {-30, 0}, 0.8f},
                                            KindCase{"energyleft", {20, 20}, 0.8f},
                                            KindCase{"energyright", {-20, 20}, 0.8f},
                                            KindCase{"soda1", {0, 2000 * 0.02f / 1.2f}, 0.8f},
@@ -301,7 +302,8 @@ TEST(ForceController, EnergyWingsFloatUntilTheLaunchThenFallAtScaleOne) {
   scene.GoLive();
   Controller(energy)->OnTouchMe();
   auto* body = wine->GetComponent<engine::Rigidbody2D>();
-  ASSERT_TRUE(scene.world().RunUntil([&] { return Controller(wine) && Controller(wine)->IsFlyingEnergy(); }, 1.5));
+  ASSERT_TRUE(
+      scene.world().RunUntil([&] { return Controller(wine) && Controller(wine)->IsFlyingEnergy(); }, 1.5));
   ASSERT_NE(Controller(wine), nullptr);
   ASSERT_TRUE(Controller(wine)->IsFlyingEnergy());
   EXPECT_FLOAT_EQ(body->gravityScale(), 0);

@@ -16,7 +16,8 @@ namespace {
 
 using engine::Vec2;
 
-engine::GameObject* AddPickup(BottleScene& scene, const char* kind, Vec2 at, Vec2 speed = {}, float timeMoving = 0) {
+engine::GameObject* AddPickup(BottleScene& scene, const char* kind, Vec2 at, Vec2 speed = {},
+                              float timeMoving = 0) {
   engine::GameObject* o = scene.world().Instantiate(kind);
   Star record;
   record.isStar = std::string(kind) == "star";
@@ -29,7 +30,9 @@ engine::GameObject* AddPickup(BottleScene& scene, const char* kind, Vec2 at, Vec
   return o;
 }
 
-engine::GameObject* Lid(engine::GameObject* bottle) { return bottle->GetComponent<ForceController>()->_libObject.get(); }
+engine::GameObject* Lid(engine::GameObject* bottle) {
+  return bottle->GetComponent<ForceController>()->_libObject.get();
+}
 
 TEST(Pickups, ALidFlyingThroughTwoStarsCollectsBoth) {
   BottleScene scene;

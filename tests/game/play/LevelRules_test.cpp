@@ -44,7 +44,8 @@ class LevelRulesTest : public ::testing::Test {
     session.world().RunSeconds(2);
     manager()->OnReloadGame();
     ASSERT_TRUE(session.world().RunUntil([this] { return manager()->IsLoading(); }, 5));
-    ASSERT_TRUE(session.world().RunUntil([this] { return manager()->GameStart() && !manager()->IsLoading(); }, 10));
+    ASSERT_TRUE(
+        session.world().RunUntil([this] { return manager()->GameStart() && !manager()->IsLoading(); }, 10));
   }
 };
 
@@ -54,7 +55,8 @@ TEST_F(LevelRulesTest, ASeatedLidPassesThroughPickupsUntouched) {
   EXPECT_EQ(result.stars, 0);
   EXPECT_EQ(manager()->GetCurrentStar(), 0);
   EXPECT_EQ(Gems(), gemsBefore);
-  for (StarCheck* star : session.world().scene().FindObjectsOfType<StarCheck>()) EXPECT_FALSE(star->isGetTheStar);
+  for (StarCheck* star : session.world().scene().FindObjectsOfType<StarCheck>())
+    EXPECT_FALSE(star->isGetTheStar);
   for (GemsCheck* gem : session.world().scene().FindObjectsOfType<GemsCheck>()) EXPECT_FALSE(gem->isGetGem);
 }
 
@@ -72,7 +74,8 @@ TEST_F(LevelRulesTest, APickupReachedAfterThePassNoLongerCounts) {
   session.world().RunSeconds(1.5);  // the lid flies on through the fourth star
   EXPECT_EQ(manager()->GetCurrentStar(), 3);
   int taken = 0, waiting = 0;
-  for (StarCheck* star : session.world().scene().FindObjectsOfType<StarCheck>()) (star->isGetTheStar ? taken : waiting)++;
+  for (StarCheck* star : session.world().scene().FindObjectsOfType<StarCheck>())
+    (star->isGetTheStar ? taken : waiting)++;
   EXPECT_EQ(waiting, 1);
   EXPECT_NE(manager()->ScoreText().find("3/3"), std::string::npos);
 }
@@ -80,7 +83,8 @@ TEST_F(LevelRulesTest, APickupReachedAfterThePassNoLongerCounts) {
 // The break count feeds the gem drop; a count stored at the top of the range must not wrap.
 TEST_F(LevelRulesTest, TheStoredBreakCountSaturates) {
   session.Attempt(1, {}, false, 0.1);
-  engine::GameObject& bottle = session.world().scene().FindObjectsOfType<ForceController>().at(0)->gameObject();
+  engine::GameObject& bottle =
+      session.world().scene().FindObjectsOfType<ForceController>().at(0)->gameObject();
   for (int stored : {std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max()}) {
     OfflineData::SetInt(InGameManager::BREAKING_NUMBER, stored);
     manager()->BreakBottle(&bottle);
@@ -130,7 +134,8 @@ TEST_F(LevelRulesTest, ThreeLaunchedLidsBreakAGlassBottleAndReleaseItsGem) {
   auto* anim = manager()->Bottles(BottleKind::Soda)[0]->GetComponent<BottleAnimation>();
   ASSERT_NE(anim, nullptr);
   EXPECT_TRUE(anim->broken);
-  EXPECT_EQ(manager()->Bottles(BottleKind::Soda)[0]->GetComponent<ForceController>(), nullptr);  // passive shards now
+  EXPECT_EQ(manager()->Bottles(BottleKind::Soda)[0]->GetComponent<ForceController>(),
+            nullptr);  // passive shards now
   EXPECT_EQ(OfflineData::GetInt(InGameManager::TUTORIAL_GEM, 0), 1);
   EXPECT_FALSE(session.world().scene().FindObjectsOfType<FlyingGemObject>(true).empty());
 }
@@ -166,7 +171,8 @@ TEST_F(LevelRulesTest, APointerPastTheLastLevelPlaysALevelThatExists) {
   pointer()->UpdateCurrentLevel(21);  // stored by an older build
   manager()->OnReloadGame();
   ASSERT_TRUE(session.world().RunUntil([this] { return manager()->IsLoading(); }, 5));
-  ASSERT_TRUE(session.world().RunUntil([this] { return manager()->GameStart() && !manager()->IsLoading(); }, 10));
+  ASSERT_TRUE(
+      session.world().RunUntil([this] { return manager()->GameStart() && !manager()->IsLoading(); }, 10));
   EXPECT_EQ(manager()->CurrentLevel(), 1);
   EXPECT_EQ(pointer()->currentLevel, 1);
   EXPECT_FALSE(manager()->listForce().empty());  // a real level with its bottle
@@ -181,7 +187,8 @@ namespace {
 class ShippedLevelsUntouchedTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedLevelsUntouchedTest, NothingIsCollectedWithoutATap) {
-  LevelSession session{CAPSHOT_SOURCE_DIR "/assets/streaming", CAPSHOT_SOURCE_DIR "/assets/config/settings.json"};
+  LevelSession session{CAPSHOT_SOURCE_DIR "/assets/streaming",
+                       CAPSHOT_SOURCE_DIR "/assets/config/settings.json"};
   auto result = session.Attempt(GetParam(), {}, false, 3.0);
   EXPECT_EQ(result.stars, 0) << "level " << GetParam();
   EXPECT_FALSE(InGameManager::Instance()->Attempt().IsShowEndGame());

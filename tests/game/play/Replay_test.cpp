@@ -26,8 +26,8 @@ struct Finish {
 // The shipped game, drawn with SDL's software renderer, reloading levels through the player's retry road.
 class ReplayTest : public ::testing::Test {
  protected:
-  LevelSession session{CAPSHOT_SOURCE_DIR "/assets/streaming", CAPSHOT_SOURCE_DIR "/assets/config/settings.json",
-                       true};
+  LevelSession session{CAPSHOT_SOURCE_DIR "/assets/streaming",
+                       CAPSHOT_SOURCE_DIR "/assets/config/settings.json", true};
 
   int gems_ = -1;
 
@@ -74,8 +74,8 @@ class ReplayTest : public ::testing::Test {
         const std::string dir = ::testing::TempDir();
         first.picture.SavePng(dir + "replay_first.png");
         again.picture.SavePng(dir + "replay_attempt" + std::to_string(i + 1) + ".png");
-        ADD_FAILURE() << "level " << level << " attempt " << i + 1 << " ends on another picture (both in " << dir
-                      << "): " << DifferenceBox(first.picture, again.picture);
+        ADD_FAILURE() << "level " << level << " attempt " << i + 1 << " ends on another picture (both in "
+                      << dir << "): " << DifferenceBox(first.picture, again.picture);
       }
     }
   }
@@ -88,13 +88,15 @@ class ReplayTest : public ::testing::Test {
         if (!(a.At(x, y) == b.At(x, y))) {
           x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
         }
-    return "pixels differ in x " + std::to_string(x0) + ".." + std::to_string(x1) + ", y " + std::to_string(y0) +
-           ".." + std::to_string(y1);
+    return "pixels differ in x " + std::to_string(x0) + ".." + std::to_string(x1) + ", y " +
+           std::to_string(y0) + ".." + std::to_string(y1);
   }
 };
 
 // Two soda glass bottles shot one after the other, their lids flying over pickups.
-TEST_F(ReplayTest, TwentyReloadsOfAGlassLevelEndAlikeToThePixel) { ExpectReplays(2, {{0, 0.7}, {1, 1.4}}, 20); }
+TEST_F(ReplayTest, TwentyReloadsOfAGlassLevelEndAlikeToThePixel) {
+  ExpectReplays(2, {{0, 0.7}, {1, 1.4}}, 20);
+}
 
 // The attempt the benchmark replays: three bottles, an energy drink's spill, a teleport.
 TEST_F(ReplayTest, TwentyReloadsOfLevelTwentyEndAlikeToThePixel) {

@@ -87,7 +87,8 @@ TEST(ResultScreenGiftBarTest, TheGiftBarOnThePassedPanelShowsTheLevelJustFinishe
                        CAPSHOT_SOURCE_DIR "/assets/config/settings.json"};
   InGameManager* manager = InGameManager::Instance();
   ASSERT_TRUE(session.Attempt(1, {{0, 0.3}}).passed);
-  ASSERT_TRUE(session.world().RunUntil([manager] { return manager->endScreen.resultPanel->activeSelf(); }, 3));
+  ASSERT_TRUE(
+      session.world().RunUntil([manager] { return manager->endScreen.resultPanel->activeSelf(); }, 3));
   session.world().RunSeconds(1.5);
   engine::GameObject* bar = manager->endScreen.resultPanel->Find("GiftProgress");
   ASSERT_NE(bar, nullptr);

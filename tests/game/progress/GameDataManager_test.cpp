@@ -1,3 +1,5 @@
+#include "game/progress/GameDataManager.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -13,7 +15,6 @@
 #include "game/levels/LoadLevelManager.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/Define.h"
-#include "game/progress/GameDataManager.h"
 #include "game/progress/GamePopTopManager.h"
 #include "game/progress/SaveGameData.h"
 #include "support/GameWorld.h"
@@ -39,7 +40,8 @@ class ProgressTest : public ::testing::Test {
   }
   void CurrencySettings() { CurrencyManager::Instance()->privateKey = "abcdefghij01234567"; }
   GamePopTopManager* Pointer() {
-    if (!GamePopTopManager::Instance()) game->scene().CreateObject("pointer")->AddComponent<GamePopTopManager>();
+    if (!GamePopTopManager::Instance())
+      game->scene().CreateObject("pointer")->AddComponent<GamePopTopManager>();
     return GamePopTopManager::Instance();
   }
   GameDataManager* Progress() {
@@ -65,7 +67,8 @@ TEST_F(ProgressTest, FirstRunStoresDefaultRecordsAndTheStartingGems) {
   const std::string head =
       "{\"currentLevel\":0,\"currentLastUnlockEpisode\":0,\"currentThemeId\":0,\"listLevel\":[{\"levelID\":0,"
       "\"stars\":0},{\"levelID\":1,\"stars\":-1},{\"levelID\":2,\"stars\":-1}],\"listTheme\":[{\"themeID\":0,"
-      "\"unlock\":true,\"price\":0,\"type\":0,\"color\":\"#ffffff\"},{\"themeID\":1,\"unlock\":false,\"price\":100,";
+      "\"unlock\":true,\"price\":0,\"type\":0,\"color\":\"#ffffff\"},{\"themeID\":1,\"unlock\":false,"
+      "\"price\":100,";
   EXPECT_EQ(stored.rfind(head, 0), 0u) << stored;
   auto data = engine::json::Parse<GameData>(stored, "GameData");
   ASSERT_TRUE(data);
@@ -260,10 +263,11 @@ TEST_F(ProgressTest, ChapterArithmetic) {
     int prize;
   };
   for (Case c : {Case{30, 5, 0, 1, true, 500}, Case{30, 4, 0, 1, false, 500}, Case{0, 0, 0, 0, true, 0},
-                 Case{0, 0, 3, 3, true, 10500}, Case{0, 0, 2, 3, false, 10500}, Case{170, 60, 0, 5, true, 5500},
-                 Case{170, 54, 0, 5, false, 5500}}) {
+                 Case{0, 0, 3, 3, true, 10500}, Case{0, 0, 2, 3, false, 10500},
+                 Case{170, 60, 0, 5, true, 5500}, Case{170, 54, 0, 5, false, 5500}}) {
     for (auto& level : p->gameData.listLevel) level.stars = level.stars > 0 ? 0 : level.stars;
-    for (int i = 0; i < c.totalStars; ++i) p->gameData.listLevel[static_cast<size_t>(i / 3)].stars = i % 3 + 1;
+    for (int i = 0; i < c.totalStars; ++i)
+      p->gameData.listLevel[static_cast<size_t>(i / 3)].stars = i % 3 + 1;
     CurrencyManager::Instance()->SetValue(CurrencyManager::Type::BuyingStar, c.plusStars);
     p->gameData.currentLastUnlockEpisode = c.lastEpisode;
     EXPECT_EQ(p->TotalStars(), c.totalStars);

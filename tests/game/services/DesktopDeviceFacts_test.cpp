@@ -80,7 +80,8 @@ TEST(DesktopDeviceFactsTest, TheDeviceIdIsMadeOnceAndKeptForTheInstallation) {
   EXPECT_TRUE(log.ContainsError("damaged"));
   EXPECT_EQ(DesktopDeviceFacts().DeviceUniqueIdentifier(), fresh);
   std::ifstream kept(game.dir().path() / "data" / (std::string(DesktopDeviceFacts::kIdFileName) + "_backup"));
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "garbage\n") << "the damaged one is kept aside";
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "garbage\n")
+      << "the damaged one is kept aside";
 }
 
 TEST(DesktopDeviceFactsTest, ReachabilityFollowsTheSettingAndCanBeSwitched) {

@@ -4,7 +4,6 @@
 // free loopback port, a log tap that backend threads may write to, and a tiny stub server for answers
 // the backend never gives.
 
-#include "support/Pump.h"
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -30,6 +29,7 @@
 #include "engine/store/Storage.h"
 #include "game/core/Utils.h"
 #include "game/services/GameInfo.h"
+#include "support/Pump.h"
 #include "support/TempDir.h"
 
 namespace capshot::test {
@@ -102,7 +102,6 @@ class ServicesWorld {
  private:
   std::unique_ptr<engine::World> world_;
 };
-
 
 inline long long QueryInt(const std::string& db, const std::string& sql) {
   sqlite3* handle = nullptr;

@@ -10,12 +10,12 @@
 #include "engine/ui/Animator.h"
 #include "game/looks/CharacterDataController.h"
 #include "game/objects/BottleAnimation.h"
-#include "support/BottleScene.h"
 #include "game/objects/LidCheck.h"
 #include "game/objects/StarCheck.h"
 #include "game/objects/StarObject.h"
 #include "game/templates/BottleAnchors.h"
 #include "game/templates/PickupTemplates.h"
+#include "support/BottleScene.h"
 #include "support/LogCapture.h"
 
 namespace capshot::test {
@@ -54,7 +54,9 @@ TEST(BottleTemplates, EveryVariantBuildsACompleteBottle) {
     EXPECT_EQ(anim->openCircle->gameObject().tag(), kind == "wine" ? "Wine Open" : "Untagged");
     EXPECT_EQ(controller->_transformEye->gameObject().tag(), kind + "body");
     EXPECT_NE(controller->_touchArea->gameObject().GetComponent<BottleTouchArea>(), nullptr);
-    const std::string liquidTag = kind == "milk" ? "milkliquid" : kind == "energy" ? "energyliquid" : "Untagged";
+    const std::string liquidTag = kind == "milk"     ? "milkliquid"
+                                  : kind == "energy" ? "energyliquid"
+                                                     : "Untagged";
     EXPECT_EQ(anim->particlePour->tag(), liquidTag);
     EXPECT_EQ(anim->particlePour->GetComponent<engine::ParticleSystem>()->collision.enabled,
               kind == "milk" || kind == "energy");

@@ -47,10 +47,14 @@ class DesktopAdTest : public ::testing::Test {
     inter.onOpened = [this] { events.push_back("inter opened"); };
     inter.onClicked = [this] { events.push_back("inter clicked"); };
     inter.onClosed = [this] { events.push_back("inter closed"); };
-    inter.onShowFailed = [this](const AdError& e) { events.push_back("inter show failed: " + e.description); };
+    inter.onShowFailed = [this](const AdError& e) {
+      events.push_back("inter show failed: " + e.description);
+    };
     sdk->SetInterstitialListener(inter);
     RewardedVideoListener rewarded;
-    rewarded.onAvailabilityChanged = [this](bool a) { events.push_back(a ? "rv available" : "rv unavailable"); };
+    rewarded.onAvailabilityChanged = [this](bool a) {
+      events.push_back(a ? "rv available" : "rv unavailable");
+    };
     rewarded.onOpened = [this] { events.push_back("rv opened"); };
     rewarded.onRewarded = [this](const AdPlacement& p) {
       events.push_back("rv rewarded " + std::to_string(p.rewardAmount) + " " + p.rewardName);
@@ -63,7 +67,9 @@ class DesktopAdTest : public ::testing::Test {
     sdk->SetBannerListener(banner);
   }
 
-  int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+  int Count(const std::string& e) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), e));
+  }
 
   // Screen pixel at the centre of a UI element, as the player sees it.
   engine::Vec2 ScreenCentre(engine::RectTransform& rt) {

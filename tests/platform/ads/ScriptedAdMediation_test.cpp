@@ -70,14 +70,14 @@ TEST_P(ScriptedRewardOrderTest, RewardedVideoEndsAsScripted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, ScriptedRewardOrderTest,
-    ::testing::Values(
-        OrderCase{ScriptedAdMediation::RewardOrder::RewardThenClose,
-                  {"unavailable", "opened", "rewarded Gems", "available", "closed"}},
-        OrderCase{ScriptedAdMediation::RewardOrder::CloseThenReward,
-                  {"unavailable", "opened", "closed", "available", "rewarded Gems"}},
-        OrderCase{ScriptedAdMediation::RewardOrder::CloseWithoutReward,
-                  {"unavailable", "opened", "closed", "available"}},
-        OrderCase{ScriptedAdMediation::RewardOrder::NoCallbacks, {"unavailable", "opened", "available"}}));
+    ::testing::Values(OrderCase{ScriptedAdMediation::RewardOrder::RewardThenClose,
+                                {"unavailable", "opened", "rewarded Gems", "available", "closed"}},
+                      OrderCase{ScriptedAdMediation::RewardOrder::CloseThenReward,
+                                {"unavailable", "opened", "closed", "available", "rewarded Gems"}},
+                      OrderCase{ScriptedAdMediation::RewardOrder::CloseWithoutReward,
+                                {"unavailable", "opened", "closed", "available"}},
+                      OrderCase{ScriptedAdMediation::RewardOrder::NoCallbacks,
+                                {"unavailable", "opened", "available"}}));
 
 TEST_F(ScriptedAdTest, LoadsAnswerAfterTheScriptedDelayAndNoFillFails) {
   sdk->script.loadSeconds = 2;

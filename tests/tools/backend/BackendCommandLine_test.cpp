@@ -18,8 +18,10 @@ class TokenEnvironment {
     unsetenv("CAPSHOT_TARVOCK_TOKEN");
   }
   ~TokenEnvironment() {
-    if (saved_.empty()) unsetenv("CAPSHOT_TARVOCK_TOKEN");
-    else setenv("CAPSHOT_TARVOCK_TOKEN", saved_.c_str(), 1);
+    if (saved_.empty())
+      unsetenv("CAPSHOT_TARVOCK_TOKEN");
+    else
+      setenv("CAPSHOT_TARVOCK_TOKEN", saved_.c_str(), 1);
   }
 
  private:
@@ -34,7 +36,8 @@ TEST(BackendCommandLine, TakesTokenAddressAndPathsFromTheSettingsFile) {
   TokenEnvironment env;
   backend::CommandLine cl;
   std::string error;
-  ASSERT_TRUE(Parse({"--settings", FixturePath("settings.json").string(), "--db", "/tmp/x.db"}, cl, error)) << error;
+  ASSERT_TRUE(Parse({"--settings", FixturePath("settings.json").string(), "--db", "/tmp/x.db"}, cl, error))
+      << error;
   const backend::BackendOptions& o = cl.options;
   EXPECT_EQ(o.token, kFixtureToken);
   EXPECT_EQ(o.port, 8765);
@@ -68,7 +71,8 @@ TEST(BackendCommandLine, FindsTheTokenInANestedSettingsObject) {
   TokenEnvironment env;
   TempDir dir;
   const auto path = dir.Path() / "settings.json";
-  std::ofstream(path) << R"({"window": {"w": 1}, "gameInfo": {"tarvockToken": "nested-tok", "playerAuthAPI": "a/b"}})";
+  std::ofstream(path)
+      << R"({"window": {"w": 1}, "gameInfo": {"tarvockToken": "nested-tok", "playerAuthAPI": "a/b"}})";
   backend::CommandLine cl;
   std::string error;
   ASSERT_TRUE(Parse({"--settings", path.string()}, cl, error)) << error;
@@ -93,9 +97,9 @@ TEST(BackendCommandLine, ReadsTheFaultSwitches) {
   TokenEnvironment env;
   backend::CommandLine cl;
   std::string error;
-  ASSERT_TRUE(Parse({"--token", "t", "--delay-ms", "250", "--status", "503", "--status-for", "/player/messages=500",
-                     "--status-for", "game/config=404", "--malformed", "--refuse", "--admin", "--proxy-allow",
-                     "cdn.example:8080", "--proxy-allow", "docs.example"},
+  ASSERT_TRUE(Parse({"--token", "t", "--delay-ms", "250", "--status", "503", "--status-for",
+                     "/player/messages=500", "--status-for", "game/config=404", "--malformed", "--refuse",
+                     "--admin", "--proxy-allow", "cdn.example:8080", "--proxy-allow", "docs.example"},
                     cl, error))
       << error;
   const backend::FaultSwitches& f = cl.options.faults;

@@ -170,8 +170,8 @@ TEST(BackendExecutable, StartsFromTheSettingsFileAndNeverPrintsTheToken) {
   ASSERT_TRUE(auth);
   ASSERT_EQ(auth->status, 200);
   EXPECT_FALSE(GameReadsTkuid(auth->body).empty());
-  auto wrong = client.Post("/api/player/authen", httplib::Headers{{"Tarvock-Token", "nope"}}, AuthBody().dump(),
-                           "application/json");
+  auto wrong = client.Post("/api/player/authen", httplib::Headers{{"Tarvock-Token", "nope"}},
+                           AuthBody().dump(), "application/json");
   ASSERT_TRUE(wrong);
   EXPECT_EQ(wrong->status, 401);
   auto config = client.Post("/api/game/remoteconfig", good, ConfigBody().dump(), "application/json");

@@ -1,7 +1,6 @@
 // Fault switches, set through the library and through the admin endpoint.
-#include "backend/BackendServer.h"
-
 #include "BackendTestEnv.h"
+#include "backend/BackendServer.h"
 
 namespace capshot::test {
 namespace {
@@ -23,8 +22,8 @@ TEST_F(BackendFaultsTest, ADelayOutlastsAShortClientTimeout) {
   server_->SetDelayMs(3000);
   auto client = Client();
   client->set_read_timeout(0, 200 * 1000);
-  auto late = client->Post("/game/config", httplib::Headers{{"Tarvock-Token", kBackendToken}}, ConfigBody().dump(),
-                           "application/json");
+  auto late = client->Post("/game/config", httplib::Headers{{"Tarvock-Token", kBackendToken}},
+                           ConfigBody().dump(), "application/json");
   EXPECT_FALSE(late);
   EXPECT_EQ(late.error(), httplib::Error::Read);
 
@@ -123,7 +122,8 @@ TEST_F(BackendFaultsTest, TheAdminEndpointFlipsSwitchesWithTheToken) {
   EXPECT_EQ(noToken->status, 401);
   EXPECT_EQ(server_->Faults(), backend::FaultSwitches{});
 
-  auto set = Post("admin/faults", ordered_json{{"status", 500}, {"statusByPath", {{"player/auth", 418}}}, {"delayMs", 1}});
+  auto set = Post("admin/faults",
+                  ordered_json{{"status", 500}, {"statusByPath", {{"player/auth", 418}}}, {"delayMs", 1}});
   ASSERT_TRUE(set);
   ASSERT_EQ(set->status, 200) << set->body;
   const json state = json::parse(set->body);

@@ -1,7 +1,6 @@
 // Token, body and size checks: a refused request stores nothing.
-#include "backend/BackendServer.h"
-
 #include "BackendTestEnv.h"
+#include "backend/BackendServer.h"
 #include "support/LogCapture.h"
 
 namespace capshot::test {
@@ -50,8 +49,9 @@ class BackendGuardsTest : public BackendTest {
     bool operator==(const Snapshot&) const = default;
   };
   Snapshot Take() const {
-    return {Count("devices"), Count("events"), Count("messages"), Count("messages", "state = 'unread'"),
-            Count("saves"), QueryText(options_.dbPath, "SELECT data FROM saves")};
+    return {Count("devices"),  Count("events"),
+            Count("messages"), Count("messages", "state = 'unread'"),
+            Count("saves"),    QueryText(options_.dbPath, "SELECT data FROM saves")};
   }
 
   void TearDown() override {
@@ -98,7 +98,8 @@ TEST_F(BackendGuardsTest, AMissingOrWrongTokenGets401AndStoresNothing) {
 TEST_F(BackendGuardsTest, AMalformedBodyGets400AndStoresNothing) {
   const Snapshot before = Take();
   LogCapture& log = *log_;
-  const char* bodies[] = {"{\"bundleId\": \"com.capshot.test\",", "not json", "", "[]", "\"text\"", "42", "null"};
+  const char* bodies[] = {
+      "{\"bundleId\": \"com.capshot.test\",", "not json", "", "[]", "\"text\"", "42", "null"};
   for (const Endpoint& e : Endpoints()) {
     for (const char* body : bodies) {
       auto res = PostRaw(e.path, body);
@@ -128,7 +129,8 @@ TEST_F(BackendGuardsTest, WrongMemberTypesGet400AndStoreNothing) {
 
 TEST_F(BackendGuardsTest, AnOversizedBodyGets413AndStoresNothing) {
   const Snapshot before = Take();
-  ordered_json huge = SyncBody(tkuid_, "fb-carol", R"({"Currency":0,"pad":")" + std::string(options_.maxBodyBytes, 'a') + "\"}");
+  ordered_json huge = SyncBody(tkuid_, "fb-carol",
+                               R"({"Currency":0,"pad":")" + std::string(options_.maxBodyBytes, 'a') + "\"}");
   auto res = Post("player/data/save", huge);
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 413);

@@ -1,11 +1,10 @@
 // Starting, stopping and what survives a restart.
-#include "backend/BackendServer.h"
-
 #include <fstream>
 #include <functional>
 #include <thread>
 
 #include "BackendTestEnv.h"
+#include "backend/BackendServer.h"
 
 namespace capshot::test {
 namespace {
@@ -20,7 +19,9 @@ TEST_F(BackendLifecycleTest, DataSurvivesARestartOnTheSameFile) {
   const std::string tkuid = Authenticate();
   ASSERT_EQ(Post("player/data/save", SyncBody(tkuid, "fb-carol", R"({"Currency":12})"))->status, 200);
   ASSERT_EQ(Post("player/messages/send", SendBody("fb-alice", "fb-bob", "3"))->status, 200);
-  ASSERT_EQ(Post("player/tracking", TrackingBody(tkuid, ordered_json::array({TrackingEvent("open")})))->status, 200);
+  ASSERT_EQ(
+      Post("player/tracking", TrackingBody(tkuid, ordered_json::array({TrackingEvent("open")})))->status,
+      200);
   server_->Stop();
   server_.reset();
 
@@ -36,7 +37,9 @@ TEST_F(BackendLifecycleTest, DataSurvivesARestartOnTheSameFile) {
   EXPECT_EQ(gifts[0]["message"], "3");
   EXPECT_EQ(Count("events"), 1);
   // The identity is still ours, so tracking goes on without a new authentication.
-  EXPECT_EQ(Post("player/tracking", TrackingBody(tkuid, ordered_json::array({TrackingEvent("open")})))->status, 200);
+  EXPECT_EQ(
+      Post("player/tracking", TrackingBody(tkuid, ordered_json::array({TrackingEvent("open")})))->status,
+      200);
 }
 
 TEST_F(BackendLifecycleTest, StopThenStartServesAgain) {
@@ -67,7 +70,8 @@ TEST_F(BackendLifecycleTest, StartFailsClearly) {
   };
   const Case cases[] = {
       {"no token", [](backend::BackendOptions& o) { o.token.clear(); }, "token"},
-      {"database folder missing", [&](backend::BackendOptions& o) { o.dbPath = (dir_.Path() / "no" / "such" / "b.db").string(); },
+      {"database folder missing",
+       [&](backend::BackendOptions& o) { o.dbPath = (dir_.Path() / "no" / "such" / "b.db").string(); },
        "database"},
       {"bad public URL", [](backend::BackendOptions& o) { o.publicUrl = "ftp://x"; }, "public URL"},
   };
@@ -76,7 +80,8 @@ TEST_F(BackendLifecycleTest, StartFailsClearly) {
     c.change(options);
     backend::BackendServer server(options);
     EXPECT_EQ(server.Start(), -1) << c.name;
-    EXPECT_NE(server.LastError().find(c.errorPart), std::string::npos) << c.name << ": " << server.LastError();
+    EXPECT_NE(server.LastError().find(c.errorPart), std::string::npos)
+        << c.name << ": " << server.LastError();
     EXPECT_FALSE(server.IsRunning());
   }
 }
@@ -103,7 +108,9 @@ TEST_F(BackendLifecycleTest, EndpointsFollowTheBasePathAndConfiguredPaths) {
 
   const std::string tkuid = GameReadsTkuid(Post("api/v1/player/authen", AuthBody())->body);
   ASSERT_FALSE(tkuid.empty());
-  EXPECT_EQ(Post("api/v1/player/events", TrackingBody(tkuid, ordered_json::array({TrackingEvent("open")})))->status, 200);
+  EXPECT_EQ(
+      Post("api/v1/player/events", TrackingBody(tkuid, ordered_json::array({TrackingEvent("open")})))->status,
+      200);
   auto config = Post("api/v1/game/remoteconfig", ConfigBody());
   ASSERT_TRUE(config);
   const std::string address = json::parse(config->body)["message"];

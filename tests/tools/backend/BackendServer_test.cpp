@@ -58,7 +58,8 @@ TEST_F(BackendEndpointsTest, AuthenticationKeepsAKnownIdentityAndNeverAdoptsAMad
   auto otherGame = Post("player/auth", AuthBody(first, "device-1", "com.other.game"));
   ASSERT_TRUE(otherGame);
   EXPECT_NE(GameReadsTkuid(otherGame->body), first);
-  EXPECT_EQ(QueryText(options_.dbPath, "SELECT bundle_id FROM devices WHERE tkuid = '" + first + "'"), kBundle);
+  EXPECT_EQ(QueryText(options_.dbPath, "SELECT bundle_id FROM devices WHERE tkuid = '" + first + "'"),
+            kBundle);
 }
 
 TEST_F(BackendEndpointsTest, AuthenticationNeedsTheBundle) {
@@ -105,7 +106,8 @@ TEST_F(BackendEndpointsTest, ConfigurationRejectsANonIntegerBuildNumber) {
 }
 
 TEST_F(BackendEndpointsTest, DocumentNamesCannotLeaveTheConfigFolder) {
-  for (const char* target : {"/config/..%2Fsettings.json", "/config/.hidden", "/config/%2e%2e", "/config/a/b/c"}) {
+  for (const char* target :
+       {"/config/..%2Fsettings.json", "/config/.hidden", "/config/%2e%2e", "/config/a/b/c"}) {
     auto res = Get(target);
     ASSERT_TRUE(res) << target;
     EXPECT_EQ(res->status, 404) << target;
@@ -120,7 +122,8 @@ TEST_F(BackendEndpointsTest, TrackingStoresTheBatchForTheDevice) {
   ASSERT_EQ(res->status, 200) << res->body;
   EXPECT_EQ(Count("events", "tkuid = '" + tkuid + "'"), 2);
   EXPECT_EQ(QueryText(options_.dbPath, "SELECT value FROM events WHERE event_name = 'loading_end'"), "2.5");
-  EXPECT_EQ(QueryInt(options_.dbPath, "SELECT time_in_ms FROM events WHERE event_name = 'open'"), 1700000000123LL);
+  EXPECT_EQ(QueryInt(options_.dbPath, "SELECT time_in_ms FROM events WHERE event_name = 'open'"),
+            1700000000123LL);
   EXPECT_EQ(QueryText(options_.dbPath, "SELECT sdk_version FROM events LIMIT 1"), "0.1.2");
   EXPECT_EQ(QueryText(options_.dbPath, "SELECT app_version FROM events LIMIT 1"), "1.0-12");
 }
@@ -145,7 +148,8 @@ TEST_F(BackendEndpointsTest, TrackingRefusesBadBatchesWhole) {
       {"time as text", TrackingBody(tkuid, badTime), 400},
       {"event without a name", TrackingBody(tkuid, noName), 400},
       {"subMessages not an array", notArray, 400},
-      {"identity we never issued", TrackingBody("f00df00df00df00df00df00df00df00d", ordered_json::array({TrackingEvent("x")})), 403},
+      {"identity we never issued",
+       TrackingBody("f00df00df00df00df00df00df00df00d", ordered_json::array({TrackingEvent("x")})), 403},
       {"no identity", TrackingBody("", ordered_json::array({TrackingEvent("x")})), 400},
   };
   for (const Case& c : cases) {
@@ -169,7 +173,8 @@ TEST_F(BackendEndpointsTest, PromotionAdvertisesAnotherGameWithWorkingLinks) {
   ASSERT_TRUE(res);
   ASSERT_EQ(res->status, 200);
   const json promo = json::parse(res->body);
-  for (const char* member : {"imageLink", "impressionLink", "clickedLink", "name", "appId", "bundleId", "campaignId"}) {
+  for (const char* member :
+       {"imageLink", "impressionLink", "clickedLink", "name", "appId", "bundleId", "campaignId"}) {
     ASSERT_TRUE(promo.contains(member) && promo[member].is_string()) << member;
   }
   EXPECT_EQ(promo["bundleId"], "com.tarvock.lidrunner");  // never the asking game itself
@@ -187,8 +192,12 @@ TEST_F(BackendEndpointsTest, PromotionAdvertisesAnotherGameWithWorkingLinks) {
   auto impressionAgain = Get(TargetOf(promo["impressionLink"]));
   ASSERT_TRUE(impression && click && impressionAgain);
   EXPECT_EQ(impression->status, 200);
-  EXPECT_EQ(QueryInt(options_.dbPath, "SELECT count FROM promo_hits WHERE campaign_id = 'spring-7' AND kind = 'impression'"), 2);
-  EXPECT_EQ(QueryInt(options_.dbPath, "SELECT count FROM promo_hits WHERE campaign_id = 'spring-7' AND kind = 'click'"), 1);
+  EXPECT_EQ(QueryInt(options_.dbPath,
+                     "SELECT count FROM promo_hits WHERE campaign_id = 'spring-7' AND kind = 'impression'"),
+            2);
+  EXPECT_EQ(QueryInt(options_.dbPath,
+                     "SELECT count FROM promo_hits WHERE campaign_id = 'spring-7' AND kind = 'click'"),
+            1);
 
   auto unknown = Get("/promo/impression?campaign=nobody");
   ASSERT_TRUE(unknown);
@@ -343,8 +352,10 @@ TEST_F(BackendEndpointsTest, CloudSaveOnlyTouchesTheCallersRecord) {
   const Case cases[] = {
       {"save under an identity we never issued", "player/data/save",
        SyncBody("f00df00df00df00df00df00df00df00d", "fb-carol", R"({"Currency":0})"), 403},
-      {"save claiming another game", "player/data/save", SyncBody(tkuid, "fb-carol", R"({"Currency":0})", "com.other.game"), 403},
-      {"fetch claiming another game", "player/data/fetch", FetchBody(tkuid, "fb-carol", "com.other.game"), 403},
+      {"save claiming another game", "player/data/save",
+       SyncBody(tkuid, "fb-carol", R"({"Currency":0})", "com.other.game"), 403},
+      {"fetch claiming another game", "player/data/fetch", FetchBody(tkuid, "fb-carol", "com.other.game"),
+       403},
       {"save that is not JSON", "player/data/save", SyncBody(tkuid, "fb-carol", "Currency=0"), 400},
       {"save of a JSON array", "player/data/save", SyncBody(tkuid, "fb-carol", "[0]"), 400},
       {"save without a player", "player/data/save", SyncBody(tkuid, "", R"({"Currency":0})"), 400},

@@ -1,15 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "backend/BackendServer.h"
 
@@ -27,7 +26,8 @@ class TempDir {
  public:
   TempDir() {
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("capshot-backend-test-" + std::to_string(rd()) + std::to_string(rd()));
+    path_ = std::filesystem::temp_directory_path() /
+            ("capshot-backend-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(path_);
   }
   ~TempDir() {
@@ -48,7 +48,8 @@ inline long long QueryInt(const std::filesystem::path& db, const std::string& sq
   long long value = -1;
   if (sqlite3_open_v2(db.string().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
       value = sqlite3_column_int64(stmt, 0);
     }
     sqlite3_finalize(stmt);
@@ -62,8 +63,10 @@ inline std::string QueryText(const std::filesystem::path& db, const std::string&
   std::string value;
   if (sqlite3_open_v2(db.string().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-      if (const unsigned char* text = sqlite3_column_text(stmt, 0)) value = reinterpret_cast<const char*>(text);
+    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+      if (const unsigned char* text = sqlite3_column_text(stmt, 0))
+        value = reinterpret_cast<const char*>(text);
     }
     sqlite3_finalize(stmt);
   }
@@ -72,11 +75,14 @@ inline std::string QueryText(const std::filesystem::path& db, const std::string&
 }
 
 // The request records exactly as the game writes them (members in the game's order).
-inline nlohmann::ordered_json AuthBody(const std::string& tkuid = "", const std::string& deviceId = "device-1",
+inline nlohmann::ordered_json AuthBody(const std::string& tkuid = "",
+                                       const std::string& deviceId = "device-1",
                                        const std::string& bundle = kBundle) {
-  return {{"advertisingId", "ad-1"}, {"developerDeviceId", deviceId}, {"bundleId", bundle},
-          {"platform", "Android"},   {"country", "DE"},               {"device", "Pixel 7"},
-          {"osVersion", "Android 14"}, {"tkUid", tkuid},              {"facebookId", ""}};
+  return {{"advertisingId", "ad-1"},   {"developerDeviceId", deviceId},
+          {"bundleId", bundle},        {"platform", "Android"},
+          {"country", "DE"},           {"device", "Pixel 7"},
+          {"osVersion", "Android 14"}, {"tkUid", tkuid},
+          {"facebookId", ""}};
 }
 
 inline nlohmann::ordered_json ConfigBody(const std::string& tkuid = "", const std::string& bundle = kBundle) {
@@ -93,8 +99,9 @@ inline nlohmann::ordered_json TrackingEvent(const std::string& name, const std::
 }
 
 inline nlohmann::ordered_json TrackingBody(const std::string& tkuid, nlohmann::ordered_json events) {
-  return {{"bundleId", kBundle}, {"country", "DE"},           {"device", "Pixel 7"},
-          {"platform", "Android"}, {"tkUid", tkuid},          {"osVersion", "Android 14"},
+  return {{"bundleId", kBundle},     {"country", "DE"},
+          {"device", "Pixel 7"},     {"platform", "Android"},
+          {"tkUid", tkuid},          {"osVersion", "Android 14"},
           {"tkSdkVersion", "0.1.2"}, {"subMessages", std::move(events)}};
 }
 
@@ -106,7 +113,8 @@ inline nlohmann::ordered_json MessagesBody(const std::string& facebookId, const 
   return {{"bundleId", kBundle}, {"facebookId", facebookId}, {"messageType", type}};
 }
 
-inline nlohmann::ordered_json SendBody(const std::string& from, const std::string& to, const std::string& message = "5") {
+inline nlohmann::ordered_json SendBody(const std::string& from, const std::string& to,
+                                       const std::string& message = "5") {
   return {{"bundleId", kBundle}, {"fromFacebookId", from}, {"toFacebookId", to},
           {"message", message},  {"messageType", "gift"},  {"text", "A gift for you"}};
 }
@@ -168,7 +176,8 @@ class BackendTest : public ::testing::Test {
     return client;
   }
 
-  httplib::Result PostRaw(const std::string& path, const std::string& body, const char* token = kBackendToken) const {
+  httplib::Result PostRaw(const std::string& path, const std::string& body,
+                          const char* token = kBackendToken) const {
     httplib::Headers headers;
     if (token) headers.emplace("Tarvock-Token", token);
     return Client()->Post(("/" + path).c_str(), headers, body, "application/json");
@@ -195,7 +204,8 @@ class BackendTest : public ::testing::Test {
   }
 
   long long Count(const std::string& table, const std::string& where = "") const {
-    return QueryInt(options_.dbPath, "SELECT COUNT(*) FROM " + table + (where.empty() ? "" : " WHERE " + where));
+    return QueryInt(options_.dbPath,
+                    "SELECT COUNT(*) FROM " + table + (where.empty() ? "" : " WHERE " + where));
   }
 
   TempDir dir_;

@@ -17,9 +17,8 @@ class UpstreamHost {
     server_.Get("/doc.json", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(R"({"cfgId":"upstream"})", "application/json");
     });
-    server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("/doc.json");
-    });
+    server_.Get("/moved",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/doc.json"); });
     server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(2 * 1024 * 1024, 'x'), "application/json");
     });
@@ -41,9 +40,7 @@ class UpstreamHost {
 
 class ConfigProxyTest : public BackendTest {
  protected:
-  std::string ConfigAddress() {
-    return json::parse(Post("game/config", ConfigBody())->body)["message"];
-  }
+  std::string ConfigAddress() { return json::parse(Post("game/config", ConfigBody())->body)["message"]; }
   httplib::Result Proxy(const std::string& linkAsSent) { return Get("/game/proxy?link=" + linkAsSent); }
 };
 
@@ -57,7 +54,8 @@ TEST_F(ConfigProxyTest, ServesOurOwnDocumentWhetherTheLinkIsEncodedOrNot) {
     EXPECT_EQ(json::parse(res->body)["cfgId"], "backend-fixture-1");
   }
   // The same document by the names "localhost" and the plain file name.
-  auto local = Proxy(backend::PercentEncode("http://localhost:" + std::to_string(port_) + "/config/config.json"));
+  auto local =
+      Proxy(backend::PercentEncode("http://localhost:" + std::to_string(port_) + "/config/config.json"));
   ASSERT_TRUE(local);
   EXPECT_EQ(local->status, 200);
   auto picture = Proxy(backend::PercentEncode(server_->BaseUrl() + "promo/sheet.png"));
@@ -79,7 +77,8 @@ TEST_F(ConfigProxyTest, IsNoOpenProxy) {
       {"the proxy itself", self + "/game/proxy?link=" + self + "/config/config.json", 403},
       {"a file outside the folder", self + "/config/..%2F..%2Fsettings.json", 404},
       {"another port on loopback", "http://127.0.0.1:1/config.json", 403},
-      {"user info dressing up a host", "http://127.0.0.1:" + std::to_string(port_) + "@example.invalid/x", 400},
+      {"user info dressing up a host", "http://127.0.0.1:" + std::to_string(port_) + "@example.invalid/x",
+       400},
       {"not http", "file:///etc/passwd", 400},
       {"nothing", "", 400},
   };
@@ -125,7 +124,8 @@ TEST_F(ConfigProxyTest, AnAllowedHostWithoutPortAllowsEveryPort) {
   UpstreamHost upstream;
   options_.proxyAllowedHosts = {"LOCALHOST"};
   StartServer();
-  auto doc = Proxy(backend::PercentEncode("http://localhost:" + std::to_string(upstream.Port()) + "/doc.json"));
+  auto doc =
+      Proxy(backend::PercentEncode("http://localhost:" + std::to_string(upstream.Port()) + "/doc.json"));
   ASSERT_TRUE(doc);
   EXPECT_EQ(doc->status, 200) << doc->body;
 }

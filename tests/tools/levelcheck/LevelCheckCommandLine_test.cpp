@@ -13,15 +13,16 @@ using capshot::test::ShellQuote;
 // Runs the real levelcheck; its exit code.
 int RunLevelcheck(const std::string& arguments) {
   const std::string command = ShellQuote(std::string(CAPSHOT_BINARY_DIR) + "/tools/levelcheck/levelcheck") +
-                              " --assets " + ShellQuote(std::string(CAPSHOT_SOURCE_DIR) + "/assets/streaming") + " " +
+                              " --assets " +
+                              ShellQuote(std::string(CAPSHOT_SOURCE_DIR) + "/assets/streaming") + " " +
                               arguments + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(LevelCheckCommandLine, NumbersOutOfRangeOrNotNumbersAreUsageErrors) {
-  for (const char* arguments : {"--level abc", "--level 0", "--level 3x", "--level 99999999999", "--random 99999999999",
-                                "--random -1", "--budget 0", "--budget", "--level"}) {
+  for (const char* arguments : {"--level abc", "--level 0", "--level 3x", "--level 99999999999",
+                                "--random 99999999999", "--random -1", "--budget 0", "--budget", "--level"}) {
     SCOPED_TRACE(arguments);
     EXPECT_EQ(RunLevelcheck(arguments), 2);
   }

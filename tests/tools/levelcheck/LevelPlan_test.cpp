@@ -1,8 +1,8 @@
+#include "levelcheck/LevelPlan.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "levelcheck/LevelPlan.h"
 
 namespace {
 
@@ -57,9 +57,9 @@ TEST(LevelPlanTest, APersonNeedsTimeToSeeAndSomethingToWaitFor) {
     bool fair;
   };
   const Case cases[] = {
-      {"0@0.6", true},          {"0@0.6,1@0.6", true},  {"0@1.2p,1@0.6l", true}, {"0@0.2", false},
-      {"0@0.6,1@0.59", false},  {"0@0.6l", false},      {"0@0.6t", false},       {"0@0.6,1@2v", false},
-      {"0@0.6,1@0.6p", true},
+      {"0@0.6", true},   {"0@0.6,1@0.6", true},   {"0@1.2p,1@0.6l", true},
+      {"0@0.2", false},  {"0@0.6,1@0.59", false}, {"0@0.6l", false},
+      {"0@0.6t", false}, {"0@0.6,1@2v", false},   {"0@0.6,1@0.6p", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
