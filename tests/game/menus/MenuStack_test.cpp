@@ -145,6 +145,20 @@ TEST_F(MenuStackTest, AScreenDestroyedByForceIsBuiltAfreshOnItsNextPush) {
   EXPECT_EQ(ui.builds, builds + 1);
 }
 
+TEST_F(MenuStackTest, InitializeAllMenusBuildsEachScreenOnceAndKeepsItHidden) {
+  manager()->InitializeAllMenus();
+  EXPECT_EQ(ui.builds, 5);
+  EXPECT_EQ(manager()->Holder(MenuPosition::BACKGROUND)->children().size(), 5u);
+  for (engine::GameObject* screen : manager()->Holder(MenuPosition::BACKGROUND)->children())
+    EXPECT_FALSE(screen->activeInHierarchy());
+  manager()->PushMenu(static_cast<MenuType>(2));
+  ASSERT_TRUE(ui.Settle());
+  manager()->InitializeAllMenus();  // leaves the shown one where it is
+  EXPECT_EQ(ui.builds, 5);
+  EXPECT_EQ(ui.Menus(), (std::vector<int>{2}));
+  EXPECT_TRUE(manager()->GetCurrentMenu()->gameObject().activeInHierarchy());
+}
+
 // Destroyed behind the manager's back (a popup closing itself with Destroy, a scene rebuild): the
 // stacks no longer count it and nothing reads it.
 TEST_F(MenuStackTest, AScreenDestroyedWhileShownLeavesTheStacksWithoutADanglingEntry) {
