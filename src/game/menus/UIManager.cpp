@@ -282,10 +282,8 @@ engine::Task UIManager::MenuPushTask(engine::Ref<MenuItem> menu, bool popOldMenu
     if (menusStack.empty()) break;
     engine::Ref<MenuItem> old = menusStack.back();
     menusStack.pop_back();
-    {
-      engine::Task sub = HideMenu(old, forceDestroyPopMenu);
-      co_await std::move(sub);
-    }
+    engine::Task hide = HideMenu(old, forceDestroyPopMenu);
+    co_await std::move(hide);
   }
   if (menu) {
     Place(*menu, MenuPosition::FOREGROUND);
@@ -293,17 +291,13 @@ engine::Task UIManager::MenuPushTask(engine::Ref<MenuItem> menu, bool popOldMenu
   }
   if (menu) {
     menu->SetPushMenuEvent(PushMenuEvent);
-    {
-      engine::Task sub = WaitForStart(menu);
-      co_await std::move(sub);
-    }
+    engine::Task started = WaitForStart(menu);
+    co_await std::move(started);
   }
   if (menu) {
     menu->PlayShowAnimation();
-    {
-      engine::Task sub = WaitForAnimation(menu, true);
-      co_await std::move(sub);
-    }
+    engine::Task played = WaitForAnimation(menu, true);
+    co_await std::move(played);
   }
   if (!menu) {
     Logger::Warning("a menu was destroyed while it was being shown", kTag);
@@ -326,10 +320,8 @@ engine::Task UIManager::HideMenu(engine::Ref<MenuItem> menu, bool forceDestroyPo
   if (!menu) co_return;
   menu->SetPopMenuEvent(PopMenuEvent);
   menu->PlayHideAnimation();
-  {
-    engine::Task sub = WaitForAnimation(menu, false);
-    co_await std::move(sub);
-  }
+  engine::Task played = WaitForAnimation(menu, false);
+  co_await std::move(played);
   if (!menu) co_return;
   if (forceDestroyPopMenu)
     world().scene().Destroy(&menu->gameObject());
@@ -339,10 +331,8 @@ engine::Task UIManager::HideMenu(engine::Ref<MenuItem> menu, bool forceDestroyPo
 
 engine::Task UIManager::MenuPopTask(engine::Ref<MenuItem> menu, bool forceDestroyPopMenu, Callback done) {
   isMenuInTransition = true;
-  {
-    engine::Task sub = HideMenu(menu, forceDestroyPopMenu);
-    co_await std::move(sub);
-  }
+  engine::Task hide = HideMenu(menu, forceDestroyPopMenu);
+  co_await std::move(hide);
   isMenuInTransition = false;
   if (done) done();
 }
@@ -368,17 +358,13 @@ engine::Task UIManager::PopupPushTask(engine::Ref<MenuItem> popup, Callback done
   }
   if (popup) {
     popup->SetPushMenuEvent(PushMenuEvent);
-    {
-      engine::Task sub = WaitForStart(popup);
-      co_await std::move(sub);
-    }
+    engine::Task started = WaitForStart(popup);
+    co_await std::move(started);
   }
   if (popup) {
     popup->PlayShowAnimation();
-    {
-      engine::Task sub = WaitForAnimation(popup, true);
-      co_await std::move(sub);
-    }
+    engine::Task played = WaitForAnimation(popup, true);
+    co_await std::move(played);
   }
   if (!popup) {
     // Nothing covers the screen in front after all.
@@ -403,10 +389,8 @@ engine::Task UIManager::PopupPopTask(bool forceDestroy, Callback done) {
   popupStack.pop_back();
   popup->SetPopMenuEvent(PopMenuEvent);
   popup->PlayHideAnimation();
-  {
-    engine::Task sub = WaitForAnimation(popup, false);
-    co_await std::move(sub);
-  }
+  engine::Task played = WaitForAnimation(popup, false);
+  co_await std::move(played);
   if (popup) {
     if (forceDestroy)
       world().scene().Destroy(&popup->gameObject());
@@ -430,10 +414,8 @@ engine::Task UIManager::RebuildTask(Callback done) {
   std::vector<Shown> record;
   while (MenuItem* top = Top(popupStack)) {
     record.push_back({top, top->GetMenuType(), true});
-    {
-      engine::Task sub = PopupPopTask(false, {});
-      co_await std::move(sub);
-    }
+    engine::Task pop = PopupPopTask(false, {});
+    co_await std::move(pop);
   }
   while (true) {
     Prune(menusStack);
@@ -441,10 +423,8 @@ engine::Task UIManager::RebuildTask(Callback done) {
     engine::Ref<MenuItem> top = menusStack.back();
     menusStack.pop_back();
     record.push_back({top, top->GetMenuType(), false});
-    {
-      engine::Task sub = MenuPopTask(top, false, {});
-      co_await std::move(sub);
-    }
+    engine::Task pop = MenuPopTask(top, false, {});
+    co_await std::move(pop);
   }
   while (!record.empty()) {
     Shown shown = record.back();
@@ -453,11 +433,11 @@ engine::Task UIManager::RebuildTask(Callback done) {
         shown.screen ? shown.screen : engine::Ref<MenuItem>(GetMenuItem(shown.type));
     if (!screen) continue;
     if (shown.popup) {
-      engine::Task sub = PopupPushTask(screen, {});
-      co_await std::move(sub);
+      engine::Task push = PopupPushTask(screen, {});
+      co_await std::move(push);
     } else {
-      engine::Task sub = MenuPushTask(screen, false, false, {});
-      co_await std::move(sub);
+      engine::Task push = MenuPushTask(screen, false, false, {});
+      co_await std::move(push);
     }
   }
   isRebuilding = false;
