@@ -15,6 +15,12 @@ struct GameChannels : engine::Singleton<GameChannels> {
   BasicEvent ResetGameEvent;
   // True when a wait starts, false when it ends (level manager while a level loads).
   BoolEvent LoadingEvent;
+  // The menu stack (UIManager): a screen's show / hide started (raised by the screen it is handed to),
+  // and the screen that gained / lost focus (raised by the manager).
+  MenuTypeEvent PushMenuEvent;
+  MenuTypeEvent PopMenuEvent;
+  MenuTypeEvent MenuFocusEvent;
+  MenuTypeEvent MenuDefocusEvent;
 };
 
 }  // namespace capshot
