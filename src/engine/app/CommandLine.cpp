@@ -108,7 +108,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
       if (!value("a file", result.configFile)) return false;
     } else if (flag == "--script") {
       if (!value("a file", result.scriptFile)) return false;
-    } else if (flag.rfind("-", 0) == 0) {
+    } else if (flag.rfind('-', 0) == 0) {
       error = "unknown option \"" + args[i] + "\"";
       return false;
     } else {

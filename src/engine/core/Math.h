@@ -88,6 +88,11 @@ struct Rect {
 
 inline float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+// A 0..1 channel as a byte, rounded to nearest. The value is never negative, so adding a half and
+// truncating rounds; it stays this exact float sum so drawn pixels never shift by one.
+inline uint8_t UnitToByte(float v) {
+  return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
+}
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline bool Approximately(float a, float b) {
   return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8);

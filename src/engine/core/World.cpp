@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 
@@ -93,7 +94,7 @@ void World::RunFrames(int frames, double frameSeconds) {
 }
 
 void World::RunSeconds(double seconds, double frameSeconds) {
-  const auto frames = static_cast<int>(seconds / frameSeconds + 0.5);
+  const auto frames = static_cast<int>(std::lround(std::max(0.0, seconds / frameSeconds)));
   RunFrames(frames, frameSeconds);
 }
 

@@ -29,7 +29,7 @@ SDL_Texture* RenderContext::DotTexture() {
         const float a = Clamp01((1.0f - d) / 0.35f);
         uint8_t* p = px + y * s->pitch + x * 4;
         p[0] = p[1] = p[2] = 255;
-        p[3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
+        p[3] = UnitToByte(a);
       }
     }
     SDL_UnlockSurface(s);

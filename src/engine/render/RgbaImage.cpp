@@ -10,13 +10,9 @@
 
 namespace engine {
 
-namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
-}  // namespace
-
 RgbaImage::RgbaImage(int width, int height, Color fill) {
   Resize(width, height);
-  const uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+  const uint8_t px[4] = {UnitToByte(fill.r), UnitToByte(fill.g), UnitToByte(fill.b), UnitToByte(fill.a)};
   for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], px, 4);
 }
 

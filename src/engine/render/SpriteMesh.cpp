@@ -7,10 +7,7 @@
 
 namespace engine {
 
-Rgba8 ToRgba8(Color c) {
-  auto b = [](float v) { return static_cast<unsigned char>(Clamp01(v) * 255.0f + 0.5f); };
-  return {b(c.r), b(c.g), b(c.b), b(c.a)};
-}
+Rgba8 ToRgba8(Color c) { return {UnitToByte(c.r), UnitToByte(c.g), UnitToByte(c.b), UnitToByte(c.a)}; }
 
 Color VertexColors::At(float localY) const {
   if (!gradient) return tint;

@@ -11,7 +11,9 @@ namespace engine {
 
 Vec2 AlignmentFractions(TextAnchor a) {
   const int i = static_cast<int>(a);
-  return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+  // Anchors run in rows of three: i / 3 is the row.
+  return {static_cast<float>(i % 3) * 0.5f,
+          static_cast<float>(i / 3) * 0.5f};  // NOLINT(bugprone-integer-division)
 }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {

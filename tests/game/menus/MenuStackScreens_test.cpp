@@ -3,6 +3,7 @@
 // left for a look: <build>/screens/menu_stack_popup_9x16.png and menu_stack_popup_9x19.5.png.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
@@ -121,7 +122,7 @@ class MenuStackScreensAt : public ::testing::TestWithParam<Aspect> {
     return renderer->Capture().At(20, 20);
   }
   static bool Near(engine::RgbaImage::Pixel p, Color c, float scale = 1, int tol = 12) {
-    auto ch = [&](float v) { return static_cast<int>(v * scale * 255 + 0.5f); };
+    auto ch = [&](float v) { return static_cast<int>(std::lround(v * scale * 255)); };
     return std::abs(p.r - ch(c.r)) <= tol && std::abs(p.g - ch(c.g)) <= tol && std::abs(p.b - ch(c.b)) <= tol;
   }
 

@@ -132,7 +132,7 @@ class MenuWorld {
   int builds = 0;
 
  private:
-  void Listen(engine::GameObject* o, MenuTypeEvent& channel, std::string word) {
+  void Listen(engine::GameObject* o, MenuTypeEvent& channel, const std::string& word) {
     world.scene().BeginConstruction();
     auto* l = o->AddComponent<MenuTypeEventListener>();
     l->Event = &channel;
