@@ -5,21 +5,26 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
-#include "game/play/GameController.h"
-#include "game/objects/ForceController.h"
-#include "game/play/InGameManager.h"
-#include "game/play/ResultPanel.h"
-#include "game/progress/CurrencyCounter.h"
-#include "game/progress/FlyingGemObject.h"
-#include "game/templates/BottleTemplates.h"
-#include "game/templates/LevelObjectTemplates.h"
-#include "game/templates/PickupTemplates.h"
-#include "game/screens/TutorialOverlay.h"
-#include "game/ui/UiKit.h"
 #include "game/events/EventChannels.h"
 #include "game/events/GameChannels.h"
 #include "game/i18n/Localization.h"
 #include "game/i18n/TextIds.h"
+#include "game/objects/BackgroundGradient.h"
+#include "game/objects/BillBoardCamera.h"
+#include "game/objects/CameraScale.h"
+#include "game/objects/ForceController.h"
+#include "game/play/GameController.h"
+#include "game/play/InGameManager.h"
+#include "game/play/ResultPanel.h"
+#include "game/progress/CurrencyCounter.h"
+#include "game/progress/FlyingGemObject.h"
+#include "game/screens/BillboardEffects.h"
+#include "game/screens/SkyGradients.h"
+#include "game/screens/TutorialOverlay.h"
+#include "game/templates/BottleTemplates.h"
+#include "game/templates/LevelObjectTemplates.h"
+#include "game/templates/PickupTemplates.h"
+#include "game/ui/UiKit.h"
 
 namespace capshot {
 
@@ -31,44 +36,48 @@ using engine::Vec2;
 using ui::Place;
 
 constexpr float kCameraSize = 6.0f;
-constexpr float kTopMargin = 24;          // canvas units between the top edge and the top bar
+constexpr float kTopMargin = 24;  // canvas units between the top edge and the top bar
 constexpr engine::Vec2 kPlateSize{400, 190};
-constexpr engine::Vec2 kHandSize{1.1f, 1.4f};  // the hand picture's 112 x 144 proportions
+constexpr engine::Vec2 kHandSize{1.1f, 1.4f};           // the hand picture's 112 x 144 proportions
 constexpr engine::Vec2 kHandFingertip{-0.107f, 0.43f};  // from the picture's centre, fraction of its size
 
-// Widens the view on screens narrower than 9:16 so the whole level stays visible.
-float FittedCameraSize(const engine::Screen& s) {
-  const float f = 0.5625f / (static_cast<float>(s.width) / static_cast<float>(s.height));
-  return f >= 1 ? kCameraSize * f : kCameraSize;
-}
+struct CameraParts {
+  GameObject* camera = nullptr;
+  GameObject* background = nullptr;
+};
 
-GameObject* BuildCamera(engine::World& world, GameObject* parent) {
+CameraParts BuildCamera(engine::World& world, GameObject* parent) {
   GameObject* cam = world.scene().CreateObject("Main Camera", parent);
   cam->SetTag("MainCamera");
   cam->transform().SetLocalPosition({0, 0, -10});
   auto* camera = cam->AddComponent<engine::Camera>();
-  camera->SetOrthographicSize(FittedCameraSize(world.screen()));
+  camera->SetOrthographicSize(kCameraSize);
   camera->SetBackgroundColor({0.55f, 0.8f, 0.95f, 1});
-  // The background follows the camera: a two-colour gradient, light at the top.
+  camera->SetCullingMask(~(1u << BillBoardCamera::kEffectsLayer));
+  cam->AddComponent<CameraScale>()->_mainCamera = camera;
+  // The background follows the camera: a two-colour gradient, a new sky each time it is shown.
   GameObject* bg = world.scene().CreateObject("Background", cam);
   bg->transform().SetLocalPosition({0, 0, 20});
   auto* sr = bg->AddComponent<engine::SpriteRenderer>();
   sr->SetSprite(engine::Sprite::Art("backgrounds/bg_tint"));
   sr->SetSize({kCameraSize * 2 * 0.5625f * 1.6f, kCameraSize * 2 * 1.6f});
   sr->SetSortingOrder(-100);
-  auto material = std::make_shared<engine::Material>();
-  material->SetColor("_Color1", {0.98f, 0.85f, 0.62f, 1});
-  material->SetColor("_Color2", {0.55f, 0.82f, 0.97f, 1});
-  sr->SetSharedMaterial(material);
-  return cam;
+  const GradientColor sky = SkyGradients::Default();
+  sr->SetSharedMaterial(engine::Material::Gradient(sky.colorButtom, sky.colorTop));
+  auto* gradient = bg->AddComponent<BackgroundGradient>();
+  gradient->imgBg = sr;
+  gradient->_listColor = SkyGradients::Read();
+  return {cam, bg};
 }
 
 // A hint banner and a hand that points at the bottle to tap; neither takes touches, so a tap on the
 // hand reaches the bottle under it.
-GameObject* Tutorial(GameObject* canvas, const std::string& name, const std::string& textId, InGameManager* manager) {
+GameObject* Tutorial(GameObject* canvas, const std::string& name, const std::string& textId,
+                     InGameManager* manager) {
   engine::RectTransform* root = ui::Fill(canvas, name);
   engine::RectTransform* banner = ui::Element(&root->gameObject(), "Banner", {{1000, 180}, {0, 560}});
-  engine::Image* card = ui::Picture(&banner->gameObject(), "Panel", "ui/panel_dark", {{1000, 180}, {0, 0}}, true);
+  engine::Image* card =
+      ui::Picture(&banner->gameObject(), "Panel", "ui/panel_dark", {{1000, 180}, {0, 0}}, true);
   card->SetColor({1, 1, 1, 1});
   card->SetRaycastTarget(false);
   ui::LocalLabel(&banner->gameObject(), "Hint", textId, 56, {{920, 160}, {0, 0}})->SetRaycastTarget(false);
@@ -91,10 +100,12 @@ GameObject* BuildGiftBar(GameObject* panel, Vec2 at) {
   for (int i = 0; i < 5; ++i) {
     const float x = -296.0f + 128.0f * static_cast<float>(i);
     // Plain white until the bar colours it: the reached steps take the active colour.
-    engine::Image* step = ui::Tint(track, "Step" + std::to_string(i), engine::Color::White(), {{116, 28}, {x, -10}});
+    engine::Image* step =
+        ui::Tint(track, "Step" + std::to_string(i), engine::Color::White(), {{116, 28}, {x, -10}});
     step->SetRaycastTarget(false);
     progress->listImage.push_back(step);
-    GameObject* dot = &ui::Picture(track, "Dot" + std::to_string(i), "ui/tutorial_arrow", {{44, 44}, {x, 40}})->gameObject();
+    GameObject* dot = &ui::Picture(track, "Dot" + std::to_string(i), "ui/tutorial_arrow", {{44, 44}, {x, 40}})
+                           ->gameObject();
     dot->SetActive(false);
     progress->listDots.push_back(dot);
   }
@@ -120,7 +131,9 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   scene.BeginConstruction();
   screen.root = scene.CreateObject("PlayScreen");
   GameObject* playArea = scene.CreateObject("InGame", screen.root);
-  screen.camera = BuildCamera(world, screen.root);
+  const CameraParts cameraParts = BuildCamera(world, screen.root);
+  screen.camera = cameraParts.camera;
+  BillboardEffects::Build(world, screen.root);
   GameObject* bottles = scene.CreateObject("Bottles", playArea);
   GameObject* environments = scene.CreateObject("Enviroments", playArea);
   GameObject* stars = scene.CreateObject("Stars", playArea);
@@ -145,11 +158,13 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   GameObject* ui = &canvas->gameObject();
   // Top bar: home and replay on the left, the caption plate in the middle, the gem counter on the right.
   // The plate keeps the caption and star counter readable over any sky and decor.
-  GameObject* levelData = &ui::Element(ui, "LevelData", {kPlateSize, {0, -kTopMargin}, {0.5f, 1}, {0.5f, 1}})->gameObject();
+  GameObject* levelData =
+      &ui::Element(ui, "LevelData", {kPlateSize, {0, -kTopMargin}, {0.5f, 1}, {0.5f, 1}})->gameObject();
   engine::Image* plate = ui::Picture(levelData, "Plate", "ui/panel_dark", {kPlateSize, {0, 0}}, true);
   plate->SetColor({1, 1, 1, 0.92f});
   plate->SetRaycastTarget(false);
-  engine::Text* levelText = ui::Label(levelData, "LevelText", "", 62, {{380, 86}, {0, -14}, {0.5f, 1}, {0.5f, 1}});
+  engine::Text* levelText =
+      ui::Label(levelData, "LevelText", "", 62, {{380, 86}, {0, -14}, {0.5f, 1}, {0.5f, 1}});
   engine::Text* score =
       ui::Label(levelData, "Score", "", 58, {{380, 80}, {0, -98}, {0.5f, 1}, {0.5f, 1}}, {1, 0.86f, 0.3f, 1});
   levelText->SetRaycastTarget(false);
@@ -172,10 +187,12 @@ PlayScreen PlayScreen::Build(engine::World& world) {
 
   auto* manager = scene.CreateObject("InGameManager", playArea)->AddComponent<InGameManager>();
   screen.manager = manager;
-  engine::Button* home = ui::IconButton(ui, "Home", "ui/btn_home", {{130, 130}, {95, -kTopMargin - 65}, {0, 1}},
-                                        [manager] { manager->OnClickHomeButton(); });
-  engine::Button* replay = ui::IconButton(ui, "Replay", "ui/btn_replay", {{130, 130}, {245, -kTopMargin - 65}, {0, 1}},
-                                          [manager] { manager->OnClickReplayButton(); });
+  engine::Button* home =
+      ui::IconButton(ui, "Home", "ui/btn_home", {{130, 130}, {95, -kTopMargin - 65}, {0, 1}},
+                     [manager] { manager->OnClickHomeButton(); });
+  engine::Button* replay =
+      ui::IconButton(ui, "Replay", "ui/btn_replay", {{130, 130}, {245, -kTopMargin - 65}, {0, 1}},
+                     [manager] { manager->OnClickReplayButton(); });
 
   // ---- Tutorials ----
   GameObject* tutorialTap = Tutorial(ui, "Tutorial0", TextIds::UI_TUTORIAL_TAP_BOTTLE, manager);
@@ -185,9 +202,12 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   GameObject* result = &ui::Element(ui, "ResultPanel", {{900, 980}, {0, 60}})->gameObject();
   result->AddComponent<ResultPanel>();
   ui::Picture(result, "Panel", "ui/panel", {{900, 980}, {0, 0}}, true);
-  GameObject* titleComplete = &ui::Picture(result, "TitleComplete", "ui/ribbon", {{820, 200}, {0, 460}}, true)->gameObject();
+  GameObject* titleComplete =
+      &ui::Picture(result, "TitleComplete", "ui/ribbon", {{820, 200}, {0, 460}}, true)->gameObject();
   ui::LocalLabel(titleComplete, "Text", TextIds::UI_LEVEL_PASSED, 72, {{700, 160}, {0, 8}});
   GameObject* particles = &ui::Element(result, "Particles", {{900, 400}, {0, 170}})->gameObject();
+  // Sparkles or confetti behind the stars, a different one each time the panel shows.
+  BillboardEffects::AddToCanvas(particles, "Sparkles", {{560, 560}, {0, 20}});
   std::vector<std::string> starPaths;
   for (int i = 0; i < 3; ++i) {
     const std::string name = "Star" + std::to_string(i);
@@ -209,7 +229,8 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   GameObject* retry = &ui::Element(ui, "RetryPopup", {{900, 760}, {0, 40}})->gameObject();
   ui::Picture(retry, "Panel", "ui/panel", {{900, 760}, {0, 0}}, true);
   auto* retryPopup = retry->AddComponent<RetryPopup>();
-  GameObject* titleRetry = &ui::Picture(retry, "TitleRetry", "ui/ribbon", {{820, 200}, {0, 360}}, true)->gameObject();
+  GameObject* titleRetry =
+      &ui::Picture(retry, "TitleRetry", "ui/ribbon", {{820, 200}, {0, 360}}, true)->gameObject();
   ui::LocalLabel(titleRetry, "Text", TextIds::UI_LEVEL_FAILED, 72, {{700, 160}, {0, 8}});
   ui::TextButton(retry, "Retry", "ui/button_orange", TextIds::UI_RETRY, {{560, 170}, {0, 60}},
                  [manager] { manager->OnClickReplayButton(); });
@@ -232,9 +253,16 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   GameObject* loading = &ui::Element(ui, "Loading", {{1080, 1920}, {0, 0}})->gameObject();
   ui::LocalLabel(loading, "Text", TextIds::UI_LOADING, 64, {{700, 120}, {0, 0}});
   // The listener stays outside the interface, which is hidden while a level starts.
-  auto* loadingListener = scene.CreateObject("LoadingListener", screen.root)->AddComponent<BoolEventListener>();
+  auto* loadingListener =
+      scene.CreateObject("LoadingListener", screen.root)->AddComponent<BoolEventListener>();
   loadingListener->Event = &channels.LoadingEvent;
   loadingListener->Response.push_back([loading](bool on) { loading->SetActive(on); });
+  // Each level is shown on a sky of its own: the background is shown afresh as the level loads.
+  loadingListener->Response.push_back([background = cameraParts.background](bool on) {
+    if (!on) return;
+    background->SetActive(false);
+    background->SetActive(true);
+  });
   loading->SetActive(false);
 
   // ---- The level manager's authored references ----
@@ -243,7 +271,7 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   manager->sources.parentStars = stars;
   manager->sources.bottleTemplates = BottleTemplates::Collect(world);
   manager->sources.starTemplate = {{world.templates().Get(PickupTemplates::kStar), true},
-                           {world.templates().Get(PickupTemplates::kGem), false}};
+                                   {world.templates().Get(PickupTemplates::kGem), false}};
   manager->sources.platformTemplate = world.templates().Get(LevelObjectTemplates::kPlatform);
   manager->sources.teleportTemplate = world.templates().Get(LevelObjectTemplates::kTeleport);
   manager->sources.windTemplate = world.templates().Get(LevelObjectTemplates::kWind);
@@ -287,8 +315,10 @@ PlayScreen PlayScreen::Build(engine::World& world) {
       auto* cam = engine::Camera::Main();
       auto* bar = world.scene().Find("Gem_Amount");
       if (!cam || !bar) return engine::Vec3{3, 6, 0};
-      auto* canvas = engine::Canvas::RootCanvases(world).empty() ? nullptr : engine::Canvas::RootCanvases(world)[0];
-      engine::Vec2 screenPoint = canvas ? canvas->CanvasToScreen(bar->transform().position().xy()) : engine::Vec2{};
+      auto* canvas =
+          engine::Canvas::RootCanvases(world).empty() ? nullptr : engine::Canvas::RootCanvases(world)[0];
+      engine::Vec2 screenPoint =
+          canvas ? canvas->CanvasToScreen(bar->transform().position().xy()) : engine::Vec2{};
       return engine::Vec3(cam->ScreenToWorldPoint(screenPoint), 0);
     };
     return gem;
@@ -307,14 +337,16 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   GameObject* pause = &ui::Fill(ui, "Pause")->gameObject();
   ui::Tint(pause, "Shade", {0.05f, 0.03f, 0.12f, 0.55f}, {{4000, 6000}, {0, 0}});
   ui::Picture(pause, "Panel", "ui/panel", {{820, 620}, {0, 0}}, true);
-  GameObject* pauseTitle = &ui::Picture(pause, "Title", "ui/ribbon", {{760, 190}, {0, 300}}, true)->gameObject();
+  GameObject* pauseTitle =
+      &ui::Picture(pause, "Title", "ui/ribbon", {{760, 190}, {0, 300}}, true)->gameObject();
   ui::LocalLabel(pauseTitle, "Text", TextIds::UI_PAUSE, 72, {{640, 150}, {0, 8}});
   ui::TextButton(pause, "Resume", "ui/button_green", TextIds::UI_RESUME, {{540, 170}, {0, 40}},
                  [controller] { controller->OnHidePause(); });
-  ui::TextButton(pause, "Home", "ui/button_blue", TextIds::UI_HOME, {{540, 170}, {0, -170}}, [controller, manager] {
-    controller->OnHidePause();
-    manager->OnClickHomeButton();
-  });
+  ui::TextButton(pause, "Home", "ui/button_blue", TextIds::UI_HOME, {{540, 170}, {0, -170}},
+                 [controller, manager] {
+                   controller->OnHidePause();
+                   manager->OnClickHomeButton();
+                 });
   pause->SetActive(false);
   controller->objUIPause = pause;
   auto* reset = scene.CreateObject("ResetListener", screen.root)->AddComponent<BasicEventListener>();

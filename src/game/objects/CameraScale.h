@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace capshot {
+
+// Keeps the whole level in view whatever the phone: on a screen narrower than 9:16 the level camera
+// shows the width a 9:16 screen would, with more height. Follows the window as it is resized.
+class CameraScale : public engine::Component {
+ public:
+  static constexpr double kReferenceAspect = 9.0 / 16.0;
+
+  // Authored: the camera's own half-height, read when it starts.
+  float _startSize = 6;
+  engine::Camera* _mainCamera = nullptr;
+
+  // The half-height for a screen of the given pixels; a screen with no area keeps `current`.
+  static float FittedSize(float startSize, float current, int width, int height);
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  void Fit();
+  int fittedWidth_ = -1;
+  int fittedHeight_ = -1;
+};
+
+}  // namespace capshot
