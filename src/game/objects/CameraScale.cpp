@@ -25,11 +25,15 @@ void CameraScale::Update() { Fit(); }
 void CameraScale::Fit() {
   if (!_mainCamera) return;
   const engine::Screen& s = world().screen();
-  if (s.width == fittedWidth_ && s.height == fittedHeight_) return;
+  if (s.width == fittedWidth_ && s.height == fittedHeight_ && _coverWithView.size() == coverCount_) return;
   fittedWidth_ = s.width;
   fittedHeight_ = s.height;
-  _mainCamera->SetOrthographicSize(
-      FittedSize(_startSize, _mainCamera->orthographicSize(), s.width, s.height));
+  coverCount_ = _coverWithView.size();
+  const float size = FittedSize(_startSize, _mainCamera->orthographicSize(), s.width, s.height);
+  _mainCamera->SetOrthographicSize(size);
+  const float k = _startSize > 0 ? size / _startSize : 1;
+  for (engine::GameObject* cover : _coverWithView)
+    if (cover && cover->IsAlive()) cover->transform().SetLocalScale({k, k, 1});
 }
 
 }  // namespace capshot

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -17,6 +19,9 @@ class CameraScale : public engine::Component {
   // Authored: the camera's own half-height, read when it starts.
   float _startSize = 6;
   engine::Camera* _mainCamera = nullptr;
+  // Drawn for the authored view (the background, the theme decorations, pinned to its edges): they
+  // grow with the view so they still reach its top and bottom.
+  std::vector<engine::GameObject*> _coverWithView;
 
   // The half-height for a screen of the given pixels; a screen with no area keeps `current`.
   static float FittedSize(float startSize, float current, int width, int height);
@@ -29,6 +34,7 @@ class CameraScale : public engine::Component {
   void Fit();
   int fittedWidth_ = -1;
   int fittedHeight_ = -1;
+  size_t coverCount_ = 0;
 };
 
 }  // namespace capshot

@@ -16,8 +16,8 @@ using engine::Color;
 using engine::GameObject;
 using engine::ParticleSystem;
 
-constexpr Color kGold{1.0f, 0.79f, 0.24f, 1};  // GOLD of the art palette
-constexpr Color kCream{1.0f, 0.96f, 0.86f, 1};
+constexpr Color kGold{1.0f, 0.79f, 0.24f, 1};       // GOLD of the art palette
+constexpr Color kGoldDark{0.95f, 0.62f, 0.12f, 1};  // GOLD_DARK
 
 // Twinkles scattered over the stage, each growing in and fading away where it appeared.
 GameObject* Sparkles(engine::Scene& scene, GameObject* parent) {
@@ -27,12 +27,13 @@ GameObject* Sparkles(engine::Scene& scene, GameObject* parent) {
   fx->main.startSpeed = {0.02f, 0.12f};
   fx->main.startSize = {0.14f, 0.34f};
   fx->main.startColor = kGold;
-  fx->main.startColor2 = kCream;
+  fx->main.startColor2 = kGoldDark;
   fx->main.maxParticles = 60;
   fx->emission.rateOverTime = 22;
   fx->emission.bursts = {{0, 10, 1, 0.01f}};
   fx->shape.shape = engine::ParticleShape::Box;
-  fx->shape.boxSize = {1.8f, 1.5f};
+  // Kept off the card's ribbon above the stars and the gift bar below them.
+  fx->shape.boxSize = {1.7f, 1.1f};
   fx->shape.radialDirection = true;
   fx->colorOverLifetime.enabled = true;
   fx->colorOverLifetime.gradient.SetKeys({{0.0f, engine::WithAlpha(Color::White(), 0)},
@@ -48,16 +49,17 @@ GameObject* Sparkles(engine::Scene& scene, GameObject* parent) {
 // Paper bits in the palette's colours, drifting down from above the stage.
 GameObject* Confetti(engine::Scene& scene, GameObject* parent) {
   GameObject* root = scene.CreateObject("Confetti", parent);
-  root->transform().SetLocalPosition({0, 1.05f, 0});
+  // A band across the stars, fading out before the gift bar below them.
+  root->transform().SetLocalPosition({0, 0.55f, 0});
   auto* fx = root->AddComponent<ParticleSystem>();
-  fx->main.startLifetime = {2.4f, 3.0f};
-  fx->main.startSpeed = {0.05f, 0.3f};
-  fx->main.startSize = {0.1f, 0.16f};
+  fx->main.startLifetime = {1.2f, 1.5f};
+  fx->main.startSpeed = {0.05f, 0.2f};
+  fx->main.startSize = {0.06f, 0.1f};
   fx->main.startColor = {1.0f, 0.48f, 0.64f, 1};   // PINK
   fx->main.startColor2 = {0.29f, 0.66f, 1.0f, 1};  // BLUE
   fx->main.gravityModifier = 0.02f;
   fx->main.maxParticles = 80;
-  fx->emission.rateOverTime = 14;
+  fx->emission.rateOverTime = 20;
   fx->shape.shape = engine::ParticleShape::Box;
   fx->shape.boxSize = {1.9f, 0.05f};
   fx->shape.directionAngle = -90;

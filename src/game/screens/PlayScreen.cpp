@@ -54,7 +54,8 @@ CameraParts BuildCamera(engine::World& world, GameObject* parent) {
   camera->SetOrthographicSize(kCameraSize);
   camera->SetBackgroundColor({0.55f, 0.8f, 0.95f, 1});
   camera->SetCullingMask(~(1u << BillBoardCamera::kEffectsLayer));
-  cam->AddComponent<CameraScale>()->_mainCamera = camera;
+  auto* fit = cam->AddComponent<CameraScale>();
+  fit->_mainCamera = camera;
   // The background follows the camera: a two-colour gradient, a new sky each time it is shown.
   GameObject* bg = world.scene().CreateObject("Background", cam);
   bg->transform().SetLocalPosition({0, 0, 20});
@@ -67,6 +68,7 @@ CameraParts BuildCamera(engine::World& world, GameObject* parent) {
   auto* gradient = bg->AddComponent<BackgroundGradient>();
   gradient->imgBg = sr;
   gradient->_listColor = SkyGradients::Read();
+  fit->_coverWithView.push_back(bg);
   return {cam, bg};
 }
 

@@ -64,6 +64,24 @@ TEST(CameraScale, FollowsTheWindowFromTheAuthoredSizeAndKeepsItWhileTheWindowHas
   EXPECT_FLOAT_EQ(fitted.Resize(1080, 2340), 6 * 1.21875f);
 }
 
+TEST(CameraScale, DecorDrawnForTheAuthoredViewGrowsWithTheView) {
+  Fitted fitted({1080, 1920});
+  engine::GameObject* decor = fitted.world.scene().CreateObject("Decor", &fitted.camera->gameObject());
+  fitted.camera->gameObject().GetComponent<CameraScale>()->_coverWithView.push_back(decor);
+  fitted.world.RunFrame(1.0 / 60);
+  EXPECT_FLOAT_EQ(decor->transform().localScale().y, 1);
+  fitted.Resize(1080, 2340);
+  EXPECT_FLOAT_EQ(decor->transform().localScale().x, 1.21875f);
+  EXPECT_FLOAT_EQ(decor->transform().localScale().y, 1.21875f);
+  fitted.Resize(0, 0);
+  EXPECT_FLOAT_EQ(decor->transform().localScale().y, 1.21875f);
+  fitted.Resize(1536, 2048);
+  EXPECT_FLOAT_EQ(decor->transform().localScale().y, 1);
+  fitted.world.scene().Destroy(decor);
+  fitted.Resize(1080, 2340);  // a follower gone is skipped
+  EXPECT_FLOAT_EQ(fitted.camera->orthographicSize(), 6 * 1.21875f);
+}
+
 TEST(CameraScale, AWindowWithNoAreaAtStartKeepsTheAuthoredSize) {
   Fitted fitted({0, 0});
   EXPECT_FLOAT_EQ(fitted.camera->orthographicSize(), 6);

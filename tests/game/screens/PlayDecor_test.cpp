@@ -45,6 +45,23 @@ TEST(PlayDecor, TheLevelCameraFollowsTheScreenItIsShownOn) {
   EXPECT_FLOAT_EQ(CameraSize(), 6);
 }
 
+TEST(PlayDecor, TheThemeAndTheSkyReachTheTopAndBottomOfATallPhone) {
+  LevelSession session = Session();
+  session.world().screen() = {540, 1170};
+  session.Attempt(1, {}, false, 0.2);
+  const engine::Rect view = engine::Camera::Main()->WorldRect();
+  int themes = 0;
+  for (auto* sprite : session.world().scene().FindObjectsOfType<engine::SpriteRenderer>()) {
+    const std::string& name = sprite->gameObject().name();
+    if (name.rfind("theme_", 0) != 0 && name != "Background") continue;
+    themes += name != "Background";
+    const engine::Rect b = sprite->bounds();
+    EXPECT_LE(b.y, view.y + 0.01f) << name;
+    EXPECT_GE(b.y + b.height, view.y + view.height - 0.01f) << name;
+  }
+  EXPECT_EQ(themes, 1);
+}
+
 std::pair<engine::Color, engine::Color> Sky(engine::World& world) {
   auto* bg = world.scene().Find("Background")->GetComponent<engine::SpriteRenderer>();
   const engine::Material* m = bg->sharedMaterial().get();
