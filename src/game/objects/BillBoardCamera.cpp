@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "game/core/Logger.h"
@@ -79,9 +80,15 @@ engine::Task BillBoardCamera::LoadEffect(std::string effect, std::function<void(
   if (made) {
     if (effectParent) made->transform().SetLocalPosition({0, 0, 0});
     SetLayerInTree(*made, kEffectsLayer);
+    // Seeded from a stream of their own: an effect that plays on through the next level must not
+    // shift the seeds the level's own particles (spilt liquids that give powers) take.
+    for (auto* particles : made->GetComponentsInChildren<engine::ParticleSystem>(true))
+      particles->SetRandomSeed(world().random().Stream(kRandomStream).NextU32());
     currenctEffectOBJ = made;
   }
   // The renderer lets go of textures nothing draws any more on its own.
+  // Finished before the callback, so a callback may ask for the next effect at once.
+  loadTask_ = 0;
   if (callbackDone) callbackDone();
 }
 

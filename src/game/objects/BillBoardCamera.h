@@ -27,6 +27,7 @@ class BillBoardCamera : public engine::SingletonSceneBehavior<BillBoardCamera> {
   static constexpr const char* PARTICLE_PATH = "Particles/{0}";
   // The layer effects are drawn on: the effects camera sees only it, the level camera never.
   static constexpr int kEffectsLayer = 8;
+  static constexpr const char* kRandomStream = "billboard";
 
   // Authored.
   engine::Camera* currentCamera = nullptr;

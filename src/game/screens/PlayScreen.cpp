@@ -259,9 +259,10 @@ PlayScreen PlayScreen::Build(engine::World& world) {
       scene.CreateObject("LoadingListener", screen.root)->AddComponent<BoolEventListener>();
   loadingListener->Event = &channels.LoadingEvent;
   loadingListener->Response.push_back([loading](bool on) { loading->SetActive(on); });
-  // Each level is shown on a sky of its own: the background is shown afresh as the level loads.
+  // Each level is shown on a sky of its own: the background is shown afresh as the loaded level
+  // appears, after the level's streams have restarted, so a level replayed shows the same sky.
   loadingListener->Response.push_back([background = cameraParts.background](bool on) {
-    if (!on) return;
+    if (on) return;
     background->SetActive(false);
     background->SetActive(true);
   });

@@ -8,6 +8,7 @@
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -141,6 +142,34 @@ TEST(BillBoardCamera, ARequestWhileOneLoadsIsIgnored) {
   EXPECT_EQ(fx.done, 1);
   EXPECT_EQ(fx.Shown(), "RedSquare");
   EXPECT_EQ(fx.effects->curEffectIndex, 0);
+}
+
+TEST(BillBoardCamera, ACallbackMayAskForTheNextEffectAtOnce) {
+  Effects fx({"red", "blue"});
+  fx.effects->RandomNewBillboardScreen([&fx] { fx.Next(); });
+  fx.Frames(4);
+  EXPECT_EQ(fx.done, 1);
+  EXPECT_EQ(fx.Shown(), "Blue");
+}
+
+// An effect that plays on into the next level leaves the level's particle draws as they were.
+TEST(BillBoardCamera, EffectParticlesDrawNothingFromTheLevelsParticleStream) {
+  auto levelDraw = [](bool withEffect) {
+    Effects fx({"sparks"});
+    fx.world.templates().Register("Particles/sparks", [](engine::Scene& s, engine::GameObject* parent) {
+      engine::GameObject* o = s.CreateObject("Sparks", parent);
+      o->AddComponent<engine::ParticleSystem>()->emission.rateOverTime = 50;
+      return o;
+    });
+    if (withEffect) {
+      fx.Next();
+      fx.Frames(3);
+    }
+    fx.world.random().Restart(4);  // a level loads
+    fx.Frames(3);                  // the effect emits on
+    return fx.world.random().Stream("particles").NextU64();
+  };
+  EXPECT_EQ(levelDraw(true), levelDraw(false));
 }
 
 TEST(BillBoardCamera, AFailedLoadIsLoggedAndTheNextRequestStillLoads) {

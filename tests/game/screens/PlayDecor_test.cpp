@@ -68,21 +68,29 @@ std::pair<engine::Color, engine::Color> Sky(engine::World& world) {
   return {m->GetColor(engine::Material::kGradientTop), m->GetColor(engine::Material::kGradientBottom)};
 }
 
-TEST(PlayDecor, EachLevelLoadShowsASkyOfTheArtSet) {
+int ShownSky(engine::World& world, const std::vector<GradientColor>& shipped) {
+  const auto [top, bottom] = Sky(world);
+  for (size_t i = 0; i < shipped.size(); ++i)
+    if (shipped[i].colorTop == top && shipped[i].colorButtom == bottom) return static_cast<int>(i);
+  return -1;
+}
+
+TEST(PlayDecor, EachLevelShowsASkyOfTheArtSetAndAReplayShowsTheSameOne) {
   LevelSession session = Session();
   const std::vector<GradientColor> shipped = SkyGradients::Read();
   ASSERT_GE(shipped.size(), 2u);
-  std::set<int> seen;
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    session.Attempt(1 + attempt % 2, {}, false, 0.1);
-    const auto [top, bottom] = Sky(session.world());
-    int found = -1;
-    for (size_t i = 0; i < shipped.size(); ++i)
-      if (shipped[i].colorTop == top && shipped[i].colorButtom == bottom) found = static_cast<int>(i);
-    EXPECT_GE(found, 0) << "attempt " << attempt;
-    seen.insert(found);
+  std::vector<int> first;
+  for (int level = 1; level <= 6; ++level) {
+    session.Attempt(level, {}, false, 0.1);
+    first.push_back(ShownSky(session.world(), shipped));
+    EXPECT_GE(first.back(), 0) << "level " << level;
   }
-  EXPECT_GE(seen.size(), 2u);
+  EXPECT_GE(std::set<int>(first.begin(), first.end()).size(), 2u);
+  // Played again in another order, whatever came before: each level on its own sky again.
+  for (int level : {4, 1, 6, 2, 5, 3}) {
+    session.Attempt(level, {}, false, 0.1);
+    EXPECT_EQ(ShownSky(session.world(), shipped), first[static_cast<size_t>(level - 1)]) << "level " << level;
+  }
 }
 
 TEST(PlayDecor, TheResultPanelShowsTheNextEffectBehindItsStarsEachTimeItAppears) {
