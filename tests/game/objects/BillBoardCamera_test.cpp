@@ -119,14 +119,15 @@ TEST(BillBoardCamera, EachRequestShowsTheNextEffectOnItsLayerAndWrapsAround) {
   fx.Frames();
   EXPECT_EQ(fx.done, 1);
   ASSERT_EQ(fx.Shown(), "RedSquare");
-  engine::GameObject* red = fx.effects->currenctEffectOBJ.get();
+  const engine::Ref<engine::GameObject> redShown = fx.effects->currenctEffectOBJ;
+  engine::GameObject* red = redShown.get();
   EXPECT_EQ(red->parent(), fx.stage);
   EXPECT_EQ(red->layer(), BillBoardCamera::kEffectsLayer);
   EXPECT_EQ(red->children().at(0)->layer(), BillBoardCamera::kEffectsLayer);
   fx.Next();
   fx.Frames();
   EXPECT_EQ(fx.Shown(), "Blue");
-  EXPECT_FALSE(red->IsAlive());  // one effect at a time
+  EXPECT_EQ(redShown.get(), nullptr);  // one effect at a time
   fx.Next();
   fx.Frames();
   EXPECT_EQ(fx.Shown(), "RedSquare");
