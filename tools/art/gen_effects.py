@@ -50,6 +50,11 @@ def effects(root):
                          4, stroke="#fff2a8"))
     save(root, "effects/pop_burst.svg", 96, 96, rays + [circle(48, 48, 10, fill="#fff2a8", sw=4)])
     save(root, "effects/confetti.svg", 24, 16, [rect(2, 2, 20, 12, 3, fill=WHITE, sw=2.5)])
+    # A twinkle for the result panel's billboard: white so the emitter tints it, a soft halo round a
+    # four-pointed star.
+    save(root, "effects/sparkle.svg", 64, 64,
+         [circle(32, 32, 18, fill=WHITE, opacity=0.3),
+          path("M32,2 Q36,28 62,32 Q36,36 32,62 Q28,36 2,32 Q28,28 32,2 Z", fill=WHITE)])
     save(root, "effects/trail_dot.svg", 32, 32, [circle(16, 16, 14, fill=WHITE, opacity=0.5), circle(16, 16, 8, fill=WHITE)])
 
 

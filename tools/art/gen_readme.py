@@ -68,13 +68,13 @@ icons/                      star_icon, gem_icon, coin_icon (48×48, for inline t
 objects/                    platform (+ _wood, _stone, _tint, _shadow), teleport_entry, teleport_exit,
                             wind_zone, laser_emitter, laser_beam, laser_door, laser_button_up,
                             laser_button_pressed, bouncy_wall, bouncy_wall_squash, decor_*
-backgrounds/                bg_gradient, bg_tint, theme_00..theme_10 (+ _thumb), themes.json
+backgrounds/                bg_gradient, bg_tint, theme_00..theme_10 (+ _thumb), themes.json, gradients.json
 ui/                         panel, panel_dark, button_<colour>, btn_<icon>, result_star_filled/empty, lock,
                             hand_pointer, tutorial_arrow, ribbon, counter_pill, counter_plus, tab, check,
                             badge_new, wheel, wheel_pointer, progress_track, progress_fill, level_tile(_locked)
 app/icon.svg                the program's icon (256×256): desktop entry, window, package
 effects/                    wing_left/right, ability_powerup, power_glow, drop, bubble, foam, puff, pop_burst,
-                            confetti, trail_dot (particles and bottle effects, white where they are tinted)
+                            confetti, sparkle, trail_dot (particles and bottle effects, white where they are tinted)
 ```
 
 File names are lower case with underscores and say what the piece is; the kind words of the game ("wine",
@@ -206,6 +206,8 @@ TAIL = """## Pickups and icons
 - `backgrounds/theme_NN_thumb.svg` (256×256): the store's theme tile picture (gradient plus the theme's
   lower part).
 - `backgrounds/themes.json`: names and suggested gradient colours per theme.
+- `backgrounds/gradients.json`: the play background's skies (`colorTop`, `colorBottom`), one picked each time it
+  is shown; from `SKY_GRADIENTS` in tools/art/svgkit.py.
 
 | Theme | Name | Gradient top | Gradient bottom |
 |---|---|---|---|
@@ -244,6 +246,7 @@ UI = """
 | effects/power_glow.svg | 64×64 | rising power sprite, white (tinted white with alpha 100/255 by the rules) |
 | effects/drop.svg, bubble.svg, foam.svg | small | liquid, pour and foam particles, white for the liquid colour |
 | effects/puff.svg | 96×72 | spray cloud puff, opaque white: give it its alpha when drawing |
+| effects/sparkle.svg | 64×64 | a white twinkle with a soft halo, tinted by the result panel's sparkle effect |
 | effects/pop_burst.svg | 96×96 | burst at the neck when the lid pops (`particleShoot`) |
 | effects/confetti.svg, trail_dot.svg | small | confetti for results; dot for the powered lid's trail |
 

@@ -7,7 +7,7 @@ import json
 import math
 import random
 
-from svgkit import (OUT, WHITE, GOLD, GOLD_DARK, PINK, RED, GREEN, BLUE, ORANGE, PURPLE, SILVER, CREAM,
+from svgkit import (SKY_GRADIENTS, OUT, WHITE, GOLD, GOLD_DARK, PINK, RED, GREEN, BLUE, ORANGE, PURPLE, SILVER, CREAM,
                     Grad, circle, ellipse, group, line, path, polygon, polyline, rect, rounded_poly, save,
                     star_points, f)
 
@@ -341,3 +341,7 @@ def build(root):
                      "file": f"theme_{i:02d}.svg", "thumb": f"theme_{i:02d}_thumb.svg"})
     with open(f"{root}/backgrounds/themes.json", "w") as fh:
         json.dump({"size": [W, H], "themes": meta}, fh, indent=1)
+    # The play background multiplies bg_tint by one of these each time it is shown.
+    with open(f"{root}/backgrounds/gradients.json", "w") as fh:
+        json.dump({"gradients": [{"colorTop": top, "colorBottom": bottom} for top, bottom in SKY_GRADIENTS]}, fh,
+                  indent=1)

@@ -26,6 +26,17 @@ CREAM = "#fff4dc"
 SILVER = "#c9d1de"
 SILVER_DARK = "#8e9aae"
 
+# Skies of the play background as (top, bottom): light tints of the fills above, pale enough that the
+# outlined bottles, platforms and pickups stand out on every one. Written to backgrounds/gradients.json.
+SKY_GRADIENTS = [
+    ("#8ad7ff", "#fff4dc"),  # clear day: sky blue over cream
+    ("#a8f0ff", "#e3d4ff"),  # gem light over lavender
+    ("#ffc4d8", "#fff1c4"),  # dawn: pink over pale gold
+    ("#b4efc3", "#f3ffe6"),  # mint morning
+    ("#c9b6ff", "#ffdcb8"),  # dusk: purple over apricot
+    ("#9fd0ff", "#e9f6ff"),  # high noon: pale blue
+]
+
 
 def f(v):
     """Compact number text."""

@@ -9,12 +9,17 @@
 #include "game/events/GameChannels.h"
 #include "game/i18n/Localization.h"
 #include "game/i18n/TextIds.h"
+#include "game/objects/BackgroundGradient.h"
+#include "game/objects/BillBoardCamera.h"
+#include "game/objects/CameraScale.h"
 #include "game/objects/ForceController.h"
 #include "game/play/GameController.h"
 #include "game/play/InGameManager.h"
 #include "game/play/ResultPanel.h"
 #include "game/progress/CurrencyCounter.h"
 #include "game/progress/FlyingGemObject.h"
+#include "game/screens/BillboardEffects.h"
+#include "game/screens/SkyGradients.h"
 #include "game/screens/TutorialOverlay.h"
 #include "game/templates/BottleTemplates.h"
 #include "game/templates/LevelObjectTemplates.h"
@@ -36,31 +41,35 @@ constexpr engine::Vec2 kPlateSize{400, 190};
 constexpr engine::Vec2 kHandSize{1.1f, 1.4f};           // the hand picture's 112 x 144 proportions
 constexpr engine::Vec2 kHandFingertip{-0.107f, 0.43f};  // from the picture's centre, fraction of its size
 
-// Widens the view on screens narrower than 9:16 so the whole level stays visible.
-float FittedCameraSize(const engine::Screen& s) {
-  const float f = 0.5625f / (static_cast<float>(s.width) / static_cast<float>(s.height));
-  return f >= 1 ? kCameraSize * f : kCameraSize;
-}
+struct CameraParts {
+  GameObject* camera = nullptr;
+  GameObject* background = nullptr;
+};
 
-GameObject* BuildCamera(engine::World& world, GameObject* parent) {
+CameraParts BuildCamera(engine::World& world, GameObject* parent) {
   GameObject* cam = world.scene().CreateObject("Main Camera", parent);
   cam->SetTag("MainCamera");
   cam->transform().SetLocalPosition({0, 0, -10});
   auto* camera = cam->AddComponent<engine::Camera>();
-  camera->SetOrthographicSize(FittedCameraSize(world.screen()));
+  camera->SetOrthographicSize(kCameraSize);
   camera->SetBackgroundColor({0.55f, 0.8f, 0.95f, 1});
-  // The background follows the camera: a two-colour gradient, light at the top.
+  camera->SetCullingMask(~(1u << BillBoardCamera::kEffectsLayer));
+  auto* fit = cam->AddComponent<CameraScale>();
+  fit->_mainCamera = camera;
+  // The background follows the camera: a two-colour gradient, a new sky each time it is shown.
   GameObject* bg = world.scene().CreateObject("Background", cam);
   bg->transform().SetLocalPosition({0, 0, 20});
   auto* sr = bg->AddComponent<engine::SpriteRenderer>();
   sr->SetSprite(engine::Sprite::Art("backgrounds/bg_tint"));
   sr->SetSize({kCameraSize * 2 * 0.5625f * 1.6f, kCameraSize * 2 * 1.6f});
   sr->SetSortingOrder(-100);
-  auto material = std::make_shared<engine::Material>();
-  material->SetColor("_Color1", {0.98f, 0.85f, 0.62f, 1});
-  material->SetColor("_Color2", {0.55f, 0.82f, 0.97f, 1});
-  sr->SetSharedMaterial(material);
-  return cam;
+  const GradientColor sky = SkyGradients::Default();
+  sr->SetSharedMaterial(engine::Material::Gradient(sky.colorButtom, sky.colorTop));
+  auto* gradient = bg->AddComponent<BackgroundGradient>();
+  gradient->imgBg = sr;
+  gradient->_listColor = SkyGradients::Read();
+  fit->_coverWithView.push_back(bg);
+  return {cam, bg};
 }
 
 // A hint banner and a hand that points at the bottle to tap; neither takes touches, so a tap on the
@@ -124,7 +133,9 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   scene.BeginConstruction();
   screen.root = scene.CreateObject("PlayScreen");
   GameObject* playArea = scene.CreateObject("InGame", screen.root);
-  screen.camera = BuildCamera(world, screen.root);
+  const CameraParts cameraParts = BuildCamera(world, screen.root);
+  screen.camera = cameraParts.camera;
+  BillboardEffects::Build(world, screen.root);
   GameObject* bottles = scene.CreateObject("Bottles", playArea);
   GameObject* environments = scene.CreateObject("Enviroments", playArea);
   GameObject* stars = scene.CreateObject("Stars", playArea);
@@ -197,6 +208,8 @@ PlayScreen PlayScreen::Build(engine::World& world) {
       &ui::Picture(result, "TitleComplete", "ui/ribbon", {{820, 200}, {0, 460}}, true)->gameObject();
   ui::LocalLabel(titleComplete, "Text", TextIds::UI_LEVEL_PASSED, 72, {{700, 160}, {0, 8}});
   GameObject* particles = &ui::Element(result, "Particles", {{900, 400}, {0, 170}})->gameObject();
+  // Sparkles or confetti behind the stars, a different one each time the panel shows.
+  BillboardEffects::AddToCanvas(particles, "Sparkles", {{560, 560}, {0, 20}});
   std::vector<std::string> starPaths;
   for (int i = 0; i < 3; ++i) {
     const std::string name = "Star" + std::to_string(i);
@@ -246,6 +259,13 @@ PlayScreen PlayScreen::Build(engine::World& world) {
       scene.CreateObject("LoadingListener", screen.root)->AddComponent<BoolEventListener>();
   loadingListener->Event = &channels.LoadingEvent;
   loadingListener->Response.push_back([loading](bool on) { loading->SetActive(on); });
+  // Each level is shown on a sky of its own: the background is shown afresh as the loaded level
+  // appears, after the level's streams have restarted, so a level replayed shows the same sky.
+  loadingListener->Response.push_back([background = cameraParts.background](bool on) {
+    if (on) return;
+    background->SetActive(false);
+    background->SetActive(true);
+  });
   loading->SetActive(false);
 
   // ---- The level manager's authored references ----

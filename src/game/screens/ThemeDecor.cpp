@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/looks/ThemeManager.h"
+#include "game/objects/CameraScale.h"
 
 namespace capshot {
 
@@ -33,6 +34,8 @@ ThemeManager* ThemeDecor::Build(engine::Scene& scene, engine::GameObject* parent
     decor->SetActive(false);
     manager->_listTheme.emplace_back(decor);
   }
+  // On a fitted camera the drawings grow with its view, so their floors and ceilings stay on the edges.
+  if (auto* fit = parent ? parent->GetComponent<CameraScale>() : nullptr) fit->_coverWithView.push_back(root);
   scene.EndConstruction();
   return manager;
 }
