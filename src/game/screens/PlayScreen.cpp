@@ -5,21 +5,26 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
-#include "game/play/GameController.h"
-#include "game/objects/ForceController.h"
-#include "game/play/InGameManager.h"
-#include "game/play/ResultPanel.h"
-#include "game/progress/CurrencyCounter.h"
-#include "game/progress/FlyingGemObject.h"
-#include "game/templates/BottleTemplates.h"
-#include "game/templates/LevelObjectTemplates.h"
-#include "game/templates/PickupTemplates.h"
-#include "game/screens/TutorialOverlay.h"
-#include "game/ui/UiKit.h"
 #include "game/events/EventChannels.h"
 #include "game/events/GameChannels.h"
 #include "game/i18n/Localization.h"
 #include "game/i18n/TextIds.h"
+#include "game/objects/ForceController.h"
+#include "game/play/GameController.h"
+#include "game/play/InGameManager.h"
+#include "game/play/ResultPanel.h"
+#include "game/play/SettingManager.h"
+#include "game/play/UIPauseManager.h"
+#include "game/progress/CurrencyCounter.h"
+#include "game/progress/FlyingGemObject.h"
+#include "game/screens/BtnCrossPromote.h"
+#include "game/screens/ShellPanels.h"
+#include "game/screens/TutorialOverlay.h"
+#include "game/templates/BottleTemplates.h"
+#include "game/templates/LevelObjectTemplates.h"
+#include "game/templates/PickupTemplates.h"
+#include "game/ui/PanelPop.h"
+#include "game/ui/UiKit.h"
 
 namespace capshot {
 
@@ -31,9 +36,9 @@ using engine::Vec2;
 using ui::Place;
 
 constexpr float kCameraSize = 6.0f;
-constexpr float kTopMargin = 24;          // canvas units between the top edge and the top bar
+constexpr float kTopMargin = 24;  // canvas units between the top edge and the top bar
 constexpr engine::Vec2 kPlateSize{400, 190};
-constexpr engine::Vec2 kHandSize{1.1f, 1.4f};  // the hand picture's 112 x 144 proportions
+constexpr engine::Vec2 kHandSize{1.1f, 1.4f};           // the hand picture's 112 x 144 proportions
 constexpr engine::Vec2 kHandFingertip{-0.107f, 0.43f};  // from the picture's centre, fraction of its size
 
 // Widens the view on screens narrower than 9:16 so the whole level stays visible.
@@ -65,10 +70,12 @@ GameObject* BuildCamera(engine::World& world, GameObject* parent) {
 
 // A hint banner and a hand that points at the bottle to tap; neither takes touches, so a tap on the
 // hand reaches the bottle under it.
-GameObject* Tutorial(GameObject* canvas, const std::string& name, const std::string& textId, InGameManager* manager) {
+GameObject* Tutorial(GameObject* canvas, const std::string& name, const std::string& textId,
+                     InGameManager* manager) {
   engine::RectTransform* root = ui::Fill(canvas, name);
   engine::RectTransform* banner = ui::Element(&root->gameObject(), "Banner", {{1000, 180}, {0, 560}});
-  engine::Image* card = ui::Picture(&banner->gameObject(), "Panel", "ui/panel_dark", {{1000, 180}, {0, 0}}, true);
+  engine::Image* card =
+      ui::Picture(&banner->gameObject(), "Panel", "ui/panel_dark", {{1000, 180}, {0, 0}}, true);
   card->SetColor({1, 1, 1, 1});
   card->SetRaycastTarget(false);
   ui::LocalLabel(&banner->gameObject(), "Hint", textId, 56, {{920, 160}, {0, 0}})->SetRaycastTarget(false);
@@ -91,10 +98,12 @@ GameObject* BuildGiftBar(GameObject* panel, Vec2 at) {
   for (int i = 0; i < 5; ++i) {
     const float x = -296.0f + 128.0f * static_cast<float>(i);
     // Plain white until the bar colours it: the reached steps take the active colour.
-    engine::Image* step = ui::Tint(track, "Step" + std::to_string(i), engine::Color::White(), {{116, 28}, {x, -10}});
+    engine::Image* step =
+        ui::Tint(track, "Step" + std::to_string(i), engine::Color::White(), {{116, 28}, {x, -10}});
     step->SetRaycastTarget(false);
     progress->listImage.push_back(step);
-    GameObject* dot = &ui::Picture(track, "Dot" + std::to_string(i), "ui/tutorial_arrow", {{44, 44}, {x, 40}})->gameObject();
+    GameObject* dot = &ui::Picture(track, "Dot" + std::to_string(i), "ui/tutorial_arrow", {{44, 44}, {x, 40}})
+                           ->gameObject();
     dot->SetActive(false);
     progress->listDots.push_back(dot);
   }
@@ -120,7 +129,8 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   scene.BeginConstruction();
   screen.root = scene.CreateObject("PlayScreen");
   GameObject* playArea = scene.CreateObject("InGame", screen.root);
-  screen.camera = BuildCamera(world, screen.root);
+  // The camera stays up while the play area is hidden: the home screen is drawn through it too.
+  screen.camera = BuildCamera(world, nullptr);
   GameObject* bottles = scene.CreateObject("Bottles", playArea);
   GameObject* environments = scene.CreateObject("Enviroments", playArea);
   GameObject* stars = scene.CreateObject("Stars", playArea);
@@ -145,11 +155,13 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   GameObject* ui = &canvas->gameObject();
   // Top bar: home and replay on the left, the caption plate in the middle, the gem counter on the right.
   // The plate keeps the caption and star counter readable over any sky and decor.
-  GameObject* levelData = &ui::Element(ui, "LevelData", {kPlateSize, {0, -kTopMargin}, {0.5f, 1}, {0.5f, 1}})->gameObject();
+  GameObject* levelData =
+      &ui::Element(ui, "LevelData", {kPlateSize, {0, -kTopMargin}, {0.5f, 1}, {0.5f, 1}})->gameObject();
   engine::Image* plate = ui::Picture(levelData, "Plate", "ui/panel_dark", {kPlateSize, {0, 0}}, true);
   plate->SetColor({1, 1, 1, 0.92f});
   plate->SetRaycastTarget(false);
-  engine::Text* levelText = ui::Label(levelData, "LevelText", "", 62, {{380, 86}, {0, -14}, {0.5f, 1}, {0.5f, 1}});
+  engine::Text* levelText =
+      ui::Label(levelData, "LevelText", "", 62, {{380, 86}, {0, -14}, {0.5f, 1}, {0.5f, 1}});
   engine::Text* score =
       ui::Label(levelData, "Score", "", 58, {{380, 80}, {0, -98}, {0.5f, 1}, {0.5f, 1}}, {1, 0.86f, 0.3f, 1});
   levelText->SetRaycastTarget(false);
@@ -172,10 +184,13 @@ PlayScreen PlayScreen::Build(engine::World& world) {
 
   auto* manager = scene.CreateObject("InGameManager", playArea)->AddComponent<InGameManager>();
   screen.manager = manager;
-  engine::Button* home = ui::IconButton(ui, "Home", "ui/btn_home", {{130, 130}, {95, -kTopMargin - 65}, {0, 1}},
-                                        [manager] { manager->OnClickHomeButton(); });
-  engine::Button* replay = ui::IconButton(ui, "Replay", "ui/btn_replay", {{130, 130}, {245, -kTopMargin - 65}, {0, 1}},
-                                          [manager] { manager->OnClickReplayButton(); });
+  // The home buttons' way back to the home screen is wired by the home screen's builder.
+  engine::Button* home =
+      ui::IconButton(ui, "Home", "ui/btn_home", {{130, 130}, {95, -kTopMargin - 65}, {0, 1}},
+                     [manager] { manager->OnClickHomeButton(); });
+  engine::Button* replay =
+      ui::IconButton(ui, "Replay", "ui/btn_replay", {{130, 130}, {245, -kTopMargin - 65}, {0, 1}},
+                     [manager] { manager->OnClickReplayButton(); });
 
   // ---- Tutorials ----
   GameObject* tutorialTap = Tutorial(ui, "Tutorial0", TextIds::UI_TUTORIAL_TAP_BOTTLE, manager);
@@ -185,7 +200,8 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   GameObject* result = &ui::Element(ui, "ResultPanel", {{900, 980}, {0, 60}})->gameObject();
   result->AddComponent<ResultPanel>();
   ui::Picture(result, "Panel", "ui/panel", {{900, 980}, {0, 0}}, true);
-  GameObject* titleComplete = &ui::Picture(result, "TitleComplete", "ui/ribbon", {{820, 200}, {0, 460}}, true)->gameObject();
+  GameObject* titleComplete =
+      &ui::Picture(result, "TitleComplete", "ui/ribbon", {{820, 200}, {0, 460}}, true)->gameObject();
   ui::LocalLabel(titleComplete, "Text", TextIds::UI_LEVEL_PASSED, 72, {{700, 160}, {0, 8}});
   GameObject* particles = &ui::Element(result, "Particles", {{900, 400}, {0, 170}})->gameObject();
   std::vector<std::string> starPaths;
@@ -209,7 +225,8 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   GameObject* retry = &ui::Element(ui, "RetryPopup", {{900, 760}, {0, 40}})->gameObject();
   ui::Picture(retry, "Panel", "ui/panel", {{900, 760}, {0, 0}}, true);
   auto* retryPopup = retry->AddComponent<RetryPopup>();
-  GameObject* titleRetry = &ui::Picture(retry, "TitleRetry", "ui/ribbon", {{820, 200}, {0, 360}}, true)->gameObject();
+  GameObject* titleRetry =
+      &ui::Picture(retry, "TitleRetry", "ui/ribbon", {{820, 200}, {0, 360}}, true)->gameObject();
   ui::LocalLabel(titleRetry, "Text", TextIds::UI_LEVEL_FAILED, 72, {{700, 160}, {0, 8}});
   ui::TextButton(retry, "Retry", "ui/button_orange", TextIds::UI_RETRY, {{560, 170}, {0, 60}},
                  [manager] { manager->OnClickReplayButton(); });
@@ -232,7 +249,8 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   GameObject* loading = &ui::Element(ui, "Loading", {{1080, 1920}, {0, 0}})->gameObject();
   ui::LocalLabel(loading, "Text", TextIds::UI_LOADING, 64, {{700, 120}, {0, 0}});
   // The listener stays outside the interface, which is hidden while a level starts.
-  auto* loadingListener = scene.CreateObject("LoadingListener", screen.root)->AddComponent<BoolEventListener>();
+  auto* loadingListener =
+      scene.CreateObject("LoadingListener", screen.root)->AddComponent<BoolEventListener>();
   loadingListener->Event = &channels.LoadingEvent;
   loadingListener->Response.push_back([loading](bool on) { loading->SetActive(on); });
   loading->SetActive(false);
@@ -243,7 +261,7 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   manager->sources.parentStars = stars;
   manager->sources.bottleTemplates = BottleTemplates::Collect(world);
   manager->sources.starTemplate = {{world.templates().Get(PickupTemplates::kStar), true},
-                           {world.templates().Get(PickupTemplates::kGem), false}};
+                                   {world.templates().Get(PickupTemplates::kGem), false}};
   manager->sources.platformTemplate = world.templates().Get(LevelObjectTemplates::kPlatform);
   manager->sources.teleportTemplate = world.templates().Get(LevelObjectTemplates::kTeleport);
   manager->sources.windTemplate = world.templates().Get(LevelObjectTemplates::kWind);
@@ -287,8 +305,9 @@ PlayScreen PlayScreen::Build(engine::World& world) {
       auto* cam = engine::Camera::Main();
       auto* bar = world.scene().Find("Gem_Amount");
       if (!cam || !bar) return engine::Vec3{3, 6, 0};
-      auto* canvas = engine::Canvas::RootCanvases(world).empty() ? nullptr : engine::Canvas::RootCanvases(world)[0];
-      engine::Vec2 screenPoint = canvas ? canvas->CanvasToScreen(bar->transform().position().xy()) : engine::Vec2{};
+      auto* canvas = bar->GetComponentInParent<engine::Canvas>();
+      engine::Vec2 screenPoint =
+          canvas ? canvas->CanvasToScreen(bar->transform().position().xy()) : engine::Vec2{};
       return engine::Vec3(cam->ScreenToWorldPoint(screenPoint), 0);
     };
     return gem;
@@ -306,17 +325,50 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   // ---- Pause (the back key in play): a shade that keeps touches off the level, and a card ----
   GameObject* pause = &ui::Fill(ui, "Pause")->gameObject();
   ui::Tint(pause, "Shade", {0.05f, 0.03f, 0.12f, 0.55f}, {{4000, 6000}, {0, 0}});
-  ui::Picture(pause, "Panel", "ui/panel", {{820, 620}, {0, 0}}, true);
-  GameObject* pauseTitle = &ui::Picture(pause, "Title", "ui/ribbon", {{760, 190}, {0, 300}}, true)->gameObject();
-  ui::LocalLabel(pauseTitle, "Text", TextIds::UI_PAUSE, 72, {{640, 150}, {0, 8}});
-  ui::TextButton(pause, "Resume", "ui/button_green", TextIds::UI_RESUME, {{540, 170}, {0, 40}},
-                 [controller] { controller->OnHidePause(); });
-  ui::TextButton(pause, "Home", "ui/button_blue", TextIds::UI_HOME, {{540, 170}, {0, -170}}, [controller, manager] {
-    controller->OnHidePause();
-    manager->OnClickHomeButton();
-  });
+  engine::Image* pauseCard = ui::Picture(pause, "Panel", "ui/panel", {{1000, 600}, {0, 0}}, true);
+  pauseCard->gameObject().AddComponent<ui::PanelPop>();
+  auto* pauseManager = pause->AddComponent<UIPauseManager>();
+  pauseManager->rectTransform = pauseCard->gameObject().GetComponent<engine::RectTransform>();
+  GameObject* pauseTitle = &ui::Picture(&pauseCard->gameObject(), "Title", "ui/ribbon",
+                                        {{820, 190}, {0, 20}, {0.5f, 1}, {0.5f, 0.5f}}, true)
+                                ->gameObject();
+  ui::LocalLabel(pauseTitle, "Text", TextIds::UI_PAUSE, 72, {{680, 150}, {0, 8}});
+  GameObject* pauseButtons =
+      &ui::Element(&pauseCard->gameObject(), "Buttons", {{1000, 440}, {0, -80}, {0.5f, 1}, {0.5f, 1}})
+           ->gameObject();
+  ui::TextButton(pauseButtons, "Resume", "ui/button_green", TextIds::UI_RESUME, {{600, 160}, {0, 60}},
+                 [controller] {
+                   controller->OnClickButtonSFX();
+                   controller->OnHidePause();
+                 });
+  screen.pauseHome = ui::TextButton(pauseButtons, "Home", "ui/button_blue", TextIds::UI_HOME,
+                                    {{440, 150}, {-90, -130}}, [controller, manager] {
+                                      controller->OnHidePause();
+                                      manager->OnClickHomeButton();
+                                    });
+  ui::IconButton(pauseButtons, "Settings", "ui/btn_settings", {{150, 150}, {270, -130}},
+                 [controller] { controller->OnSetting(); });
+  GameObject* pausePromote =
+      &ui::Element(&pauseCard->gameObject(), "Promote", {{1000, 600}, {0, 20}, {0.5f, 0}, {0.5f, 0}})
+           ->gameObject();
+  ui::LocalLabel(pausePromote, "Title", TextIds::UI_MORE_GAMES, 54, {{800, 80}, {0, 250}},
+                 {0.17f, 0.14f, 0.25f, 1});
+  BtnCrossPromote::Build(pausePromote, {420, 460}, {0, -40});
+  pauseManager->objPromote = pausePromote;
+  pausePromote->SetActive(false);
   pause->SetActive(false);
   controller->objUIPause = pause;
+
+  // ---- Settings and rate panels over the play area ----
+  controller->objUISetting = &ShellPanels::BuildSettings(ui, [controller] {
+                                controller->OnClickButtonSFX();
+                                controller->OnHideSetting();
+                              })->gameObject();
+  controller->objUIRate = ShellPanels::BuildRate(ui, [controller] {
+    controller->OnClickButtonSFX();
+    controller->OnHideRate();
+  });
+  screen.home = home;
   auto* reset = scene.CreateObject("ResetListener", screen.root)->AddComponent<BasicEventListener>();
   reset->Event = &channels.ResetGameEvent;
   reset->Response.push_back([controller] { controller->ResetGameEventCallBack(); });

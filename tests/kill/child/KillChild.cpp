@@ -84,7 +84,8 @@ void Say(const std::string& line) {
 
 class Child {
  public:
-  Child(const std::vector<std::string>& args, uint64_t seed, Plans plans) : random_(seed), plans_(std::move(plans)) {
+  Child(const std::vector<std::string>& args, uint64_t seed, Plans plans)
+      : random_(seed), plans_(std::move(plans)) {
     world_ = std::make_unique<engine::World>();
     engine::AppContext context;
     std::string error;
@@ -94,7 +95,8 @@ class Child {
     }
     context.headless = true;
     capshot::InstallGameSystems(*world_, context);
-    capshot::GameScene::Build(*world_, capshot::GameApp::Instance().gameInfo);
+    capshot::GameScene::Build(*world_, capshot::GameApp::Instance().gameInfo,
+                              capshot::GameScene::FirstScreen::Play);
     // Nothing looks at pictures here; the frames go to play and saves.
     if (auto* renderer = world_->GetSystem<engine::Renderer>()) renderer->SetRenderingEnabled(false);
     manager_ = capshot::InGameManager::Instance();
@@ -126,8 +128,9 @@ class Child {
   std::string Snapshot(int gemsDelta = 0, int boughtDelta = 0) {
     capshot::CurrencyManager& currency = Currency();
     std::ostringstream out;
-    out << "pointer " << Pointer() << " gems " << currency.GetCurrencyValue(capshot::CurrencyManager::Type::Gems) + gemsDelta
-        << " bought " << currency.GetCurrencyValue(capshot::CurrencyManager::Type::BuyingStar) + boughtDelta << " stars ";
+    out << "pointer " << Pointer() << " gems "
+        << currency.GetCurrencyValue(capshot::CurrencyManager::Type::Gems) + gemsDelta << " bought "
+        << currency.GetCurrencyValue(capshot::CurrencyManager::Type::BuyingStar) + boughtDelta << " stars ";
     const auto& levels = capshot::GameDataManager::Instance()->gameData.listLevel;
     for (size_t i = 0; i < levels.size(); ++i) out << (i ? "," : "") << levels[i].stars;
     return out.str();
@@ -173,7 +176,8 @@ class Child {
     std::vector<Tap>& plan = plans_[level];
     // A level with no known plan still gets tried, every bottle in turn; it fails and is saved as tried.
     if (plan.empty())
-      for (int b = 0; b < static_cast<int>(manager_->listForce().size()); ++b) plan.push_back({b, 0.2 + 0.5 * b});
+      for (int b = 0; b < static_cast<int>(manager_->listForce().size()); ++b)
+        plan.push_back({b, 0.2 + 0.5 * b});
     const std::vector<engine::Ref<capshot::ForceController>> bottles = manager_->listForce();
     const double start = world_->time().time;
     size_t next = 0;
@@ -186,14 +190,16 @@ class Child {
           bottles[static_cast<size_t>(b)]->OnTouchMe();
       }
       Frame();
-      if (!passed && manager_->Attempt().IsShowEndGame() && manager_->GetCurrentStar() >= manager_->Attempt().passStar()) {
+      if (!passed && manager_->Attempt().IsShowEndGame() &&
+          manager_->GetCurrentStar() >= manager_->Attempt().passStar()) {
         passed = true;
         Say("pass " + std::to_string(level) + " " + std::to_string(manager_->GetCurrentStar()));
       }
       if (passed && manager_->Result().IsIncreaseLevel()) break;
       if (manager_->endScreen.titleRetry && manager_->endScreen.titleRetry->activeSelf()) break;
     }
-    if (passed && manager_->Result().IsIncreaseLevel()) Say("ack level " + std::to_string(level) + " " + Snapshot());
+    if (passed && manager_->Result().IsIncreaseLevel())
+      Say("ack level " + std::to_string(level) + " " + Snapshot());
     world_->RunUntil([this] { return !manager_->IsLoading(); }, 5, kFrame);
     manager_->OnReloadGame();
     RunFramesUntil([this] { return manager_->IsLoading(); }, 5);
@@ -220,20 +226,29 @@ int main(int argc, char** argv) {
   uint64_t seed = 1;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i], value = argv[i + 1];
-    if (key == "--assets") assets = value;
-    else if (key == "--config") config = value;
-    else if (key == "--data-dir") dataDir = value;
-    else if (key == "--plans") plans = value;
-    else if (key == "--seed") seed = std::strtoull(value.c_str(), nullptr, 10);
+    if (key == "--assets")
+      assets = value;
+    else if (key == "--config")
+      config = value;
+    else if (key == "--data-dir")
+      dataDir = value;
+    else if (key == "--plans")
+      plans = value;
+    else if (key == "--seed")
+      seed = std::strtoull(value.c_str(), nullptr, 10);
   }
   if (assets.empty() || config.empty() || dataDir.empty() || plans.empty()) {
-    std::fprintf(stderr, "usage: capshot_kill_child --assets DIR --config FILE --data-dir DIR --plans FILE --seed N\n");
+    std::fprintf(
+        stderr,
+        "usage: capshot_kill_child --assets DIR --config FILE --data-dir DIR --plans FILE --seed N\n");
     return 2;
   }
   engine::SetLogSink([](const engine::LogLine& line) {
-    if (line.level == engine::LogLevel::Error) std::fprintf(stderr, "%s%s\n", line.tag.c_str(), line.message.c_str());
+    if (line.level == engine::LogLevel::Error)
+      std::fprintf(stderr, "%s%s\n", line.tag.c_str(), line.message.c_str());
   });
-  Child child({"--headless", "--assets", assets, "--config", config, "--data-dir", dataDir, "--seed", std::to_string(seed)},
+  Child child({"--headless", "--assets", assets, "--config", config, "--data-dir", dataDir, "--seed",
+               std::to_string(seed)},
               seed, ReadPlans(plans));
   child.Run();
 }
