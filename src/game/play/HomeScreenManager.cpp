@@ -1,6 +1,7 @@
 #include "game/play/HomeScreenManager.h"
 
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/InputRouter.h"
 #include "game/audio/SoundManager.h"
@@ -29,9 +30,20 @@ void Track(const char* name) {
   if (TrackingManager* tracking = TrackingManager::Instance()) tracking->SendEvent(name);
 }
 
-// A decor bottle is a picture: no physics, no touches.
+// A decor bottle is a picture: no physics, no touches, no drops.
 void Freeze(engine::GameObject* bottle) {
   for (auto* body : bottle->GetComponentsInChildren<engine::Rigidbody2D>(true)) body->SetSimulated(false);
+  for (auto* drops : bottle->GetComponentsInChildren<engine::ParticleSystem>(true)) drops->Stop(true);
+}
+
+// Draws the bottle at sorting order 0, its parts keeping their order around the body (the liquid's
+// mask works on the parts' relative order).
+void SortAtZero(engine::GameObject* bottle) {
+  auto* body = bottle->GetComponent<engine::SpriteRenderer>();
+  if (!body) return;
+  const int shift = body->sortingOrder();
+  for (auto* sprite : bottle->GetComponentsInChildren<engine::SpriteRenderer>(true))
+    sprite->SetSortingOrder(sprite->sortingOrder() - shift);
 }
 
 }  // namespace
@@ -119,9 +131,7 @@ void HomeScreenManager::PlaceDecor(int chapter) {
   if (!_transformHomeObject) return;
   Utils::RemoveAllChildren(&_transformHomeObject->transform());
   if (chapter <= 0) {
-    if (engine::GameObject* soda = PlaceBottle(0, 0, 2.1f))
-      for (auto* sprite : soda->GetComponentsInChildren<engine::SpriteRenderer>(true))
-        sprite->SetSortingOrder(0);
+    if (engine::GameObject* soda = PlaceBottle(0, 0, 2.1f)) SortAtZero(soda);
     lastID = 0;
     return;
   }
