@@ -154,6 +154,7 @@ HomeScreen HomeScreen::Build(engine::World& world, const PlayScreen& play, bool 
   GameObject* buttons =
       &ui::Element(ui, "HomeButtons", {{1080, 760}, {0, 60}, {0.5f, 0}, {0.5f, 0}})->gameObject();
   manager->_objHome = buttons;
+  buttons->AddComponent<ui::PanelPop>();  // the buttons grow in each time they come back
   GameObject* home = screen.root;
   Flow flow{home, play.root, play.camera, play.controller, manager};
   ui::TextButton(buttons, "Play", "ui/button_green", TextIds::UI_PLAY, {{640, 200}, {0, 200}},
