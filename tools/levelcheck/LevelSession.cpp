@@ -135,7 +135,8 @@ LevelSession::LevelSession(const std::string& assets, const std::string& setting
                              context.commandLine, error);
   context.headless = true;
   capshot::InstallGameSystems(*world_, context);
-  capshot::GameScene::Build(*world_, capshot::GameApp::Instance().gameInfo);
+  capshot::GameScene::Build(*world_, capshot::GameApp::Instance().gameInfo,
+                            capshot::GameScene::FirstScreen::Play);
   // Pictures alone are drawn on their own when wanted: drawing every frame would cost far more than
   // the simulation.
   if (auto* renderer = world_->GetSystem<engine::Renderer>())

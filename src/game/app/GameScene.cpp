@@ -9,8 +9,10 @@
 #include "game/i18n/Localization.h"
 #include "game/looks/CharacterDataController.h"
 #include "game/objects/PhysicMaterialManager.h"
+#include "game/play/GameLinks.h"
 #include "game/progress/GameDataManager.h"
 #include "game/progress/GamePopTopManager.h"
+#include "game/screens/HomeScreen.h"
 #include "game/screens/PlayScreen.h"
 #include "game/screens/ThemeDecor.h"
 #include "game/services/DeviceInfo.h"
@@ -47,7 +49,7 @@ T* Manager(engine::Scene& scene, const char* name) {
 
 }  // namespace
 
-void GameScene::Build(engine::World& world, const GameInfo& info) {
+void GameScene::Build(engine::World& world, const GameInfo& info, FirstScreen first) {
   engine::Scene& scene = world.scene();
   FaceTemplates::Register(world);
   BottleTemplates::Register(world);
@@ -65,7 +67,9 @@ void GameScene::Build(engine::World& world, const GameInfo& info) {
   Manager<Localization>(scene, "Localization")->Initialize();
   Manager<ISMediation>(scene, "ISMediation")->Initialize(info.mediationAndroidKey);
 
+  GameLinks::Configure(info.bundleId, info.communityURL);
   PlayScreen play = PlayScreen::Build(world);
+  HomeScreen::Build(world, play, first == FirstScreen::Home);
   ThemeDecor::Build(scene, play.camera, 12.0f);
   scene.CreateObject("StartupGate")->AddComponent<StartupGate>();
 }

@@ -57,7 +57,9 @@ namespace capshot {
   X(UI_MORE_GAMES)               \
   X(UI_EXIT_TITLE)               \
   X(UI_EXIT_MESSAGE)             \
-  X(UI_QUIT)
+  X(UI_QUIT)                     \
+  X(UI_SOON_TITLE)               \
+  X(UI_SOON_MESSAGE)
 
 // Buttons and notices shared by every popup, the loading indicator and the offline notice.
 #define CAPSHOT_TEXT_IDS_COMMON(X) \

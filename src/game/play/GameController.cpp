@@ -1,9 +1,15 @@
 #include "game/play/GameController.h"
 
 #include "engine/ui/InputRouter.h"
+#include "engine/ui/Selectable.h"
+#include "game/ads/ISMediation.h"
 #include "game/audio/SoundManager.h"
-#include "game/core/BootState.h"
+#include "game/play/BootGate.h"
+#include "game/play/FreeGems.h"
+#include "game/play/GameLinks.h"
 #include "game/play/InGameManager.h"
+#include "game/services/CrossPromoSpritesheet.h"
+#include "game/services/TrackingManager.h"
 
 namespace capshot {
 
@@ -11,17 +17,36 @@ namespace {
 
 bool Shown(const engine::GameObject* panel) { return panel && panel->activeSelf(); }
 
+void Show(engine::GameObject* panel, bool on) {
+  if (panel) panel->SetActive(on);
+}
+
 void Click() {
   if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
 }
 
 }  // namespace
 
-void GameController::Start() { startTask_ = StartTask(StartOfPlay()); }
+void GameController::Start() {
+  // Only presses that nothing above the game took (a full-screen ad) reach these listeners.
+  if (auto* input = world().GetSystem<engine::InputRouter>(); input && !listening_) {
+    input->BackKeyPressed().AddListener(
+        [this] {
+          if (isActiveAndEnabled()) OnBackKey();
+        },
+        life());
+    listening_ = true;
+  }
+  if (!IsStarting()) startTask_ = StartTask(StartOfPlay());
+}
 
 void GameController::Update() {
-  auto* input = world().GetSystem<engine::InputRouter>();
-  if (input && input->BackPressedThisFrame()) OnBackKey();
+  if (Shown(objShop)) FreeGems::Refresh(btnFree);
+}
+
+void GameController::OnDisable() {
+  // Leaving the play area with the pause panel up must not leave the game's clock stopped.
+  OnHidePause();
 }
 
 void GameController::OnDestroy() {
@@ -39,34 +64,86 @@ void GameController::OnBackKey() {
   } else if (Shown(objUIRate)) {
     OnHideRate();
   } else {
-    OnPause();
+    OnPause();  // clicks itself
+    return;
   }
   Click();
 }
 
-void GameController::HideShop() {
-  if (objShop) objShop->SetActive(false);
+void GameController::OnShop() {
+  if (Shown(objShop)) return;
+  OnHideSetting();
+  Show(objShop, true);
+  Show(objBottleShop, true);
+  Show(objLevelData, false);
+  Show(uiProgressBar, false);
+  Show(objIngameUI, false);
+  if (btnFree) {
+    ISMediation* ads = ISMediation::Instance();
+    btnFree->SetInteractable(ads && ads->IsRewardedVideoReady());
+  }
 }
 
-void GameController::OnHideSetting() {
-  if (objUISetting) objUISetting->SetActive(false);
+void GameController::HideShop() {
+  Show(objShop, false);
+  Show(objBottleShop, false);
+  Show(objLevelData, true);
+  Show(objIngameUI, true);
+  Show(uiProgressBar, true);
 }
+
+void GameController::OnSetting() {
+  HideShop();
+  OnHidePause();
+  Show(objUISetting, true);
+  Click();
+}
+
+void GameController::Hide(engine::GameObject* panel) {
+  if (!Shown(panel)) return;
+  if (CrossPromoSpritesheet* promo = CrossPromoSpritesheet::Instance()) promo->OnPutMeBack();
+  panel->SetActive(false);
+}
+
+void GameController::OnHideSetting() { Hide(objUISetting); }
 
 void GameController::OnPause() {
   if (!objUIPause) return;
   objUIPause->SetActive(true);
   world().time().timeScale = 0;
+  Click();
 }
 
 void GameController::OnHidePause() {
   if (!Shown(objUIPause)) return;
-  objUIPause->SetActive(false);
+  Hide(objUIPause);
   world().time().timeScale = 1;
 }
 
-void GameController::OnHideRate() {
-  if (objUIRate) objUIRate->SetActive(false);
+void GameController::OnShowRate() { Show(objUIRate, true); }
+void GameController::OnHideRate() { Show(objUIRate, false); }
+void GameController::OnRateNow() { GameLinks::OpenStorePage(); }
+
+void GameController::OnSlot() {
+  Click();
+  OnHideSetting();
+  OnHidePause();
+  Show(objPanel, false);
+  Show(objGem, false);
+  Show(objUISlot, true);
+  Show(objIngameUI, false);
 }
+
+void GameController::OnHideSlot() { Show(objUISlot, false); }
+
+void GameController::OnQuit() {
+  if (TrackingManager* tracking = TrackingManager::Instance()) tracking->SendEvent("HOME_EXITBUTTON_CLICK");
+  world().SendQuit();
+}
+
+void GameController::OnFreeGem() { FreeGems::Offer(btnFree, life()); }
+
+void GameController::OnClickButtonSFX() { Click(); }
 
 void GameController::ResetGameEventCallBack() {
   if (!IsStarting()) startTask_ = StartTask(StartOfPlay());
@@ -75,15 +152,17 @@ void GameController::ResetGameEventCallBack() {
 engine::Task GameController::StartOfPlay() {
   isStartLoading = true;
   OnHidePause();
-  for (engine::GameObject* panel : {objUI, objIngameObject, objShop, objUISetting, objUIPause, objUIRate})
-    if (panel) panel->SetActive(false);
+  Show(objUI, false);
+  Show(objIngameObject, false);
+  HideShop();
+  for (engine::GameObject* panel : {objUISetting, objUISlot, objUIRate}) Show(panel, false);
   co_await engine::EndOfFrame();
-  co_await engine::Until([] { return BootState::Instance().IsBootLoaded(); });
-  if (objUI) objUI->SetActive(true);
-  if (objIngameObject) objIngameObject->SetActive(true);
+  co_await engine::Until([] { return BootFinished(); });
+  Show(objUI, true);
+  Show(objIngameObject, true);
   isStartLoading = false;
   if (inGameManager) inGameManager->OnStartLoadData();
-  if (objGem) objGem->SetActive(true);
+  Show(objGem, true);
 }
 
 }  // namespace capshot

@@ -16,14 +16,19 @@
 #include "game/play/GameController.h"
 #include "game/play/InGameManager.h"
 #include "game/play/ResultPanel.h"
+#include "game/play/SettingManager.h"
+#include "game/play/UIPauseManager.h"
 #include "game/progress/CurrencyCounter.h"
 #include "game/progress/FlyingGemObject.h"
 #include "game/screens/BillboardEffects.h"
+#include "game/screens/BtnCrossPromote.h"
+#include "game/screens/ShellPanels.h"
 #include "game/screens/SkyGradients.h"
 #include "game/screens/TutorialOverlay.h"
 #include "game/templates/BottleTemplates.h"
 #include "game/templates/LevelObjectTemplates.h"
 #include "game/templates/PickupTemplates.h"
+#include "game/ui/PanelPop.h"
 #include "game/ui/UiKit.h"
 
 namespace capshot {
@@ -133,7 +138,8 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   scene.BeginConstruction();
   screen.root = scene.CreateObject("PlayScreen");
   GameObject* playArea = scene.CreateObject("InGame", screen.root);
-  const CameraParts cameraParts = BuildCamera(world, screen.root);
+  // The camera stays up while the play area is hidden: the home screen is drawn through it too.
+  const CameraParts cameraParts = BuildCamera(world, nullptr);
   screen.camera = cameraParts.camera;
   BillboardEffects::Build(world, screen.root);
   GameObject* bottles = scene.CreateObject("Bottles", playArea);
@@ -189,6 +195,7 @@ PlayScreen PlayScreen::Build(engine::World& world) {
 
   auto* manager = scene.CreateObject("InGameManager", playArea)->AddComponent<InGameManager>();
   screen.manager = manager;
+  // The home buttons' way back to the home screen is wired by the home screen's builder.
   engine::Button* home =
       ui::IconButton(ui, "Home", "ui/btn_home", {{130, 130}, {95, -kTopMargin - 65}, {0, 1}},
                      [manager] { manager->OnClickHomeButton(); });
@@ -318,8 +325,7 @@ PlayScreen PlayScreen::Build(engine::World& world) {
       auto* cam = engine::Camera::Main();
       auto* bar = world.scene().Find("Gem_Amount");
       if (!cam || !bar) return engine::Vec3{3, 6, 0};
-      auto* canvas =
-          engine::Canvas::RootCanvases(world).empty() ? nullptr : engine::Canvas::RootCanvases(world)[0];
+      auto* canvas = bar->GetComponentInParent<engine::Canvas>();
       engine::Vec2 screenPoint =
           canvas ? canvas->CanvasToScreen(bar->transform().position().xy()) : engine::Vec2{};
       return engine::Vec3(cam->ScreenToWorldPoint(screenPoint), 0);
@@ -339,19 +345,50 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   // ---- Pause (the back key in play): a shade that keeps touches off the level, and a card ----
   GameObject* pause = &ui::Fill(ui, "Pause")->gameObject();
   ui::Tint(pause, "Shade", {0.05f, 0.03f, 0.12f, 0.55f}, {{4000, 6000}, {0, 0}});
-  ui::Picture(pause, "Panel", "ui/panel", {{820, 620}, {0, 0}}, true);
-  GameObject* pauseTitle =
-      &ui::Picture(pause, "Title", "ui/ribbon", {{760, 190}, {0, 300}}, true)->gameObject();
-  ui::LocalLabel(pauseTitle, "Text", TextIds::UI_PAUSE, 72, {{640, 150}, {0, 8}});
-  ui::TextButton(pause, "Resume", "ui/button_green", TextIds::UI_RESUME, {{540, 170}, {0, 40}},
-                 [controller] { controller->OnHidePause(); });
-  ui::TextButton(pause, "Home", "ui/button_blue", TextIds::UI_HOME, {{540, 170}, {0, -170}},
-                 [controller, manager] {
+  engine::Image* pauseCard = ui::Picture(pause, "Panel", "ui/panel", {{1000, 600}, {0, 0}}, true);
+  pauseCard->gameObject().AddComponent<ui::PanelPop>();
+  auto* pauseManager = pause->AddComponent<UIPauseManager>();
+  pauseManager->rectTransform = pauseCard->gameObject().GetComponent<engine::RectTransform>();
+  GameObject* pauseTitle = &ui::Picture(&pauseCard->gameObject(), "Title", "ui/ribbon",
+                                        {{820, 190}, {0, 20}, {0.5f, 1}, {0.5f, 0.5f}}, true)
+                                ->gameObject();
+  ui::LocalLabel(pauseTitle, "Text", TextIds::UI_PAUSE, 72, {{680, 150}, {0, 8}});
+  GameObject* pauseButtons =
+      &ui::Element(&pauseCard->gameObject(), "Buttons", {{1000, 440}, {0, -80}, {0.5f, 1}, {0.5f, 1}})
+           ->gameObject();
+  ui::TextButton(pauseButtons, "Resume", "ui/button_green", TextIds::UI_RESUME, {{600, 160}, {0, 60}},
+                 [controller] {
+                   controller->OnClickButtonSFX();
                    controller->OnHidePause();
-                   manager->OnClickHomeButton();
                  });
+  screen.pauseHome = ui::TextButton(pauseButtons, "Home", "ui/button_blue", TextIds::UI_HOME,
+                                    {{440, 150}, {-90, -130}}, [controller, manager] {
+                                      controller->OnHidePause();
+                                      manager->OnClickHomeButton();
+                                    });
+  ui::IconButton(pauseButtons, "Settings", "ui/btn_settings", {{150, 150}, {270, -130}},
+                 [controller] { controller->OnSetting(); });
+  GameObject* pausePromote =
+      &ui::Element(&pauseCard->gameObject(), "Promote", {{1000, 600}, {0, 20}, {0.5f, 0}, {0.5f, 0}})
+           ->gameObject();
+  ui::LocalLabel(pausePromote, "Title", TextIds::UI_MORE_GAMES, 54, {{800, 80}, {0, 250}},
+                 {0.17f, 0.14f, 0.25f, 1});
+  BtnCrossPromote::Build(pausePromote, {420, 460}, {0, -40});
+  pauseManager->objPromote = pausePromote;
+  pausePromote->SetActive(false);
   pause->SetActive(false);
   controller->objUIPause = pause;
+
+  // ---- Settings and rate panels over the play area ----
+  controller->objUISetting = &ShellPanels::BuildSettings(ui, [controller] {
+                                controller->OnClickButtonSFX();
+                                controller->OnHideSetting();
+                              })->gameObject();
+  controller->objUIRate = ShellPanels::BuildRate(ui, [controller] {
+    controller->OnClickButtonSFX();
+    controller->OnHideRate();
+  });
+  screen.home = home;
   auto* reset = scene.CreateObject("ResetListener", screen.root)->AddComponent<BasicEventListener>();
   reset->Event = &channels.ResetGameEvent;
   reset->Response.push_back([controller] { controller->ResetGameEventCallBack(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 namespace engine {
+class Button;
 class GameObject;
 class World;
 }  // namespace engine
@@ -18,7 +19,9 @@ struct PlayScreen {
   engine::GameObject* root = nullptr;
   InGameManager* manager = nullptr;
   GameController* controller = nullptr;
-  engine::GameObject* camera = nullptr;
+  engine::GameObject* camera = nullptr;  // at the top of the scene, shared with the home screen
+  engine::Button* home = nullptr;        // the top bar's home button
+  engine::Button* pauseHome = nullptr;   // the pause panel's
 
   static PlayScreen Build(engine::World& world);
 };

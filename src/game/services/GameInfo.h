@@ -39,6 +39,7 @@ struct GameInfo {
   std::string currencyPrivateKey;
   std::string buildNumber;
   std::string buildVersion;
+  std::string communityURL;  // the community invite (https)
   // Desktop only: whether the device reports the network as reachable.
   bool networkReachable = true;
 
@@ -58,6 +59,7 @@ struct GameInfo {
     v("currencyPrivateKey", currencyPrivateKey);
     v("buildNumber", buildNumber);
     v("buildVersion", buildVersion);
+    v("communityURL", communityURL);
     v("networkReachable", networkReachable);
   }
 

@@ -82,9 +82,10 @@ TEST_F(GameInfoTest, EnvironmentNamesFollowTheMemberNames) {
       {"mediationAndroidKey", "CAPSHOT_MEDIATION_ANDROID_KEY"},
       {"proxyURL", "CAPSHOT_PROXY_URL"},
       {"facebookAppId", "CAPSHOT_FACEBOOK_APP_ID"},
-      {"buildNumber", "CAPSHOT_BUILD_NUMBER"}};
+      {"buildNumber", "CAPSHOT_BUILD_NUMBER"},
+      {"communityURL", "CAPSHOT_COMMUNITY_URL"}};
   for (const auto& [member, variable] : expected) EXPECT_EQ(GameInfo::EnvironmentName(member), variable);
-  EXPECT_EQ(GameInfo::MemberNames().size(), 15u);
+  EXPECT_EQ(GameInfo::MemberNames().size(), 16u);
 }
 
 TEST_F(GameInfoTest, SecretsNeverReachTheLog) {

@@ -95,7 +95,8 @@ class Child {
     }
     context.headless = true;
     capshot::InstallGameSystems(*world_, context);
-    capshot::GameScene::Build(*world_, capshot::GameApp::Instance().gameInfo);
+    capshot::GameScene::Build(*world_, capshot::GameApp::Instance().gameInfo,
+                              capshot::GameScene::FirstScreen::Play);
     // Nothing looks at pictures here; the frames go to play and saves.
     if (auto* renderer = world_->GetSystem<engine::Renderer>()) renderer->SetRenderingEnabled(false);
     manager_ = capshot::InGameManager::Instance();

@@ -1,0 +1,190 @@
+#include "game/play/HomeScreenManager.h"
+
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/InputRouter.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/Logger.h"
+#include "game/core/Utils.h"
+#include "game/looks/CharacterDataController.h"
+#include "game/looks/ThemeDataSaving.h"
+#include "game/looks/ThemeManager.h"
+#include "game/play/BootGate.h"
+#include "game/play/PopupController.h"
+#include "game/progress/CurrencyCounter.h"
+#include "game/progress/GameDataManager.h"
+#include "game/services/TrackingManager.h"
+
+namespace capshot {
+
+namespace {
+
+constexpr float kDecorHeights[HomeScreenManager::kDecorKinds] = {1.28f, 0.0f, 0.39f, 2.5f, 1.28f, -0.51f};
+
+void Click() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
+}
+
+void Track(const char* name) {
+  if (TrackingManager* tracking = TrackingManager::Instance()) tracking->SendEvent(name);
+}
+
+// A decor bottle is a picture: no physics, no touches, no drops.
+void Freeze(engine::GameObject* bottle) {
+  for (auto* body : bottle->GetComponentsInChildren<engine::Rigidbody2D>(true)) body->SetSimulated(false);
+  for (auto* drops : bottle->GetComponentsInChildren<engine::ParticleSystem>(true)) drops->Stop(true);
+}
+
+// Draws the bottle at sorting order 0, its parts keeping their order around the body (the liquid's
+// mask works on the parts' relative order).
+void SortAtZero(engine::GameObject* bottle) {
+  auto* body = bottle->GetComponent<engine::SpriteRenderer>();
+  if (!body) return;
+  const int shift = body->sortingOrder();
+  for (auto* sprite : bottle->GetComponentsInChildren<engine::SpriteRenderer>(true))
+    sprite->SetSortingOrder(sprite->sortingOrder() - shift);
+}
+
+}  // namespace
+
+void HomeScreenManager::Start() {
+  if (auto* input = world().GetSystem<engine::InputRouter>()) {
+    input->BackKeyPressed().AddListener(
+        [this] {
+          if (isActiveAndEnabled() && booted_) OnBackKey();
+        },
+        life());
+  }
+  startTask_ = StartTask(HomeStart());
+}
+
+engine::Task HomeScreenManager::HomeStart() {
+  for (engine::GameObject* o : {UICanvas, settingGroup, objExit, _objHome})
+    if (o) o->SetActive(false);
+  // The runners fix the frame rate at 60 already.
+  co_await engine::EndOfFrame();
+  if (_transformHomeObject) Utils::RemoveAllChildren(&_transformHomeObject->transform());
+  co_await engine::Until([] { return BootFinished(); });
+  booted_ = true;
+  if (UICanvas) UICanvas->SetActive(true);
+  GameDataManager* progress = GameDataManager::Instance();
+  PlaceDecor(progress ? progress->CurrentChapter() : 0);
+  if (ThemeManager* theme = ThemeManager::Instance()) theme->LoadSavingTheme();
+  CharacterDataController* looks = CharacterDataController::Instance();
+  if (_standObj && looks && looks->loadingComplete)
+    if (ThemeDataSaving* current = looks->GetCurrentTheme()) _standObj->SetColor(current->GetColor());
+  if (SoundManager* sound = SoundManager::Instance()) sound->OnPlayBackgroundMusic();
+  if (starsAmount) starsAmount->UpdateStar();
+  OnShowHomeObject();
+}
+
+const std::vector<engine::Template>& HomeScreenManager::DecorList(int kind) const {
+  static const std::vector<engine::Template> none;
+  switch (kind) {
+    case 0:
+      return _listSoda;
+    case 1:
+      return _listMilk;
+    case 2:
+      return _listCan;
+    case 3:
+      return _listWine;
+    case 4:
+      return _listEnergy;
+    case 5:
+      return _listSpray;
+    default:
+      return none;
+  }
+}
+
+engine::GameObject* HomeScreenManager::PlaceBottle(int kind, float x, float y) {
+  const std::vector<engine::Template>& list = DecorList(kind);
+  if (list.empty() || !_transformHomeObject) return nullptr;
+  // The last template of each list is left out (the only one is taken when the list holds one).
+  const int count = static_cast<int>(list.size());
+  const int pick = count == 1 ? 0 : world().random().Stream("home_decor").RangeInt(0, count - 2);
+  const engine::Template& tmpl = list[static_cast<std::size_t>(pick)];
+  if (!tmpl) return nullptr;
+  engine::GameObject* bottle = tmpl.build(world().scene(), _transformHomeObject);
+  if (!bottle) return nullptr;
+  bottle->transform().SetPosition({x, y, 0});
+  Freeze(bottle);
+  StandOnStand(bottle);
+  return bottle;
+}
+
+void HomeScreenManager::StandOnStand(engine::GameObject* bottle) const {
+  // The heights of the kinds table place each kind's picture; ours differ in size, so each bottle is
+  // moved up or down until its body stands on the stand.
+  auto* body = bottle->GetComponent<engine::SpriteRenderer>();
+  if (!body || !_standObj) return;
+  const engine::Rect stand = _standObj->bounds();
+  const float lift = stand.y + stand.height * kStandTop - body->bounds().y;
+  engine::Vec3 at = bottle->transform().position();
+  at.y += lift;
+  bottle->transform().SetPosition(at);
+}
+
+void HomeScreenManager::PlaceDecor(int chapter) {
+  if (!_transformHomeObject) return;
+  Utils::RemoveAllChildren(&_transformHomeObject->transform());
+  if (chapter <= 0) {
+    if (engine::GameObject* soda = PlaceBottle(0, 0, 2.1f)) SortAtZero(soda);
+    lastID = 0;
+    return;
+  }
+  engine::RandomStream& random = world().random().Stream("home_decor");
+  const int left = random.RangeInt(0, chapter);
+  int right = left;
+  while (right == left) right = random.RangeInt(0, chapter);
+  lastID = left;
+  if (left < kDecorKinds) PlaceBottle(left, -2, kDecorHeights[left]);
+  if (right < kDecorKinds) PlaceBottle(right, 2, kDecorHeights[right]);
+}
+
+void HomeScreenManager::OnShowHomeObject() {
+  if (_objHome && !(settingGroup && settingGroup->activeSelf())) _objHome->SetActive(true);
+}
+
+void HomeScreenManager::OnClickSettingButton() {
+  Click();
+  if (!settingGroup) return;
+  settingGroup->SetActive(!settingGroup->activeSelf());
+  if (_objHome) _objHome->SetActive(!settingGroup->activeSelf());
+}
+
+void HomeScreenManager::OnOffExitPopUp() {
+  if (objExit) objExit->SetActive(false);
+}
+
+void HomeScreenManager::OnExit() {
+  Track("HOME_EXITBUTTON_CLICK");
+  world().SendQuit();
+}
+
+void HomeScreenManager::OnClickPlayButton() {
+  Logger::Info("Click Play Button");
+  Click();
+  Track("HOME_PLAYBUTTON_CLICK");
+}
+
+void HomeScreenManager::OnClickChapters() { Click(); }
+void HomeScreenManager::OnClickFaceShop() { Click(); }
+void HomeScreenManager::OnClickStore() { Click(); }
+
+void HomeScreenManager::OnBackKey() {
+  Click();
+  // The topmost thing closes first: a message popup over the home screen.
+  if (PopupController* popup = PopupController::Instance(); popup && popup->IsShown()) {
+    popup->Hide();
+  } else if (settingGroup && settingGroup->activeSelf()) {
+    settingGroup->SetActive(false);
+    if (_objHome) _objHome->SetActive(true);
+  } else if (objExit) {
+    objExit->SetActive(!objExit->activeSelf());
+  }
+}
+
+}  // namespace capshot

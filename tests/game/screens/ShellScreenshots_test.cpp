@@ -1,0 +1,124 @@
+// A sheet of every shell screen and popup at 9:16 and 9:19.5, written as PNG files (into
+// $CAPSHOT_SHOTS_DIR, or a temporary folder) for a person to look at; each shot's topmost panel must
+// hold its buttons on the screen without two of them overlapping.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "game/play/GameController.h"
+#include "game/play/HomeScreenManager.h"
+#include "game/play/InGameManager.h"
+#include "game/play/SettingManager.h"
+#include "game/screens/ShellScene.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace capshot;
+namespace fs = std::filesystem;
+
+fs::path ShotsDir() {
+  const char* env = std::getenv("CAPSHOT_SHOTS_DIR");
+  fs::path dir = env && *env ? fs::path(env) : fs::temp_directory_path() / "capshot-shell-shots";
+  fs::create_directories(dir);
+  return dir;
+}
+
+struct Size {
+  int width, height;
+  const char* name;
+};
+
+class ShellScreenshots : public ::testing::TestWithParam<Size> {
+ protected:
+  test::TempDir dir;
+  test::ShellScene s{dir.File("data"), {GetParam().width, GetParam().height, true}};
+
+  void Shot(const std::string& name, engine::GameObject* top) {
+    SCOPED_TRACE(name);
+    s.Settle(0.6);
+    engine::Canvas::ForceUpdateCanvases();
+    auto* renderer = s.world().GetSystem<engine::Renderer>();
+    ASSERT_NE(renderer, nullptr);
+    renderer->SetRenderingEnabled(true);
+    renderer->DrawNow();
+    const fs::path file = ShotsDir() / (name + "_" + GetParam().name + ".png");
+    EXPECT_TRUE(renderer->Capture().SavePng(file.string()));
+    EXPECT_TRUE(fs::exists(file));
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(top->activeInHierarchy());
+    auto* canvas = top->GetComponentInParent<engine::Canvas>();
+    const engine::Vec2 half = canvas->size() * 0.5f;
+    std::vector<std::pair<std::string, engine::Rect>> buttons;
+    for (engine::Button* b : top->GetComponentsInChildren<engine::Button>()) {
+      const engine::Rect r = ui::CanvasRect(*b->gameObject().GetComponent<engine::RectTransform>());
+      EXPECT_GE(r.x, -half.x - 0.5f) << b->gameObject().name();
+      EXPECT_LE(r.x + r.width, half.x + 0.5f) << b->gameObject().name();
+      EXPECT_GE(r.y, -half.y - 0.5f) << b->gameObject().name();
+      EXPECT_LE(r.y + r.height, half.y + 0.5f) << b->gameObject().name();
+      for (const auto& [other, o] : buttons)
+        EXPECT_FALSE(ui::Overlaps(r, o)) << b->gameObject().name() << " over " << other;
+      buttons.emplace_back(b->gameObject().name(), r);
+    }
+    EXPECT_FALSE(buttons.empty());
+  }
+};
+
+TEST_P(ShellScreenshots, EveryScreenAndPopup) {
+  HomeScreenManager* home = HomeScreenManager::Instance();
+  Shot("home_chapter0", s.In("HomeUI", "HomeButtons"));
+  home->PlaceDecor(3);
+  Shot("home_chapter3", s.In("HomeUI", "HomeButtons"));
+  home->PlaceDecor(5);
+  Shot("home_chapter5", s.In("HomeUI", "HomeButtons"));
+
+  s.Tap(s.In("HomeUI", "Settings"));
+  engine::GameObject* settings = s.In("HomeUI", "SettingsPanel");
+  Shot("settings", settings);
+  s.Tap(settings->FindDeep("Language"));
+  Shot("languages", settings->FindDeep("Languages"));
+  s.Tap(settings->FindDeep("Lang_RU"));
+  Shot("settings_ru", settings);
+  s.Tap(settings->FindDeep("Language"));
+  s.Tap(settings->FindDeep("Lang_JP"));
+  Shot("settings_jp", settings);
+  s.Tap(settings->FindDeep("Language"));
+  s.Tap(settings->FindDeep("Lang_EN"));
+  s.Settle();
+  s.Back();
+
+  s.Back();
+  Shot("exit", s.In("HomeUI", "Exit"));
+  s.Back();
+
+  s.Tap(s.In("HomeButtons", "Chapters"));
+  Shot("coming_soon", s.In("PopupCanvas", "Popup"));
+  s.Back();
+
+  s.Tap(s.In("HomeButtons", "Play"));
+  ASSERT_TRUE(s.world().RunUntil(
+      [] { return InGameManager::Instance() && InGameManager::Instance()->GameStart(); }, 10));
+  s.Settle(1);
+  GameController* c = s.Find("PlayScreen")->GetComponent<GameController>();
+  s.Back();
+  Shot("pause", c->objUIPause);
+  s.Tap(c->objUIPause->FindDeep("Settings"));
+  Shot("play_settings", c->objUISetting);
+  s.Back();
+  c->OnShowRate();
+  Shot("rate", c->objUIRate);
+  s.Tap(c->objUIRate->FindDeep("Star0"));
+  Shot("thank_you", c->objUIRate->FindDeep("Thankyou"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, ShellScreenshots,
+                         ::testing::Values(Size{540, 960, "9x16"}, Size{540, 1170, "9x19.5"}),
+                         [](const auto& info) {
+                           return std::string(info.param.width == 540 && info.param.height == 960 ? "Tall16"
+                                                                                                  : "Tall19");
+                         });
+
+}  // namespace
