@@ -17,7 +17,6 @@
 #include "engine/render/Renderer.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameScene.h"
-#include "game/core/BootState.h"
 #include "game/levels/LevelFile.h"
 #include "game/objects/ForceController.h"
 #include "game/objects/LidCheck.h"
@@ -26,6 +25,8 @@
 #include "game/play/InGameManager.h"
 #include "game/progress/GamePopTopManager.h"
 #include "levelcheck/FlightDrawing.h"
+#include "platform/device/DesktopDeviceFacts.h"
+#include "platform/device/DeviceFacts.h"
 
 namespace levelcheck {
 
@@ -56,7 +57,8 @@ bool TouchesSomethingSolid(const engine::Rigidbody2D& lid, const engine::Rigidbo
   const b2Body* own = ownBottle ? ownBottle->body() : nullptr;
   for (const b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) {
     const b2Contact* contact = edge->contact;
-    if (!contact->IsTouching() || contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) continue;
+    if (!contact->IsTouching() || contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor())
+      continue;
     if (edge->other == own) continue;
     return true;
   }
@@ -121,9 +123,11 @@ LevelSession::LevelSession(const std::string& assets, const std::string& setting
                            const std::string& dataDir)
     : assets_(assets), drawing_(drawing) {
   keepData_ = !dataDir.empty();
-  dataDir_ = keepData_ ? dataDir
-                       : (std::filesystem::temp_directory_path() / ("capshot-levelcheck-" + std::to_string(getpid())))
-                             .string();
+  dataDir_ =
+      keepData_
+          ? dataDir
+          : (std::filesystem::temp_directory_path() / ("capshot-levelcheck-" + std::to_string(getpid())))
+                .string();
   std::filesystem::remove_all(dataDir_);
   world_ = std::make_unique<engine::World>();
   engine::AppContext context;
@@ -132,6 +136,10 @@ LevelSession::LevelSession(const std::string& assets, const std::string& setting
                              context.commandLine, error);
   context.headless = true;
   capshot::InstallGameSystems(*world_, context);
+  // Levels are checked offline: no backend that happens to run on this machine can change how a boot
+  // goes or when the first level shows.
+  if (auto* facts = dynamic_cast<platform::DesktopDeviceFacts*>(&platform::DeviceFacts::Get()))
+    facts->SetNetworkReachable(false);
   capshot::GameScene::Build(*world_, capshot::GameApp::Instance().gameInfo);
   // Pictures alone are drawn on their own when wanted: drawing every frame would cost far more than
   // the simulation.
@@ -139,7 +147,8 @@ LevelSession::LevelSession(const std::string& assets, const std::string& setting
     renderer->SetRenderingEnabled(drawing_ == Drawing::EveryFrame);
   manager_ = capshot::InGameManager::Instance();
   // Boot, then the first attempt starts by itself; wait until it is visible.
-  world_->RunUntil([this] { return manager_ && manager_->GameStart() && !manager_->IsLoading(); }, 30, kFrame);
+  world_->RunUntil([this] { return manager_ && manager_->GameStart() && !manager_->IsLoading(); }, 30,
+                   kFrame);
   firstVisibleAt_ = world_->time().time;
 }
 
@@ -200,12 +209,14 @@ bool LevelSession::LoadLevel(int number, std::vector<PlacedBottle>* placed, doub
   bottles_ = static_cast<int>(manager_->listForce().size());
   if (!live)
     engine::Log(engine::LogLevel::Error, "[levelcheck]",
-                "level " + std::to_string(number) + " did not go live (loading " + std::to_string(manager_->IsLoading()) +
-                    ", started " + std::to_string(manager_->GameStart()) + ")");
+                "level " + std::to_string(number) + " did not go live (loading " +
+                    std::to_string(manager_->IsLoading()) + ", started " +
+                    std::to_string(manager_->GameStart()) + ")");
   return live;
 }
 
-AttemptResult LevelSession::Attempt(int number, const Schedule& schedule, bool recordFlights, double maxSeconds) {
+AttemptResult LevelSession::Attempt(int number, const Schedule& schedule, bool recordFlights,
+                                    double maxSeconds) {
   Plan plan;
   for (const Tap& tap : schedule) plan.push_back({tap.bottle, tap.at, Anchor::Visible});
   AttemptOptions options;
@@ -227,7 +238,11 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
   std::vector<MoverTrack> movers;
   auto addMover = [&](engine::Component* c) {
     if (!c) return;
-    movers.push_back({engine::Ref<engine::Component>(c), c->transform().position().xy(), c->transform().rotationZ(), {}, 0,
+    movers.push_back({engine::Ref<engine::Component>(c),
+                      c->transform().position().xy(),
+                      c->transform().rotationZ(),
+                      {},
+                      0,
                       std::nullopt});
   };
   for (const auto& p : manager_->Built().platforms()) addMover(p.get());
@@ -237,7 +252,8 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
   std::map<const engine::GameObject*, size_t> flightOf;
   // A pass is decided once the end has begun with enough stars in; a failure once the retry shows.
   auto ended = [this] {
-    if (manager_->Attempt().IsShowEndGame() && manager_->GetCurrentStar() >= manager_->Attempt().passStar()) return true;
+    if (manager_->Attempt().IsShowEndGame() && manager_->GetCurrentStar() >= manager_->Attempt().passStar())
+      return true;
     return manager_->endScreen.titleRetry && manager_->endScreen.titleRetry->activeSelf();
   };
   auto since = [&](double t) -> std::optional<double> {
@@ -314,7 +330,8 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
         } else {
           track.slowSince.reset();
         }
-        landed = TouchesSomethingSolid(body, bottle ? BodyOf(*bottle) : nullptr) || !OnScreen(*world_, body.position()) ||
+        landed = TouchesSomethingSolid(body, bottle ? BodyOf(*bottle) : nullptr) ||
+                 !OnScreen(*world_, body.position()) ||
                  (track.slowSince && t - *track.slowSince >= kRestSeconds - 1e-9);
       }
       if (landed) {
@@ -336,7 +353,8 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
       const bool steps = step.Length() > kStill || std::fabs(turnStep) > kStill;
       const bool moved = m.step.Length() > kStill || std::fabs(m.turnStep) > kStill;
       if (steps) {
-        const bool turnsBack = moved && ((step.x * m.step.x + step.y * m.step.y) < 0 || turnStep * m.turnStep < 0);
+        const bool turnsBack =
+            moved && ((step.x * m.step.x + step.y * m.step.y) < 0 || turnStep * m.turnStep < 0);
         if (turnsBack) result.events.push_back({SeenEvent::Kind::MoverEnd, t, -1});
         m.step = step;
         m.turnStep = turnStep;
@@ -385,7 +403,8 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
   for (const PlacedBottle& p : placed) result.motionBeforeFirstTap.push_back(p.motion);
   result.seconds = world_->time().time - visibleAt;
   result.stars = manager_->GetCurrentStar();
-  result.passed = manager_->Attempt().IsShowEndGame() && manager_->GetCurrentStar() >= manager_->Attempt().passStar();
+  result.passed =
+      manager_->Attempt().IsShowEndGame() && manager_->GetCurrentStar() >= manager_->Attempt().passStar();
   return result;
 }
 

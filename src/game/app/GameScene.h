@@ -8,8 +8,8 @@ namespace capshot {
 
 struct GameInfo;
 
-// The game's one scene: the persistent managers, every template, and the play screen. Until the full
-// loading sequence exists, a small gate here raises the start-up flag once the managers are ready.
+// The game's one scene: the boot object, the persistent managers, every template, the play screen and
+// the splash over it. Boot starts the services and raises the start-up flag the screens wait for.
 class GameScene {
  public:
   static void Build(engine::World& world, const GameInfo& info);

@@ -2,7 +2,7 @@
 
 #include "engine/ui/InputRouter.h"
 #include "game/audio/SoundManager.h"
-#include "game/core/BootState.h"
+#include "game/boot/BootLoaded.h"
 #include "game/play/InGameManager.h"
 
 namespace capshot {
@@ -78,7 +78,7 @@ engine::Task GameController::StartOfPlay() {
   for (engine::GameObject* panel : {objUI, objIngameObject, objShop, objUISetting, objUIPause, objUIRate})
     if (panel) panel->SetActive(false);
   co_await engine::EndOfFrame();
-  co_await engine::Until([] { return BootState::Instance().IsBootLoaded(); });
+  co_await engine::Until([] { return IsBootLoaded(); });
   if (objUI) objUI->SetActive(true);
   if (objIngameObject) objIngameObject->SetActive(true);
   isStartLoading = false;
