@@ -32,7 +32,7 @@ SplashScreen* SplashScreen::Build(engine::World& world) {
   engine::Image* logo = ui::Picture(root, "Logo", kLogoArt, {{900, 900}, {0, 160}});
   logo->SetPreserveAspect(true);
   logo->SetRaycastTarget(false);
-  engine::Image* stars = ui::Picture(root, "Sublogo", kSublogoArt, {{420, 120}, {0, -520}});
+  engine::Image* stars = ui::Picture(root, "Sublogo", kSublogoArt, {{420, 120}, {0, -400}});
   stars->SetPreserveAspect(true);
   stars->SetRaycastTarget(false);
 
