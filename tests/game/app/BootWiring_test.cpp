@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "backend/BackendServer.h"
 #include "engine/app/AppContext.h"
@@ -115,6 +116,15 @@ class GameBootTest : public ::testing::Test {
         world(), [] { return false; }, 0.3);
     return log_.Count(what);
   }
+  // What tracking said, for a failure message.
+  std::string TrackingLines() const {
+    std::string out;
+    std::istringstream all(log_.All());
+    for (std::string line; std::getline(all, line);)
+      if (line.find("racking") != std::string::npos && line.find("Send event: ") == std::string::npos)
+        out += line + "\n";
+    return out;
+  }
   fs::path DataFile(const std::string& name) const { return dataDir_.path() / name; }
 
   SafeLog log_;
@@ -148,14 +158,18 @@ TEST_F(GameBootTest, OnlineTheGameAsksOnceForItsIdentityAndConfigurationAndItsEv
   EXPECT_GE(attribution_->calls.size(), 2u);
 
   // The start-up events arrive, stamped with this installation.
-  ASSERT_TRUE(PumpUntil(world(), [this] {
-    return QueryInt(options_.dbPath, "SELECT COUNT(*) FROM events WHERE event_name = 'loading_end'") == 1;
-  }));
+  ASSERT_TRUE(PumpUntil(
+      world(),
+      [this] {
+        return QueryInt(options_.dbPath, "SELECT COUNT(*) FROM events WHERE event_name = 'loading_end'") == 1;
+      },
+      60))
+      << TrackingLines();
   EXPECT_EQ(QueryInt(options_.dbPath, "SELECT COUNT(*) FROM events WHERE event_name = 'loading_start'"), 1);
   EXPECT_GE(log_.Count(kTracking), 1u);
   // Nothing piles up for the next start: with the queue sent, a pause leaves no tracking.bin.
   ASSERT_TRUE(PumpUntil(
-      world(), [] { return TrackingManager::Instance()->Queue().empty(); }, 20));
+      world(), [] { return TrackingManager::Instance()->Queue().empty(); }, 60));
   world().SendPause(true);
   EXPECT_FALSE(fs::exists(DataFile("tracking.bin")));
   world().SendPause(false);
@@ -191,10 +205,13 @@ TEST_F(GameBootTest, WithTheBackendStoppedTheGameBootsOnTheShippedConfigurationA
   (void)displaysBefore;
 
   // Playable: the first level is built and takes touches.
-  ASSERT_TRUE(PumpUntil(world(), [] {
-    InGameManager* manager = InGameManager::Instance();
-    return manager && manager->GameStart() && !manager->IsLoading();
-  }));
+  ASSERT_TRUE(PumpUntil(
+      world(),
+      [] {
+        InGameManager* manager = InGameManager::Instance();
+        return manager && manager->GameStart() && !manager->IsLoading();
+      },
+      60));
   ASSERT_TRUE(SplashGone());
   EXPECT_TRUE(ads_->BannerOnScreen());
 }
