@@ -44,6 +44,7 @@ TEST_F(SplashTest, TheLogoFadesInOnUnscaledTimeTheSplashOutlastsTheBootAndThenGo
   Boot::Build(world(), info_);
   SplashScreen* splash = SplashScreen::Build(world());
   engine::Ref<SplashScreen> alive = splash;
+  const double fadingTime = splash->fadingTime;
   engine::Image* logo = splash->logo.get();
   engine::Image* sublogo = splash->sublogo.get();
   ASSERT_NE(logo, nullptr);
@@ -65,7 +66,7 @@ TEST_F(SplashTest, TheLogoFadesInOnUnscaledTimeTheSplashOutlastsTheBootAndThenGo
   ASSERT_TRUE(PumpUntil(
       world(), [&alive] { return !alive; }, 20));
   // The logo's hold, the sub-logo's fade and the last tenth of a second.
-  EXPECT_GE(world().time().unscaledTime - loadedAt, splash->fadingTime + 1 + 0.1 - 1e-6);
+  EXPECT_GE(world().time().unscaledTime - loadedAt, fadingTime + 1 + 0.1 - 1e-6);
   EXPECT_TRUE(Boot::Instance()->IsSplashScreen);
 }
 
