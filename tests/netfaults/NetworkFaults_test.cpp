@@ -17,6 +17,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/app/GameApp.h"
+#include "game/boot/Boot.h"
 #include "game/core/Utils.h"
 #include "game/objects/ForceController.h"
 #include "game/play/InGameManager.h"
@@ -113,6 +114,9 @@ TEST_P(NetworkFaultsTest, EveryRequestEndsByItsTimeOutAsAFailureWhileFramesRunAn
   world.tasks().Start(LoadingConfig(info, config, configEnded));
   TrackingManager& tracking = *TrackingManager::Instance();
   tracking.SetGameInfo(info);
+  // Level sessions boot offline; tracking sends only while boot knows the device online.
+  ASSERT_NE(Boot::Instance(), nullptr);
+  Boot::Instance()->IsInternetConnected = true;
   const std::vector<std::string> raised{"netfault_1", "netfault_2", "netfault_3", "netfault_4", "netfault_5"};
   for (const std::string& name : raised) tracking.SendEvent(name);
   tracking.SetTKUID("netfault-player");

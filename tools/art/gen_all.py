@@ -8,6 +8,7 @@ import gen_bottles  # noqa: E402
 import gen_effects  # noqa: E402
 import gen_faces  # noqa: E402
 import gen_icon  # noqa: E402
+import gen_logo  # noqa: E402
 import gen_objects  # noqa: E402
 import gen_readme  # noqa: E402
 import gen_themes  # noqa: E402
@@ -26,6 +27,7 @@ def main():
     gen_effects.build(root)
     gen_themes.build(root)
     gen_icon.build(root)
+    gen_logo.build(root)
     gen_readme.build(root)
     for p in problems:
         print("PROBLEM:", p)

@@ -27,8 +27,8 @@ def bottle(grad):
     return items
 
 
-def build(root):
-    grad = Grad()
+def build_items(grad):
+    """The icon's pieces on its 256x256 tile (the splash logo draws them larger)."""
     sky = grad.linear([(0, "#6ec8ff"), (1, "#8a6cff")], 0, 0, 0, 1)
     items = [rect(8, 8, SIZE - 16, SIZE - 16, 56, fill=sky, sw=SW)]
     # The cap's flight: a dotted arc from the neck up through the star.
@@ -43,4 +43,9 @@ def build(root):
     # The cap, spinning away past the star.
     _, _, cap = lid_crown(RED)
     items.append(group(cap, transform="translate(176 74) rotate(50 18 10) scale(1.6)"))
-    save(root, "app/icon.svg", SIZE, SIZE, items, grad)
+    return items
+
+
+def build(root):
+    grad = Grad()
+    save(root, "app/icon.svg", SIZE, SIZE, build_items(grad), grad)

@@ -68,11 +68,13 @@ icons/                      star_icon, gem_icon, coin_icon (48×48, for inline t
 objects/                    platform (+ _wood, _stone, _tint, _shadow), teleport_entry, teleport_exit,
                             wind_zone, laser_emitter, laser_beam, laser_door, laser_button_up,
                             laser_button_pressed, bouncy_wall, bouncy_wall_squash, decor_*
-backgrounds/                bg_gradient, bg_tint, theme_00..theme_10 (+ _thumb), themes.json, gradients.json
+backgrounds/                bg_gradient, bg_tint, splash (the splash's sky), theme_00..theme_10 (+ _thumb), themes.json,
+                            gradients.json
 ui/                         panel, panel_dark, button_<colour>, btn_<icon>, result_star_filled/empty, lock,
                             hand_pointer, tutorial_arrow, ribbon, counter_pill, counter_plus, tab, check,
                             badge_new, wheel, wheel_pointer, progress_track, progress_fill, level_tile(_locked)
 app/icon.svg                the program's icon (256×256): desktop entry, window, package
+app/logo.svg, logo_stars.svg the splash logo (900×900, the icon's bottle over CAPSHOT) and the stars under it
 effects/                    wing_left/right, ability_powerup, power_glow, drop, bubble, foam, puff, pop_burst,
                             confetti, sparkle, trail_dot (particles and bottle effects, white where they are tinted)
 ```

@@ -17,7 +17,6 @@
 #include "engine/render/Renderer.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameScene.h"
-#include "game/core/BootState.h"
 #include "game/levels/LevelFile.h"
 #include "game/objects/ForceController.h"
 #include "game/objects/LidCheck.h"
@@ -26,6 +25,8 @@
 #include "game/play/InGameManager.h"
 #include "game/progress/GamePopTopManager.h"
 #include "levelcheck/FlightDrawing.h"
+#include "platform/device/DesktopDeviceFacts.h"
+#include "platform/device/DeviceFacts.h"
 
 namespace levelcheck {
 
@@ -135,6 +136,10 @@ LevelSession::LevelSession(const std::string& assets, const std::string& setting
                              context.commandLine, error);
   context.headless = true;
   capshot::InstallGameSystems(*world_, context);
+  // Levels are checked offline: no backend that happens to run on this machine can change how a boot
+  // goes or when the first level shows.
+  if (auto* facts = dynamic_cast<platform::DesktopDeviceFacts*>(&platform::DeviceFacts::Get()))
+    facts->SetNetworkReachable(false);
   capshot::GameScene::Build(*world_, capshot::GameApp::Instance().gameInfo,
                             capshot::GameScene::FirstScreen::Play);
   // Pictures alone are drawn on their own when wanted: drawing every frame would cost far more than

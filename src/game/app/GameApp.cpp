@@ -28,6 +28,8 @@
 #include "game/app/WindowIcon.h"
 #include "game/core/Logger.h"
 #include "game/progress/CurrencySettings.h"
+#include "platform/device/DesktopDeviceFacts.h"
+#include "platform/device/DeviceFacts.h"
 
 namespace capshot {
 
@@ -180,6 +182,9 @@ void InstallGameSystems(engine::World& world, engine::AppContext& context) {
   GameApp& app = GameApp::Instance();
   app.folders = folders;
   app.gameInfo = std::move(settings.info);
+  // The desktop's network switch is a setting (a test or runner that installed other facts keeps them).
+  if (auto* facts = dynamic_cast<platform::DesktopDeviceFacts*>(&platform::DeviceFacts::Get()))
+    facts->SetNetworkReachable(app.gameInfo.networkReachable);
   app.headless = context.headless;
   Logger::Important("data folder " + folders.persistentData + ", streaming assets " +
                         folders.streamingAssets + ", settings " + folders.settingsFile,

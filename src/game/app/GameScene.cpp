@@ -4,7 +4,9 @@
 #include "game/ads/ISMediation.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/SoundSet.h"
-#include "game/core/BootState.h"
+#include "game/boot/Boot.h"
+#include "game/boot/SplashScreen.h"
+#include "game/boot/TarvockPopUp.h"
 #include "game/core/TextureDownloadPolicy.h"
 #include "game/i18n/Localization.h"
 #include "game/looks/CharacterDataController.h"
@@ -15,9 +17,9 @@
 #include "game/screens/HomeScreen.h"
 #include "game/screens/PlayScreen.h"
 #include "game/screens/ThemeDecor.h"
-#include "game/services/DeviceInfo.h"
+#include "game/services/CrossPromo.h"
+#include "game/services/CrossPromoSpritesheet.h"
 #include "game/services/GameInfo.h"
-#include "game/services/TrackingManager.h"
 #include "game/templates/BottleTemplates.h"
 #include "game/templates/FaceTemplates.h"
 #include "game/templates/LevelObjectTemplates.h"
@@ -26,21 +28,6 @@
 namespace capshot {
 
 namespace {
-
-// Raises the start-up flag once the managers every screen needs have finished setting up.
-class StartupGate : public engine::Component {
- protected:
-  void Update() override {
-    if (BootState::Instance().IsBootLoaded()) return;
-    CharacterDataController* looks = CharacterDataController::Instance();
-    GamePopTopManager* pointer = GamePopTopManager::Instance();
-    if (!looks || !looks->loadingComplete || !pointer || !pointer->isReady) return;
-    // The texts of the player's language, or a few seconds' grace when its file cannot be read.
-    if (Localization::Content().texts.empty() && world().time().unscaledTime < 3) return;
-    BootState::Instance().SetBootLoaded();
-    if (SoundManager* sound = SoundManager::Instance()) sound->OnPlayBackgroundMusic();
-  }
-};
 
 template <class T>
 T* Manager(engine::Scene& scene, const char* name) {
@@ -56,22 +43,26 @@ void GameScene::Build(engine::World& world, const GameInfo& info, FirstScreen fi
   PickupTemplates::Register(world);
   RegisterLevelObjectTemplates(world);
 
-  TrackingManager::Instance()->Initialize(info);
+  // First, so tracking knows the build before any manager reports an event.
+  Boot::Build(world, info);
   TextureDownloadPolicy::Instance().trustedBackend = info.BaseUrl();
-  DeviceInfo::Instance().Init({});
   SoundSet::Build(scene);
   Manager<GamePopTopManager>(scene, "GamePopTopManager");
   Manager<GameDataManager>(scene, "GameDataManager");
   PhysicMaterialManager::Build(scene);
   Manager<CharacterDataController>(scene, "CharacterDataController");
-  Manager<Localization>(scene, "Localization")->Initialize();
-  Manager<ISMediation>(scene, "ISMediation")->Initialize(info.mediationAndroidKey);
+  // Boot initialises these two in its sequence, once the other managers are there.
+  Manager<Localization>(scene, "Localization");
+  Manager<ISMediation>(scene, "ISMediation");
+  Manager<CrossPromo>(scene, "CrossPromo");
+  CrossPromoSpritesheet::Create(world);
 
   GameLinks::Configure(info.bundleId, info.communityURL);
   PlayScreen play = PlayScreen::Build(world);
   HomeScreen::Build(world, play, first == FirstScreen::Home);
   ThemeDecor::Build(scene, play.camera, 12.0f);
-  scene.CreateObject("StartupGate")->AddComponent<StartupGate>();
+  TarvockPopUp::Build(world);
+  SplashScreen::Build(world);
 }
 
 }  // namespace capshot

@@ -8,8 +8,9 @@ namespace capshot {
 
 struct GameInfo;
 
-// The game's one scene: the persistent managers, every template, the home screen and the play screen. Until
-// the full loading sequence exists, a small gate here raises the start-up flag once the managers are ready.
+// The game's one scene: the boot object, the persistent managers, every template, the home screen, the
+// play screen and the splash over them. Boot starts the services and raises the start-up flag the
+// screens wait for.
 class GameScene {
  public:
   // The game opens on the home screen; tools and tests that play levels open on the play area.

@@ -4,7 +4,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/ads/ISMediation.h"
 #include "game/audio/SoundManager.h"
-#include "game/play/BootGate.h"
+#include "game/boot/BootLoaded.h"
 #include "game/play/FreeGems.h"
 #include "game/play/GameLinks.h"
 #include "game/play/InGameManager.h"
@@ -157,7 +157,7 @@ engine::Task GameController::StartOfPlay() {
   HideShop();
   for (engine::GameObject* panel : {objUISetting, objUISlot, objUIRate}) Show(panel, false);
   co_await engine::EndOfFrame();
-  co_await engine::Until([] { return BootFinished(); });
+  co_await engine::Until([] { return IsBootLoaded(); });
   Show(objUI, true);
   Show(objIngameObject, true);
   isStartLoading = false;

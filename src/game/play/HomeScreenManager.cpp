@@ -5,12 +5,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/InputRouter.h"
 #include "game/audio/SoundManager.h"
+#include "game/boot/BootLoaded.h"
 #include "game/core/Logger.h"
 #include "game/core/Utils.h"
 #include "game/looks/CharacterDataController.h"
 #include "game/looks/ThemeDataSaving.h"
 #include "game/looks/ThemeManager.h"
-#include "game/play/BootGate.h"
 #include "game/play/PopupController.h"
 #include "game/progress/CurrencyCounter.h"
 #include "game/progress/GameDataManager.h"
@@ -65,7 +65,7 @@ engine::Task HomeScreenManager::HomeStart() {
   // The runners fix the frame rate at 60 already.
   co_await engine::EndOfFrame();
   if (_transformHomeObject) Utils::RemoveAllChildren(&_transformHomeObject->transform());
-  co_await engine::Until([] { return BootFinished(); });
+  co_await engine::Until([] { return IsBootLoaded(); });
   booted_ = true;
   if (UICanvas) UICanvas->SetActive(true);
   GameDataManager* progress = GameDataManager::Instance();

@@ -7,7 +7,7 @@
 #include "game/ads/ISMediation.h"
 #include "game/audio/HapticFeedback.h"
 #include "game/audio/SoundManager.h"
-#include "game/core/BootState.h"
+#include "game/boot/BootLoaded.h"
 #include "game/looks/CharacterDataController.h"
 #include "game/play/InGameManager.h"
 #include "game/progress/GamePopTopManager.h"
@@ -89,7 +89,7 @@ int EndGameProcessBar::ProgressFor(int finishedLevel, bool everythingUnlocked) {
 }
 
 void EndGameProcessBar::OnEnable() {
-  if (!BootState::Instance().IsBootLoaded()) return;
+  if (!IsBootLoaded()) return;
   GamePopTopManager* pointer = GamePopTopManager::Instance();
   const int finished = std::max(1, (pointer ? pointer->currentLevel : currentLevel) - 1);
   if (l_level) l_level->SetText(std::to_string(finished));

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "game/ads/ISMediation.h"
 #include "game/play/InGameManager.h"
+#include "game/progress/Define.h"
 #include "game/progress/GamePopTopManager.h"
 #include "levelcheck/LevelSession.h"
 #include "platform/ads/AdMediation.h"
@@ -25,6 +26,8 @@ class InterstitialPlayTest : public ::testing::Test {
   void SetUp() override {
     session = std::make_unique<LevelSession>(CAPSHOT_FIXTURES_DIR "/play",
                                              CAPSHOT_SOURCE_DIR "/assets/config/settings.json");
+    // The shipped configuration asks for interstitials from level 10 on; these play level 1.
+    Define::DEFINE_MINIMUMLEVEL_SHOWING_ADS = 1;
     ISMediation* front = ISMediation::Instance();
     ASSERT_NE(front, nullptr);
     ASSERT_TRUE(front->IsInitialized());

@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameScene.h"
-#include "game/core/BootState.h"
+#include "game/boot/BootLoaded.h"
 #include "game/ui/UiKit.h"
 #include "platform/ads/AdMediation.h"
 #include "platform/ads/ScriptedAdMediation.h"
@@ -46,7 +46,7 @@ class ShellScene {
       ads = &platform::AdMediation::Install(std::make_unique<platform::ScriptedAdMediation>());
     links = &platform::Links::Install(std::make_unique<platform::ScriptedLinks>());
     GameScene::Build(*world_, GameApp::Instance().gameInfo);
-    world_->RunUntil([] { return BootState::Instance().IsBootLoaded(); }, 10);
+    world_->RunUntil([] { return IsBootLoaded(); }, 10);
     world_->RunFrames(30);  // the home screen's start and its panels' transitions
   }
 
