@@ -96,7 +96,7 @@ class GameBootTest : public ::testing::Test {
     InstallGameSystems(*world_, context);
     ads_ = &platform::AdMediation::Install(std::make_unique<platform::ScriptedAdMediation>());
     attribution_ = &platform::Attribution::Install(std::make_unique<platform::ScriptedAttribution>());
-    GameScene::Build(*world_, GameApp::Instance().gameInfo);
+    GameScene::Build(*world_, GameApp::Instance().gameInfo, GameScene::FirstScreen::Play);
     startedAt_ = world_->time().unscaledTime;
   }
 

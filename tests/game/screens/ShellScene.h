@@ -47,6 +47,8 @@ class ShellScene {
     links = &platform::Links::Install(std::make_unique<platform::ScriptedLinks>());
     GameScene::Build(*world_, GameApp::Instance().gameInfo);
     world_->RunUntil([] { return IsBootLoaded(); }, 10);
+    // The splash fades out over the home screen after boot and takes touches until it is gone.
+    world_->RunUntil([this] { return world_->scene().Find("SplashScreen") == nullptr; }, 10);
     world_->RunFrames(30);  // the home screen's start and its panels' transitions
   }
 
