@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Simulated time against wall time of a headless command-line replay of level 1 to its result
-# (docs/scripts/level1_pass.txt, 240 frames of 1/60 s, drawing the screenshot's frame), from the
+# (docs/scripts/level1_pass.txt, 700 frames of 1/60 s: splash, home, Play, the level to its result, drawing the screenshot's frame), from the
 # runner's own "N frames (S s simulated) in W s" line: start-up, shut-down and the PNG file are left
 # out. Each run has a fresh data folder; "cold" ones start with no art cache, "warm" ones with the art
 # cache a first run left (as every run after a player's first has).
@@ -14,7 +14,7 @@ run() {  # run ART_CACHE_FROM_FOLDER_OR_EMPTY -> ratio
   local data line
   data=$(mktemp -d)
   if [ -n "$1" ] && [ -d "$1/cache" ]; then cp -r "$1/cache" "$data/"; fi
-  line=$("$build/capshot" --headless --script docs/scripts/level1_pass.txt --frames 240 --data-dir "$data" \
+  line=$("$build/capshot" --headless --script docs/scripts/level1_pass.txt --frames 700 --data-dir "$data" \
     --screenshot "$data/shot.png" "${@:2}" 2>&1 | grep -E "frames \(.* s simulated\) in" | tail -1)
   rm -rf "$data"
   [ -n "$line" ] || { echo "no timing line from $build/capshot" >&2; exit 1; }
@@ -25,7 +25,7 @@ summary() {  # name ratios...
   local name=$1; shift
   printf '%s\n' "$@" | sort -g | awk -v n="$name" '{v[NR]=$1} END {m = (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2; printf "replay speed, %s art cache: min %.1fx median %.1fx (%d runs)\n", n, v[1], m, NR}'
 }
-"$build/capshot" --headless --frames 240 --script docs/scripts/level1_pass.txt --data-dir "$primed" \
+"$build/capshot" --headless --frames 700 --script docs/scripts/level1_pass.txt --data-dir "$primed" \
   --screenshot "$primed/shot.png" "$@" >/dev/null 2>&1
 for mode in cold warm; do
   ratios=()
@@ -33,7 +33,7 @@ for mode in cold warm; do
     from=""; [ "$mode" = warm ] && from=$primed
     read -r ratio wall < <(run "$from" "$@")
     ratios+=("$ratio")
-    echo "run ($mode): 240 frames (4 s simulated) in $wall s, ratio $ratio"
+    echo "run ($mode): 700 frames in $wall s, ratio $ratio"
   done
   summary "$mode" "${ratios[@]}"
 done

@@ -26,7 +26,7 @@ std::string RunReplay(const capshot::test::TempDir& dir, const std::string& name
   const std::string program = std::string(CAPSHOT_BINARY_DIR) + "/capshot";
   const std::string shot = dir.File(name + ".png");
   const std::string command =
-      Quoted(program) + " --headless --frames 550 --script " +
+      Quoted(program) + " --headless --frames 1060 --script " +
       Quoted(std::string(CAPSHOT_SOURCE_DIR) + "/docs/scripts/level2_glass_replay.txt") + " --assets " +
       Quoted(std::string(CAPSHOT_SOURCE_DIR) + "/assets/streaming") + " --config " +
       Quoted(std::string(CAPSHOT_SOURCE_DIR) + "/assets/config/settings.json") + " --seed " + seed +
