@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/physics/BodyDefinition.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "levelcheck/LevelSession.h"
 
@@ -56,20 +57,7 @@ void CopyBodies(b2World& from, b2World& to) {
   // Box2D lists the newest body first; create oldest first so the copy lists them alike.
   for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) {
     b2Body* b = *it;
-    b2BodyDef def;
-    def.type = b->GetType();
-    def.position = b->GetPosition();
-    def.angle = b->GetAngle();
-    def.linearVelocity = b->GetLinearVelocity();
-    def.angularVelocity = b->GetAngularVelocity();
-    def.linearDamping = b->GetLinearDamping();
-    def.angularDamping = b->GetAngularDamping();
-    def.allowSleep = b->IsSleepingAllowed();
-    def.awake = b->IsAwake();
-    def.fixedRotation = b->IsFixedRotation();
-    def.bullet = b->IsBullet();
-    def.enabled = b->IsEnabled();
-    def.gravityScale = b->GetGravityScale();
+    const b2BodyDef def = engine::DefinitionOf(*b);
     b2Body* copy = to.CreateBody(&def);
     std::vector<b2Fixture*> fixtures;
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/AreaEffector2D.h"
+#include "engine/physics/BodyDefinition.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -414,20 +415,7 @@ void PhysicsWorld2D::ResetWorld() {
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body();
     if (!b) continue;
-    b2BodyDef def;
-    def.type = b->GetType();
-    def.position = b->GetPosition();
-    def.angle = b->GetAngle();
-    def.linearVelocity = b->GetLinearVelocity();
-    def.angularVelocity = b->GetAngularVelocity();
-    def.linearDamping = b->GetLinearDamping();
-    def.angularDamping = b->GetAngularDamping();
-    def.allowSleep = b->IsSleepingAllowed();
-    def.awake = b->IsAwake();
-    def.fixedRotation = b->IsFixedRotation();
-    def.bullet = b->IsBullet();
-    def.enabled = b->IsEnabled();
-    def.gravityScale = b->GetGravityScale();
+    const b2BodyDef def = DefinitionOf(*b);
     kept.emplace_back(rb, def);
   }
   std::stable_sort(kept.begin(), kept.end(), [this](const auto& x, const auto& y) {

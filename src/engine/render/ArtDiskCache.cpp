@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/files/WholeFile.h"
 
 namespace engine {
 
@@ -29,18 +30,6 @@ uint64_t GetLe(const std::string& in, size_t at, int bytes) {
   for (int i = 0; i < bytes; ++i)
     v |= static_cast<uint64_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
   return v;
-}
-
-// One read of the whole file (rasters are megabytes; a character at a time is far slower).
-std::optional<std::string> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return std::nullopt;
-  std::string bytes(static_cast<size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), size)) return std::nullopt;
-  return bytes;
 }
 
 }  // namespace
@@ -112,7 +101,7 @@ bool ArtDiskCache::Write(const std::string& path, const std::string& bytes) {
 std::optional<ArtDiskCache::Size> ArtDiskCache::FindSize(uint64_t contentHash) {
   if (!enabled()) return std::nullopt;
   const std::string path = EntryPath(contentHash, ".size");
-  const std::optional<std::string> bytes = ReadAll(path);
+  const std::optional<std::string> bytes = ReadWholeFile(path);
   if (!bytes) return std::nullopt;
   // magic, content hash, width, height, checksum of the sixteen bytes before it
   if (bytes->size() != 28 || std::memcmp(bytes->data(), kSizeMagic, 4) != 0 ||
@@ -147,7 +136,7 @@ std::optional<ArtDiskCache::Raster> ArtDiskCache::FindRaster(uint64_t contentHas
                                                              int askedHeight) {
   if (!enabled() || askedWidth <= 0 || askedHeight <= 0) return std::nullopt;
   const std::string path = RasterPath(contentHash, askedWidth, askedHeight);
-  const std::optional<std::string> bytes = ReadAll(path);
+  const std::optional<std::string> bytes = ReadWholeFile(path);
   if (!bytes) return std::nullopt;
   constexpr size_t kHeader = 4 + 8 + 4 + 4 + 8;
   if (bytes->size() < kHeader || std::memcmp(bytes->data(), kRasterMagic, 4) != 0 ||

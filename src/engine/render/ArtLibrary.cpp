@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/files/WholeFile.h"
 
 namespace engine {
 
@@ -38,18 +39,6 @@ SDL_Surface* ToRgba(SDL_Surface* s) {
   SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(s);
   return c;
-}
-
-// One read of the whole file (rasters are megabytes; a character at a time is far slower).
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return std::nullopt;
-  std::string bytes(static_cast<size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), size)) return std::nullopt;
-  return bytes;
 }
 
 SDL_Surface* DecodeBytes(const std::string& bytes) {
@@ -83,7 +72,7 @@ std::optional<ArtInfo> ArtLibrary::Probe(const std::string& name) {
     ArtInfo info;
     info.path = p.string();
     info.vector = EndsWith(c, ".svg");
-    const std::optional<std::string> bytes = ReadFile(info.path);
+    const std::optional<std::string> bytes = ReadWholeFile(info.path);
     if (!bytes) continue;
     // Measuring an SVG means drawing it whole: the size of these very bytes is kept.
     const uint64_t hash = ArtDiskCache::HashBytes(bytes->data(), bytes->size());
@@ -129,7 +118,7 @@ SDL_Surface* ArtLibrary::Rasterize(const std::string& name, int width, int heigh
     width = std::max(1, width);
     height = std::max(1, height);
     // The file is read again, so an edit since it was measured is drawn, never an old raster.
-    const std::optional<std::string> bytes = ReadFile(info->path);
+    const std::optional<std::string> bytes = ReadWholeFile(info->path);
     const uint64_t hash = bytes ? ArtDiskCache::HashBytes(bytes->data(), bytes->size()) : 0;
     if (bytes) {
       if (std::optional<ArtDiskCache::Raster> kept = cache_.FindRaster(hash, width, height)) {
