@@ -77,7 +77,7 @@ endif()
 # on the source tree; same seed, fresh data folders, so the two frames must match byte for byte.
 function(run_headless program name)
   execute_process(COMMAND ${program} --headless --frames ${frames} --screenshot ${check}/${name}.png
-                          --data-dir ${check}/data-${name}
+                          --data-dir ${check}/data-${name} ${ARGN}
                   WORKING_DIRECTORY ${check}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT rc EQUAL 0)
@@ -98,7 +98,8 @@ string(REGEX MATCHALL "(^|\n)E [^\n]*${stage}/[^\n]*" missed "${run_log}")
 if(missed)
   message(FATAL_ERROR "the staged program missed files of its own:\n${missed}")
 endif()
-run_headless(${PROGRAM} built)
+# The build's own program is told where the sources' assets are: its build folder may sit anywhere.
+run_headless(${PROGRAM} built --assets ${SOURCE_DIR}/assets/streaming --config ${SOURCE_DIR}/assets/config/settings.json)
 file(SHA256 ${check}/staged.png staged_frame)
 file(SHA256 ${check}/built.png built_frame)
 if(NOT staged_frame STREQUAL built_frame)
