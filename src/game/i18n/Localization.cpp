@@ -89,7 +89,20 @@ LanguageInfo* Localization::CurrentLanguageInfo() const {
   return nullptr;
 }
 
-void Localization::Initialize() { LoadLanguage(GetSystemLanguage(), true); }
+void Localization::Initialize() {
+  // A language the player chose in the settings holds across starts; the system's language is the
+  // first start's choice (and the fallback for a stored code this build does not know).
+  EnsureLanguageData();
+  const std::string chosen = OfflineData::GetString(SaveString::LANGUAGE);
+  if (!chosen.empty() && languageData->GetLanguageInfo(chosen)) {
+    Logger::Info("Chosen language " + chosen, kTag);
+    LoadLanguage(chosen, true);
+    return;
+  }
+  if (!chosen.empty())
+    Logger::Error("Stored language \"" + chosen + "\" is not one of ours; using the system's", kTag);
+  LoadLanguage(GetSystemLanguage(), true);
+}
 
 std::string Localization::GetSystemLanguage() const {
   SystemLanguage language =

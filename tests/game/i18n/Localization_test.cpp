@@ -173,6 +173,22 @@ TEST_F(LocalizationTest, InitializeLoadsTheSystemLanguageAndRecordsIt) {
   EXPECT_EQ(l->CurrentLanguageInfo()->Name, "DK");
 }
 
+TEST_F(LocalizationTest, AChosenLanguageHoldsAcrossStartsAndAnUnknownOneGivesTheSystems) {
+  struct Case {
+    std::string stored, expected;
+  };
+  Localization* l = MakeLocalization();
+  l->systemLanguageSource = [] { return SystemLanguage::English; };
+  for (const Case& c : {Case{"DK", "DK"}, Case{"XX", "EN"}, Case{"../EN", "EN"}, Case{"", "EN"}}) {
+    SCOPED_TRACE(c.stored);
+    OfflineData::SetString("LANGUAGE", c.stored);
+    l->Initialize();  // what each start does
+    EXPECT_EQ(l->CurrentLanguage(), c.expected);
+    EXPECT_EQ(OfflineData::GetString("LANGUAGE"), c.expected);
+  }
+  EXPECT_TRUE(log.ContainsError("Stored language \"XX\" is not one of ours"));
+}
+
 // --- File format -----------------------------------------------------------------------------------
 
 TEST_F(LocalizationTest, FileLinesFollowTheBarAndLineBreakRules) {
