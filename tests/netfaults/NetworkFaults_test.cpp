@@ -39,7 +39,9 @@ constexpr double kRequestTimeout = 2.0;  // every backend request's time-out
 constexpr double kLateBy = 0.5;
 // The first frames of a case may carry one-off costs (first touches of the level's objects).
 constexpr size_t kWarmUpFrames = 3;
-constexpr double kGrossFrameMs = 100;
+// Half a request time-out: a frame that waited on the network would take the whole time-out, while a
+// busy machine (a whole test suite on two cores) can stretch an ordinary frame past 100 ms.
+constexpr double kGrossFrameMs = 1000;
 constexpr double kCaseSeconds = 8;  // a bound on each case, far above what a passing case takes
 // Every case runs at least this long, so that a fault answered at once is met again by the tracking
 // retry that follows its failure.
