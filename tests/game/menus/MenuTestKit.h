@@ -20,7 +20,8 @@ enum class Anim {
 };
 
 // A screen that writes what it is told into the test's journal ("focus 3", "defocus 101").
-class ProbeMenu : public MenuItem {
+template <class Screen>
+class Probe : public Screen {
  public:
   std::vector<std::string>* journal = nullptr;
   void OnMenuFocus() override { Note("focus"); }
@@ -29,22 +30,11 @@ class ProbeMenu : public MenuItem {
  private:
   void Note(const char* what) {
     if (journal)
-      journal->push_back(std::string(what) + " " + std::to_string(static_cast<int>(GetMenuType())));
+      journal->push_back(std::string(what) + " " + std::to_string(static_cast<int>(this->GetMenuType())));
   }
 };
-
-class ProbePopup : public PopupItem {
- public:
-  std::vector<std::string>* journal = nullptr;
-  void OnMenuFocus() override { Note("focus"); }
-  void OnMenuDefocus() override { Note("defocus"); }
-
- private:
-  void Note(const char* what) {
-    if (journal)
-      journal->push_back(std::string(what) + " " + std::to_string(static_cast<int>(GetMenuType())));
-  }
-};
+using ProbeMenu = Probe<MenuItem>;
+using ProbePopup = Probe<PopupItem>;
 
 inline std::shared_ptr<const engine::AnimatorController> OddController(Anim anim) {
   const float end = anim == Anim::NeverEnds ? 60.0f : 0.2f;
