@@ -6,9 +6,14 @@
 // faces_<mood>.png (all 24 faces), pickups.png, objects.png, themes.png. Runs headless. The exit
 // code is 0 when every sheet was written and no art was missing, 1 otherwise; the files written are
 // listed on stdout, problems on stderr.
+//
+//   capshot_gallery --contact SHEET.png [--title TEXT] [--columns N] [--cell WIDTH] PICTURE.png...
+//
+// puts the given pictures (screenshots) on one contact sheet, each with its file name under it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "ContactSheet.h"
 #include "GalleryBottle.h"
 #include "engine/core/Engine.h"
 #include "engine/render/ArtLibrary.h"
@@ -281,13 +287,52 @@ void ThemeSheet(const Options& o) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: capshot_gallery OUT_DIR [--art ART_DIR] [--catalogue itemdata.txt]\n");
+  std::fprintf(stderr,
+               "usage: capshot_gallery OUT_DIR [--art ART_DIR] [--catalogue itemdata.txt]\n"
+               "       capshot_gallery --contact SHEET.png [--title TEXT] [--columns N] [--cell WIDTH] "
+               "PICTURE.png...\n");
   return 2;
+}
+
+int Contact(int argc, char** argv) {
+  fs::path out;
+  std::string title;
+  int columns = 6, cell = 270;
+  std::vector<fs::path> pictures;
+  auto number = [](const char* text, int& to) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!end || *end || v < 1 || v > 4096) return false;
+    to = static_cast<int>(v);
+    return true;
+  };
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--title" && i + 1 < argc) {
+      title = argv[++i];
+    } else if (a == "--columns" && i + 1 < argc) {
+      if (!number(argv[++i], columns)) return Usage();
+    } else if (a == "--cell" && i + 1 < argc) {
+      if (!number(argv[++i], cell)) return Usage();
+    } else if (a.rfind('-', 0) == 0) {
+      return Usage();
+    } else if (out.empty()) {
+      out = a;
+    } else {
+      pictures.emplace_back(a);
+    }
+  }
+  if (out.empty() || pictures.empty()) return Usage();
+  if (title.empty()) title = out.stem().string();
+  if (!gallery::WriteContactSheet(out, pictures, title, cell, columns)) return 1;
+  std::printf("%s\n", out.string().c_str());
+  return 0;
 }
 
 }  // namespace
 
 int Run(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--contact") return Contact(argc, argv);
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];

@@ -1,5 +1,7 @@
 #include "game/play/HomeScreenManager.h"
 
+#include <algorithm>
+
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -44,6 +46,37 @@ void SortAtZero(engine::GameObject* bottle) {
   const int shift = body->sortingOrder();
   for (auto* sprite : bottle->GetComponentsInChildren<engine::SpriteRenderer>(true))
     sprite->SetSortingOrder(sprite->sortingOrder() - shift);
+}
+
+// In play a bottle's liquid is a block cut by a rectangular mask, so it can slosh as the bottle tilts;
+// over a soda's waisted glass that rectangle shows past the glass. A decor bottle stands still: it
+// shows its liquid in the glass's own shape (the variant's liquid picture) instead.
+void ShapeLiquid(engine::GameObject* bottle) {
+  auto* body = bottle->GetComponent<engine::SpriteRenderer>();
+  engine::GameObject* fill = bottle->FindDeep("LiquidFill");
+  auto* fillSprite = fill ? fill->GetComponent<engine::SpriteRenderer>() : nullptr;
+  if (!body || !fillSprite || !fillSprite->enabled() || !fill->activeInHierarchy()) return;
+  const std::string bodyArt = body->sprite().name();  // "bottles/<variant>/body"
+  const std::string suffix = "body";
+  if (bodyArt.size() <= suffix.size() ||
+      bodyArt.compare(bodyArt.size() - suffix.size(), suffix.size(), suffix))
+    return;
+  const std::string liquidArt = bodyArt.substr(0, bodyArt.size() - suffix.size()) + "liquid";
+  // With the intact look, so it goes when the glass breaks; drawn where the body is.
+  engine::GameObject* intact = bottle->FindDeep("Intact");
+  engine::GameObject* shape = bottle->scene().CreateObject("LiquidShape", intact ? intact : bottle);
+  shape->transform().SetPosition(bottle->transform().position());
+  auto* sprite = shape->AddComponent<engine::SpriteRenderer>();
+  sprite->SetSprite(engine::Sprite::Art(liquidArt));
+  sprite->SetSize(body->size());
+  sprite->SetSortingOrder(fillSprite->sortingOrder());
+  // The picture is drawn in a light grey (#d4d4e0) to be tinted: undo that, so the colour is the fill's.
+  const engine::Color c = fillSprite->color();
+  sprite->SetColor({std::min(1.0f, c.r * 255 / 212), std::min(1.0f, c.g * 255 / 212),
+                    std::min(1.0f, c.b * 255 / 224), c.a});
+  fillSprite->SetEnabled(false);
+  if (engine::GameObject* band = bottle->FindDeep("Band"))
+    if (auto* bandSprite = band->GetComponent<engine::SpriteRenderer>()) bandSprite->SetEnabled(false);
 }
 
 }  // namespace
@@ -111,6 +144,7 @@ engine::GameObject* HomeScreenManager::PlaceBottle(int kind, float x, float y) {
   if (!bottle) return nullptr;
   bottle->transform().SetPosition({x, y, 0});
   Freeze(bottle);
+  ShapeLiquid(bottle);
   StandOnStand(bottle);
   return bottle;
 }

@@ -1,5 +1,6 @@
 #include "game/screens/HomeScreen.h"
 
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "game/i18n/Localization.h"
@@ -26,6 +27,26 @@ using engine::GameObject;
 
 constexpr float kTopMargin = 24;
 constexpr engine::Color kInk{0.17f, 0.14f, 0.25f, 1};
+// The themes draw their floor things (jars on a shelf, waves, snow) in the bottom fifth of the screen.
+constexpr float kFloorShare = 0.2f;
+constexpr float kButtonsGap = 16;
+constexpr engine::Vec2 kButtonsSize{1080, 520};
+constexpr engine::Vec2 kStandSize{6.4f, 0.7f};
+
+// Keeps a world object (the decor's shelf) at the height of a spot of the interface, whatever the
+// screen's shape and the camera's fit.
+struct FollowCanvasSpot : engine::Component {
+  engine::RectTransform* spot = nullptr;
+  void LateUpdate() override {
+    engine::Camera* camera = engine::Camera::Main();
+    auto* canvas = spot ? spot->gameObject().GetComponentInParent<engine::Canvas>() : nullptr;
+    if (!camera || !canvas) return;
+    const engine::Vec2 at = ui::CanvasRect(*spot).Center();
+    const float y = camera->ScreenToWorldPoint(canvas->CanvasToScreen(at)).y;
+    const engine::Vec3 p = transform().position();
+    if (p.y != y) transform().SetPosition({p.x, y, p.z});
+  }
+};
 
 std::vector<engine::Template> TemplatesOf(const KindTemplates& all, BottleKind kind) {
   std::vector<engine::Template> out;
@@ -45,8 +66,8 @@ struct Flow {
   void ShowHome() const {
     if (controller) controller->OnHidePause();
     play->SetActive(false);
-    // The level may have panned the camera; the home screen is framed at the origin.
-    if (camera) camera->transform().SetPosition({0, 0, -10});
+    // The level may have panned the camera; the home screen is framed as a level starts.
+    if (camera) camera->transform().SetLocalPosition({0, 0, -10});
     home->SetActive(true);
     if (manager) {
       if (GameDataManager* progress = GameDataManager::Instance())
@@ -96,14 +117,16 @@ HomeScreen HomeScreen::Build(engine::World& world, const PlayScreen& play, bool 
   screen.root = scene.CreateObject("HomeScreen");
   screen.popup = ShellPanels::BuildMessagePopup(world);
 
-  // ---- The decor: bottles on a stand, in the world, under the title ----
-  GameObject* stand = scene.CreateObject("Stand", screen.root);
-  stand->transform().SetPosition({0, -0.85f, 0});
+  // ---- The decor: bottles on a stand, in the world, between the buttons and the title ----
+  // The shelf's origin is the stand's foot; it follows a spot of the interface (below).
+  GameObject* shelf = scene.CreateObject("Shelf", screen.root);
+  GameObject* stand = scene.CreateObject("Stand", shelf);
+  stand->transform().SetLocalPosition({0, kStandSize.y / 2, 0});
   auto* standSprite = stand->AddComponent<engine::SpriteRenderer>();
   standSprite->SetSprite(engine::Sprite::Art("objects/platform"));
-  standSprite->SetSize({6.4f, 0.7f});
+  standSprite->SetSize(kStandSize);
   standSprite->SetSortingOrder(-1);
-  GameObject* decor = scene.CreateObject("HomeObjects", screen.root);
+  GameObject* decor = scene.CreateObject("HomeObjects", shelf);
 
   // ---- The interface ----
   auto* canvas = scene.CreateObject("HomeUI", screen.root)->AddComponent<engine::Canvas>();
@@ -150,39 +173,46 @@ HomeScreen HomeScreen::Build(engine::World& world, const PlayScreen& play, bool 
   ui::Label(&title->gameObject(), "Name", "Capshot", 104, {{460, 180}, {90, 0}}, {1, 0.86f, 0.3f, 1})
       ->SetRaycastTarget(false);
 
-  // The home buttons, at the bottom, shown once boot is done.
+  // The home buttons, low on the screen but over the theme's floor things (the kitchen's jars, the
+  // beach), so the buttons cover none of them; shown once boot is done.
   GameObject* buttons =
-      &ui::Element(ui, "HomeButtons", {{1080, 760}, {0, 60}, {0.5f, 0}, {0.5f, 0}})->gameObject();
+      &ui::Element(ui, "HomeButtons", {kButtonsSize, {0, kButtonsGap}, {0.5f, kFloorShare}, {0.5f, 0}})
+           ->gameObject();
   manager->_objHome = buttons;
   buttons->AddComponent<ui::PanelPop>();  // the buttons grow in each time they come back
   GameObject* home = screen.root;
   Flow flow{home, play.root, play.camera, play.controller, manager};
-  ui::TextButton(buttons, "Play", "ui/button_green", TextIds::UI_PLAY, {{640, 200}, {0, 200}},
+  ui::TextButton(buttons, "Play", "ui/button_green", TextIds::UI_PLAY, {{640, 180}, {0, 168}},
                  [manager, flow] {
                    manager->OnClickPlayButton();
                    flow.ShowPlay();
                  });
   PopupController* popup = screen.popup;
-  ui::TextButton(buttons, "Chapters", "ui/button_blue", TextIds::UI_CHAPTERS, {{400, 160}, {-220, 10}},
+  ui::TextButton(buttons, "Chapters", "ui/button_blue", TextIds::UI_CHAPTERS, {{400, 150}, {-220, -21}},
                  [manager, popup] {
                    manager->OnClickChapters();
                    ComingSoon(popup);
                  });
-  ui::TextButton(buttons, "Store", "ui/button_orange", TextIds::UI_STORE, {{400, 160}, {220, 10}},
+  ui::TextButton(buttons, "Store", "ui/button_orange", TextIds::UI_STORE, {{400, 150}, {220, -21}},
                  [manager, popup] {
                    manager->OnClickStore();
                    ComingSoon(popup);
                  });
   // The rewarded video's free gems.
   engine::Button* freeGems = ui::TextButton(buttons, "FreeGems", "ui/button_purple", TextIds::UI_FREE_GEMS,
-                                            {{560, 150}, {40, -170}}, nullptr);
+                                            {{560, 140}, {40, -190}}, nullptr);
   freeGems->onClick().AddListener([freeGems, manager] { FreeGems::Offer(freeGems, manager->life()); });
-  ui::Picture(buttons, "VideoIcon", "ui/btn_video", {{120, 120}, {-300, -170}})->SetRaycastTarget(false);
+  ui::Picture(buttons, "VideoIcon", "ui/btn_video", {{120, 120}, {-300, -190}})->SetRaycastTarget(false);
   struct FreeGemsRefresh : engine::Component {
     engine::Button* button = nullptr;
     void Update() override { FreeGems::Refresh(button); }
   };
   freeGems->gameObject().AddComponent<FreeGemsRefresh>()->button = freeGems;
+  // The stand stands just over the buttons (a spot of the canvas itself: the buttons grow in).
+  engine::RectTransform* standSpot = ui::Element(
+      ui, "StandSpot", {{10, 0}, {0, 2 * kButtonsGap + kButtonsSize.y}, {0.5f, kFloorShare}, {0.5f, 0}});
+  auto* follow = shelf->AddComponent<FollowCanvasSpot>();
+  follow->spot = standSpot;
   ui::IconButton(ui, "Settings", "ui/btn_settings", {{140, 140}, {-94, -kTopMargin - 200}, {1, 1}},
                  [manager] { manager->OnClickSettingButton(); });
 

@@ -41,6 +41,8 @@ using engine::Vec2;
 using ui::Place;
 
 constexpr float kCameraSize = 6.0f;
+// The ad banner along the bottom edge (a smart banner, 50 points of a phone): the level stays above it.
+constexpr float kBannerHeight = 160;
 constexpr float kTopMargin = 24;  // canvas units between the top edge and the top bar
 constexpr engine::Vec2 kPlateSize{400, 190};
 constexpr engine::Vec2 kHandSize{1.1f, 1.4f};           // the hand picture's 112 x 144 proportions
@@ -52,7 +54,9 @@ struct CameraParts {
 };
 
 CameraParts BuildCamera(engine::World& world, GameObject* parent) {
-  GameObject* cam = world.scene().CreateObject("Main Camera", parent);
+  // The level places the camera; its rig lifts the whole view above the banner.
+  GameObject* rig = world.scene().CreateObject("CameraRig", parent);
+  GameObject* cam = world.scene().CreateObject("Main Camera", rig);
   cam->SetTag("MainCamera");
   cam->transform().SetLocalPosition({0, 0, -10});
   auto* camera = cam->AddComponent<engine::Camera>();
@@ -61,6 +65,8 @@ CameraParts BuildCamera(engine::World& world, GameObject* parent) {
   camera->SetCullingMask(~(1u << BillBoardCamera::kEffectsLayer));
   auto* fit = cam->AddComponent<CameraScale>();
   fit->_mainCamera = camera;
+  fit->_bottomInset = kBannerHeight;
+  fit->_viewShift = rig;
   // The background follows the camera: a two-colour gradient, a new sky each time it is shown.
   GameObject* bg = world.scene().CreateObject("Background", cam);
   bg->transform().SetLocalPosition({0, 0, 20});

@@ -32,17 +32,41 @@ LevelSession Session(bool draw = false) {
 
 float CameraSize() { return engine::Camera::Main()->orthographicSize(); }
 
-TEST(PlayDecor, TheLevelCameraFollowsTheScreenItIsShownOn) {
+// The level's authored view (12 units high at 9:16, centred on the origin) is seen whole, and its
+// bottom lies above the strip the ad banner covers, on every screen the camera is shown on.
+TEST(PlayDecor, TheLevelCameraFollowsTheScreenAndKeepsTheLevelAboveTheBanner) {
   LevelSession session = Session();
   session.world().screen() = {540, 1170};
   session.Attempt(1, {}, false, 0.2);
-  EXPECT_FLOAT_EQ(CameraSize(), 6 * 1.21875f);
-  session.world().screen() = {540, 960};
-  session.world().RunFrames(2, 1.0 / 60);
-  EXPECT_FLOAT_EQ(CameraSize(), 6);
+  struct Case {
+    engine::Screen screen;
+    float size;
+  };
+  const Case cases[] = {
+      {{540, 1170}, 6 * 1.21875f},     // 9:19.5: its extra height already holds the banner
+      {{540, 960}, 6 * 960 / 880.0f},  // 9:16: a little more height, 80 of its 960 pixels for the banner
+      {{1536, 2048}, 6 * 2048 / (2048 - 160 * 2048 / 1920.0f)},  // a tablet: the banner scales with height
+      {{540, 1170}, 6 * 1.21875f},                               // and back
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height));
+    session.world().screen() = c.screen;
+    session.world().RunFrames(2, 1.0 / 60);
+    EXPECT_NEAR(CameraSize(), c.size, 1e-4f);
+    const engine::Rect view = engine::Camera::Main()->WorldRect();
+    const float bannerTop =
+        view.y + view.height * 160 * engine::Canvas::ScaleFor(c.screen) / static_cast<float>(c.screen.height);
+    EXPECT_LE(bannerTop, -6 + 1e-3f);
+    EXPECT_GE(view.y + view.height, 6 - 1e-3f);
+    EXPECT_GE(view.width, 12 * 9 / 16.0f - 1e-3f);
+    EXPECT_NEAR(view.x + view.width / 2, 0, 1e-4f);
+  }
+  // A window with no area keeps the view it had.
+  const engine::Rect before = engine::Camera::Main()->WorldRect();
   session.world().screen() = {0, 0};
   session.world().RunFrames(2, 1.0 / 60);
-  EXPECT_FLOAT_EQ(CameraSize(), 6);
+  EXPECT_FLOAT_EQ(CameraSize(), 6 * 1.21875f);
+  EXPECT_FLOAT_EQ(engine::Camera::Main()->transform().position().y, before.y + before.height / 2);
 }
 
 TEST(PlayDecor, TheThemeAndTheSkyReachTheTopAndBottomOfATallPhone) {

@@ -44,7 +44,7 @@ TEST_F(LevelCheckTest, TimeCountsFromTheFrameTheLevelShows) {
   // On the attempt's first moment the loading indicator is gone and the camera is on the play area...
   EXPECT_EQ(session->world().scene().Find("Loading"), nullptr);
   ASSERT_NE(engine::Camera::Main(), nullptr);
-  EXPECT_NEAR(engine::Camera::Main()->transform().position().y, 0.0f, 1e-4f);
+  EXPECT_NEAR(engine::Camera::Main()->transform().localPosition().y, 0.0f, 1e-4f);
   // ...while physics started earlier, behind the loading screen.
   EXPECT_GT(r.hiddenLead, 0.1);
   ASSERT_FALSE(r.events.empty());
