@@ -27,6 +27,7 @@ struct ShellOptions {
   int width = 540;
   int height = 960;
   bool scriptedAds = true;  // else the desktop SDK the game makes for itself
+  bool waitForHome = true;  // else the scene is handed over on its first frame, the splash up
 };
 
 class ShellScene {
@@ -46,6 +47,7 @@ class ShellScene {
       ads = &platform::AdMediation::Install(std::make_unique<platform::ScriptedAdMediation>());
     links = &platform::Links::Install(std::make_unique<platform::ScriptedLinks>());
     GameScene::Build(*world_, GameApp::Instance().gameInfo);
+    if (!options.waitForHome) return;
     world_->RunUntil([] { return IsBootLoaded(); }, 10);
     // The splash fades out over the home screen after boot and takes touches until it is gone.
     world_->RunUntil([this] { return world_->scene().Find("SplashScreen") == nullptr; }, 10);

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "game/play/GameController.h"
 #include "game/play/HomeScreenManager.h"
@@ -65,15 +67,49 @@ class ShellScreenshots : public ::testing::TestWithParam<Size> {
     }
     EXPECT_FALSE(buttons.empty());
   }
+
+  // The home screen's decor (the stand and its bottles) lies between the buttons and the title, touching
+  // neither, and the buttons keep off the bottom fifth, where every theme draws its floor things.
+  void HomeKeepsClear(const std::string& name) {
+    SCOPED_TRACE(name);
+    engine::Canvas::ForceUpdateCanvases();
+    auto* canvas = s.Find("HomeUI")->GetComponent<engine::Canvas>();
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_TRUE(canvas && camera);
+    std::vector<std::pair<std::string, engine::Rect>> decor;
+    auto onCanvas = [&](engine::SpriteRenderer* sprite) {
+      return ui::WorldToCanvasRect(sprite->bounds(), *camera, *canvas);
+    };
+    decor.emplace_back("Stand",
+                       onCanvas(s.In("HomeScreen", "Stand")->GetComponent<engine::SpriteRenderer>()));
+    for (engine::GameObject* bottle : s.In("HomeScreen", "HomeObjects")->children())
+      for (auto* sprite : bottle->GetComponentsInChildren<engine::SpriteRenderer>())
+        if (sprite->enabled() && sprite->sprite().valid())
+          decor.emplace_back(bottle->name(), onCanvas(sprite));
+    ASSERT_GT(decor.size(), 1u);
+    const engine::Rect title =
+        ui::CanvasRect(*s.In("HomeUI", "Title")->GetComponent<engine::RectTransform>());
+    const float floorTop = -canvas->size().y / 2 + canvas->size().y / 5;
+    engine::GameObject* buttons = s.In("HomeUI", "HomeButtons");
+    for (const char* element : {"Play", "Chapters", "Store", "FreeGems", "VideoIcon"}) {
+      const engine::Rect r =
+          ui::CanvasRect(*buttons->FindDeep(element)->GetComponent<engine::RectTransform>());
+      EXPECT_GE(r.y, floorTop) << element;
+      for (const auto& [what, d] : decor) EXPECT_FALSE(ui::Overlaps(r, d)) << element << " over " << what;
+    }
+    for (const auto& [what, d] : decor) EXPECT_FALSE(ui::Overlaps(title, d)) << "the title over " << what;
+  }
 };
 
 TEST_P(ShellScreenshots, EveryScreenAndPopup) {
   HomeScreenManager* home = HomeScreenManager::Instance();
   Shot("home_chapter0", s.In("HomeUI", "HomeButtons"));
-  home->PlaceDecor(3);
-  Shot("home_chapter3", s.In("HomeUI", "HomeButtons"));
-  home->PlaceDecor(5);
-  Shot("home_chapter5", s.In("HomeUI", "HomeButtons"));
+  HomeKeepsClear("home_chapter0");
+  for (int chapter : {3, 5}) {
+    home->PlaceDecor(chapter);
+    Shot("home_chapter" + std::to_string(chapter), s.In("HomeUI", "HomeButtons"));
+    HomeKeepsClear("home_chapter" + std::to_string(chapter));
+  }
 
   s.Tap(s.In("HomeUI", "Settings"));
   engine::GameObject* settings = s.In("HomeUI", "SettingsPanel");
