@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -69,6 +70,47 @@ TEST(Gallery, BadArgumentsAndMissingArtFailClearly) {
   fs::create_directories(dir.path() / "art");
   EXPECT_EQ(
       RunGallery("'" + (dir.path() / "out").string() + "' --art '" + (dir.path() / "art").string() + "'"), 1);
+}
+
+// Two shots of different shapes and one unreadable file: the sheet holds the two, each shrunk to the
+// cell width with its aspect kept, in its own cell from the top left; the unreadable one is left out.
+TEST(Gallery, AContactSheetHoldsEveryReadablePictureInItsCell) {
+  ASSERT_TRUE(fs::exists(kGallery));
+  capshot::test::TempDir dir;
+  engine::World world;  // the image codec goes through SDL_image
+  const fs::path red = dir.path() / "red_9x16.png", green = dir.path() / "green_9x19.5.png";
+  ASSERT_TRUE(engine::RgbaImage(90, 160, {1, 0, 0, 1}).SavePng(red.string()));
+  ASSERT_TRUE(engine::RgbaImage(90, 195, {0, 1, 0, 1}).SavePng(green.string()));
+  const fs::path broken = dir.path() / "broken.png";
+  {
+    std::FILE* f = std::fopen(broken.string().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a png", f);
+    std::fclose(f);
+  }
+  const fs::path sheet = dir.path() / "sheet.png";
+  ASSERT_EQ(RunGallery("--contact '" + sheet.string() + "' --cell 180 --columns 3 '" + red.string() + "' '" +
+                       broken.string() + "' '" + green.string() + "'"),
+            0);
+  const auto image = engine::RgbaImage::LoadFile(sheet.string());
+  ASSERT_TRUE(image.has_value());
+  // Two columns (the broken one is left out): 16 + 2 x (180 + 16) wide; one row as tall as the green
+  // shot's 390 plus its label, under the title.
+  EXPECT_EQ(image->width(), 16 + 2 * (180 + 16));
+  EXPECT_EQ(image->height(), 64 + 390 + 44 + 16 + 16);
+  auto near = [](engine::RgbaImage::Pixel p, int r, int g, int b) {
+    return std::abs(p.r - r) < 8 && std::abs(p.g - g) < 8 && std::abs(p.b - b) < 8;
+  };
+  // Red fills its 180 x 320 cell and stops there; green fills 180 x 390 in the next cell.
+  EXPECT_TRUE(near(image->At(16 + 90, 64 + 160), 255, 0, 0));
+  EXPECT_TRUE(near(image->At(16 + 5, 64 + 315), 255, 0, 0));
+  EXPECT_FALSE(near(image->At(16 + 90, 64 + 330), 255, 0, 0));
+  EXPECT_TRUE(near(image->At(16 + 196 + 90, 64 + 380), 0, 255, 0));
+  // Nothing readable: no sheet, a failure; no pictures named: the usage.
+  EXPECT_EQ(RunGallery("--contact '" + (dir.path() / "none.png").string() + "' '" + broken.string() + "'"),
+            1);
+  EXPECT_FALSE(fs::exists(dir.path() / "none.png"));
+  EXPECT_EQ(RunGallery("--contact '" + (dir.path() / "none.png").string() + "'"), 2);
 }
 
 }  // namespace
