@@ -8,12 +8,15 @@
 #include "game/play/FreeGems.h"
 #include "game/play/GameController.h"
 #include "game/play/HomeScreenManager.h"
+#include "game/play/ButtonNotification.h"
 #include "game/play/PopupController.h"
 #include "game/play/SettingManager.h"
 #include "game/progress/CurrencyCounter.h"
 #include "game/progress/GameDataManager.h"
+#include "game/screens/BottleStoreScreen.h"
 #include "game/screens/PlayScreen.h"
 #include "game/screens/ShellPanels.h"
+#include "game/screens/StoreTileTemplates.h"
 #include "game/templates/BottleTemplates.h"
 #include "game/ui/PanelPop.h"
 #include "game/ui/UiKit.h"
@@ -168,11 +171,12 @@ HomeScreen HomeScreen::Build(engine::World& world, const PlayScreen& play, bool 
                    manager->OnClickChapters();
                    ComingSoon(popup);
                  });
-  ui::TextButton(buttons, "Store", "ui/button_orange", TextIds::UI_STORE, {{400, 160}, {220, 10}},
-                 [manager, popup] {
-                   manager->OnClickStore();
-                   ComingSoon(popup);
-                 });
+  engine::Button* store =
+      ui::TextButton(buttons, "Store", "ui/button_orange", TextIds::UI_STORE, {{400, 160}, {220, 10}}, [manager, home] {
+        manager->OnClickStore();
+        BottleStoreScreen::Open(BottleStoreManager::TabPos::Store, home);
+      });
+  store->gameObject().AddComponent<ButtonNotification>()->badgeTemplate = StoreTileTemplates::Badge(world);
   // The rewarded video's free gems.
   engine::Button* freeGems = ui::TextButton(buttons, "FreeGems", "ui/button_purple", TextIds::UI_FREE_GEMS,
                                             {{560, 150}, {40, -170}}, nullptr);
