@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/InputRouter.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/Logger.h"
@@ -55,6 +56,24 @@ class StorePreviewLook : public engine::Component {
   void OnEnable() override { Apply(); }
 };
 
+// The display bottles differ in height; each stands with the middle of its drawing on its place, so
+// the preview frames every one alike.
+void CentreOnPlace(engine::GameObject& bottle, engine::GameObject& place) {
+  bool any = false;
+  float low = 0, high = 0;
+  for (auto* sprite : bottle.GetComponentsInChildren<engine::SpriteRenderer>()) {
+    const engine::Rect r = sprite->bounds();
+    if (r.height <= 0) continue;
+    low = any ? std::min(low, r.y) : r.y;
+    high = any ? std::max(high, r.y + r.height) : r.y + r.height;
+    any = true;
+  }
+  if (!any) return;
+  const float shift = place.transform().position().y - (low + high) / 2;
+  const engine::Vec3 at = bottle.transform().localPosition();
+  bottle.transform().SetLocalPosition({at.x, at.y + shift, at.z});
+}
+
 bool ItemDataReady() {
   CharacterDataController* looks = CharacterDataController::Instance();
   return looks && looks->characterData && looks->loadingComplete;
@@ -67,7 +86,8 @@ bool ItemDataReady() {
 void BottleStoreManager::SetBottleID(int v) {
   if (v < 0) v = kShownBottles - 1;
   if (v >= kShownBottles) v = 0;
-  if (static_cast<size_t>(v) < _listBottle.size() && _listBottle[static_cast<size_t>(v)]) _currentBottleId = v;
+  if (static_cast<size_t>(v) < _listBottle.size() && _listBottle[static_cast<size_t>(v)])
+    _currentBottleId = v;
   isLock = false;
 }
 
@@ -100,9 +120,11 @@ void BottleStoreManager::ShowBottle() {
   RemoveChildren(place);
   _currentBottle = nullptr;
   if (place && static_cast<size_t>(_currentBottleId) < _listBottle.size()) {
-    engine::GameObject* bottle = world().Instantiate(_listBottle[static_cast<size_t>(_currentBottleId)], place);
+    engine::GameObject* bottle =
+        world().Instantiate(_listBottle[static_cast<size_t>(_currentBottleId)], place);
     if (bottle) {
       bottle->transform().SetLocalPosition({0, PosYofBottle(), 0});
+      CentreOnPlace(*bottle, *place);
       auto* look = bottle->AddComponent<StorePreviewLook>();
       look->bottleId = _currentBottleId;
       look->black = isLock;
@@ -221,7 +243,8 @@ void BottleStoreManager::MarkTabs() {
   const engine::Ref<engine::Button>* tabs[] = {&btnFaces, &btnColors, &btnThemes, &btnStore};
   for (int i = 0; i < 4; ++i)
     if (engine::Button* b = tabs[i]->get())
-      if (auto* tap = b->gameObject().GetComponent<ButtonTap>()) tap->ActiveMe(i == static_cast<int>(_tabPos));
+      if (auto* tap = b->gameObject().GetComponent<ButtonTap>())
+        tap->ActiveMe(i == static_cast<int>(_tabPos));
 }
 
 // ---- the lists ----
@@ -260,8 +283,8 @@ void BottleStoreManager::RebuildList() {
   bool targetSet = false;
   const engine::Template& tmpl = faces ? _faceTemplate : _colorTemplate;
   for (int position : shownOrder_) {
-    engine::GameObject* tile =
-        world().Instantiate(tmpl, tier && tier->ftContent ? tier->ftContent.get() : _transformFaceContent.get());
+    engine::GameObject* tile = world().Instantiate(
+        tmpl, tier && tier->ftContent ? tier->ftContent.get() : _transformFaceContent.get());
     if (!tile) continue;
     StoreTile* item = nullptr;
     if (faces) {
@@ -314,8 +337,8 @@ void BottleStoreManager::ThemeList() {
   if (_scrollThemeContent && gridThemeLayout) {
     const int columns = std::max(1, gridThemeLayout->constraintCount());
     const float rows = std::ceil(static_cast<float>(themes.size()) / static_cast<float>(columns));
-    const float height = std::max(running / static_cast<float>(columns), rows * (gridThemeLayout->cellSize().y +
-                                                                                 gridThemeLayout->spacing().y));
+    const float height = std::max(running / static_cast<float>(columns),
+                                  rows * (gridThemeLayout->cellSize().y + gridThemeLayout->spacing().y));
     _scrollThemeContent->SetSizeDelta({_scrollThemeContent->sizeDelta().x, height + 80});
   }
 }
@@ -337,6 +360,8 @@ engine::Task BottleStoreManager::ScrollTask(float target) {
   scroll->StopMovement();
   while (scrollRect) {
     scroll = scrollRect.get();
+    // The player's own drag wins over the list's scroll to its row.
+    if (scroll->dragging()) break;
     const float now = scroll->verticalNormalizedPosition();
     if (now == target) break;
     const float step = world().time().unscaledDeltaTime * scrollSpeed;

@@ -78,7 +78,8 @@ ItemPurchase::Result ItemPurchase::BuyTheme(int themeID) {
 ItemPurchase::Result ItemPurchase::BuyStars(int price, int stars) {
   if (price < 0 || stars <= 0) return Result::Missing;
   return Charge(price, [stars] {
-    if (CurrencyManager* currency = CurrencyManager::Instance()) currency->SetCurrencyValue(Type::BuyingStar, stars);
+    if (CurrencyManager* currency = CurrencyManager::Instance())
+      currency->SetCurrencyValue(Type::BuyingStar, stars);
   });
 }
 

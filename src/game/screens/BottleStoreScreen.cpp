@@ -50,7 +50,8 @@ StoreReturn& Return() {
 }
 
 // An element filling its parent but for the margins.
-engine::RectTransform* Band(GameObject* parent, const std::string& name, float top, float bottom, float sides) {
+engine::RectTransform* Band(GameObject* parent, const std::string& name, float top, float bottom,
+                            float sides) {
   engine::RectTransform* rt = ui::Element(parent, name, {});
   rt->SetAnchors({0, 0}, {1, 1});
   rt->SetSizeDelta({-2 * sides, -(top + bottom)});
@@ -134,10 +135,11 @@ GameObject* BuildShop(GameObject* lists, BottleStoreManager* store) {
                                         {{720, 170}, {40, -280}, {0.5f, 1}}, nullptr);
   free->onClick().AddListener([free, store] { FreeGems::Offer(free, store->life()); }, store->life());
   free->gameObject().AddComponent<FreeGemsRefresh>()->button = free;
-  ui::Picture(shop, "VideoIcon", "ui/btn_video", {{130, 130}, {-330, -280}, {0.5f, 1}})->SetRaycastTarget(false);
+  ui::Picture(shop, "VideoIcon", "ui/btn_video", {{130, 130}, {-330, -280}, {0.5f, 1}})
+      ->SetRaycastTarget(false);
 
-  engine::Button* pack = ui::IconButton(shop, "StarPack", "ui/button_orange", {{720, 190}, {0, -520}, {0.5f, 1}},
-                                        nullptr);
+  engine::Button* pack =
+      ui::IconButton(shop, "StarPack", "ui/button_orange", {{720, 190}, {0, -520}, {0.5f, 1}}, nullptr);
   pack->gameObject().GetComponent<engine::Image>()->SetType(engine::ImageType::Sliced);
   engine::Text* caption = ui::Label(&pack->gameObject(), "Caption", "", 56, {{680, 90}, {0, 36}});
   auto* captionText = pack->gameObject().AddComponent<StarPackCaption>();
@@ -177,9 +179,11 @@ GameObject* BuildStore(engine::Scene& scene, GameObject* parent) {
     store->OnHome();
     BottleStoreScreen::Close();
   });
-  engine::Image* title = ui::Picture(root, "Title", "ui/ribbon", {{520, 150}, {0, -kTop - 56}, {0.5f, 1}}, true);
+  engine::Image* title =
+      ui::Picture(root, "Title", "ui/ribbon", {{520, 150}, {0, -kTop - 56}, {0.5f, 1}}, true);
   title->SetRaycastTarget(false);
-  ui::LocalLabel(&title->gameObject(), "Text", TextIds::UI_STORE, 60, {{420, 120}, {0, 6}})->SetRaycastTarget(false);
+  ui::LocalLabel(&title->gameObject(), "Text", TextIds::UI_STORE, 60, {{420, 120}, {0, 6}})
+      ->SetRaycastTarget(false);
   store->_gemObj = GemCounter(root);
 
   // ---- the bottle, drawn by a camera of its own into the preview ----
@@ -188,7 +192,7 @@ GameObject* BuildStore(engine::Scene& scene, GameObject* parent) {
   GameObject* place = scene.CreateObject("StoreBottle", previewRoot);
   place->transform().SetLocalPosition({0, 0, 0});
   GameObject* cameraObject = scene.CreateObject("StorePreviewCamera", previewRoot);
-  cameraObject->transform().SetLocalPosition({0, -0.6f, -10});
+  cameraObject->transform().SetLocalPosition({0, 0, -10});
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->SetOrthographicSize(BottleStoreScreen::kPreviewCameraSize);
   camera->SetBackgroundColor({0, 0, 0, 0});
@@ -200,16 +204,18 @@ GameObject* BuildStore(engine::Scene& scene, GameObject* parent) {
   store->_previewRoot = previewRoot;
   store->_transformBottle = place;
 
-  engine::Image* stage =
-      ui::Picture(root, "Preview", "ui/panel_dark", {{1020, 640}, {0, -kTop - 150}, {0.5f, 1}, {0.5f, 1}}, true);
+  engine::Image* stage = ui::Picture(root, "Preview", "ui/panel_dark",
+                                     {{1020, 640}, {0, -kTop - 150}, {0.5f, 1}, {0.5f, 1}}, true);
   stage->SetColor({1, 1, 1, 0.55f});
   engine::Image* picture = ui::Element(&stage->gameObject(), "Bottle", {{600, 600}, {0, 0}})
                                ->gameObject()
                                .AddComponent<engine::Image>();
   picture->SetSprite(engine::Sprite::FromRenderTexture(texture));
   picture->SetRaycastTarget(false);
-  store->btnBack = ui::IconButton(&stage->gameObject(), "Previous", "ui/btn_back", {{150, 150}, {-405, 0}}, nullptr);
-  store->btnForward = ui::IconButton(&stage->gameObject(), "Next", "ui/btn_next", {{150, 150}, {405, 0}}, nullptr);
+  store->btnBack =
+      ui::IconButton(&stage->gameObject(), "Previous", "ui/btn_back", {{150, 150}, {-405, 0}}, nullptr);
+  store->btnForward =
+      ui::IconButton(&stage->gameObject(), "Next", "ui/btn_next", {{150, 150}, {405, 0}}, nullptr);
 
   // ---- tabs ----
   GameObject* tabs =
@@ -231,11 +237,13 @@ GameObject* BuildStore(engine::Scene& scene, GameObject* parent) {
   engine::ScrollRect* faceScroll = nullptr;
   engine::RectTransform* faceContent = ScrollView(faceStore, "Face", &faceScroll);
   engine::RectTransform* section =
-      ui::Element(&faceContent->gameObject(), "Tier", {{1000, TierItemController::kHeader}, {0, 0}, {0.5f, 1}, {0.5f, 1}});
+      ui::Element(&faceContent->gameObject(), "Tier",
+                  {{1000, TierItemController::kHeader}, {0, 0}, {0.5f, 1}, {0.5f, 1}});
   auto* tier = section->gameObject().AddComponent<TierItemController>();
   tier->rectTf = section;
   tier->l_name = ui::Label(&section->gameObject(), "Name", "", 58, {{900, 110}, {0, -70}, {0.5f, 1}}, kInk);
-  tier->ftContent = &section->gameObject();
+  // Tiles go under a holder of their own: clearing the list leaves the section's title.
+  tier->ftContent = &ui::Fill(&section->gameObject(), "Tiles")->gameObject();
   store->listTierItem = {tier};
   store->tierTitles = {Localization::GetTextWithID(TextIds::UI_TAB_FACES),
                        Localization::GetTextWithID(TextIds::UI_TAB_COLORS)};
@@ -268,13 +276,15 @@ GameObject* BuildStore(engine::Scene& scene, GameObject* parent) {
   // One display bottle per record: the game's bottles in turn.
   const std::vector<BottleTemplates::Variant>& variants = BottleTemplates::Variants();
   for (int i = 0; i < BottleStoreManager::kShownBottles && !variants.empty(); ++i)
-    store->_listBottle.push_back(world.templates().Get(variants[static_cast<size_t>(i) % variants.size()].templateName));
+    store->_listBottle.push_back(
+        world.templates().Get(variants[static_cast<size_t>(i) % variants.size()].templateName));
 
   // ---- what the screen tells ----
   store->onPurchased = [](TabPos tab, int itemID) {
     UIManager* manager = UIManager::Instance();
     if (!manager) return;
-    if (auto* popup = dynamic_cast<StorePurchasePopup*>(manager->GetMenuItem(MenuType::STORE_PURCHASE_POPUP))) {
+    if (auto* popup =
+            dynamic_cast<StorePurchasePopup*>(manager->GetMenuItem(MenuType::STORE_PURCHASE_POPUP))) {
       popup->Show(tab, itemID);
       manager->PushPopup(popup);
     }
@@ -282,8 +292,8 @@ GameObject* BuildStore(engine::Scene& scene, GameObject* parent) {
   store->onNotEnoughGems = [store] {
     UIManager* manager = UIManager::Instance();
     if (!manager) return;
-    if (auto* popup =
-            dynamic_cast<StoreNotEnoughGemsPopup*>(manager->GetMenuItem(MenuType::STORE_NOT_ENOUGH_GEMS_POPUP))) {
+    if (auto* popup = dynamic_cast<StoreNotEnoughGemsPopup*>(
+            manager->GetMenuItem(MenuType::STORE_NOT_ENOUGH_GEMS_POPUP))) {
       popup->onGetGems = [store] { store->PopupCloseEvent(true); };
       manager->PushPopup(popup);
     }

@@ -23,7 +23,7 @@ struct BottleStoreScreen {
   // Where the preview bottle stands in the scene: far to the side of every level and of the home
   // screen, inside the height band where bottles stay in play.
   static constexpr float kPreviewX = 1000;
-  static constexpr float kPreviewCameraSize = 3.4f;
+  static constexpr float kPreviewCameraSize = 2.3f;
   static constexpr int kPreviewPixels = 560;
 
   // Registers the screen and its popups with the menu stack (made here when there is none yet).

@@ -5,10 +5,10 @@
 #include "game/i18n/Localization.h"
 #include "game/i18n/TextIds.h"
 #include "game/objects/BottleKinds.h"
+#include "game/play/ButtonNotification.h"
 #include "game/play/FreeGems.h"
 #include "game/play/GameController.h"
 #include "game/play/HomeScreenManager.h"
-#include "game/play/ButtonNotification.h"
 #include "game/play/PopupController.h"
 #include "game/play/SettingManager.h"
 #include "game/progress/CurrencyCounter.h"
@@ -171,11 +171,11 @@ HomeScreen HomeScreen::Build(engine::World& world, const PlayScreen& play, bool 
                    manager->OnClickChapters();
                    ComingSoon(popup);
                  });
-  engine::Button* store =
-      ui::TextButton(buttons, "Store", "ui/button_orange", TextIds::UI_STORE, {{400, 160}, {220, 10}}, [manager, home] {
-        manager->OnClickStore();
-        BottleStoreScreen::Open(BottleStoreManager::TabPos::Store, home);
-      });
+  engine::Button* store = ui::TextButton(buttons, "Store", "ui/button_orange", TextIds::UI_STORE,
+                                         {{400, 160}, {220, 10}}, [manager, home] {
+                                           manager->OnClickStore();
+                                           BottleStoreScreen::Open(BottleStoreManager::TabPos::Store, home);
+                                         });
   store->gameObject().AddComponent<ButtonNotification>()->badgeTemplate = StoreTileTemplates::Badge(world);
   // The rewarded video's free gems.
   engine::Button* freeGems = ui::TextButton(buttons, "FreeGems", "ui/button_purple", TextIds::UI_FREE_GEMS,

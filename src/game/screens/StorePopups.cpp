@@ -29,7 +29,8 @@ GameObject* Card(GameObject* root, engine::Vec2 size, const std::string& titleId
   GameObject* card = &ui::Picture(root, "Panel", "ui/panel", {size, {0, 0}}, true)->gameObject();
   card->AddComponent<ui::PanelPop>();
   GameObject* ribbon =
-      &ui::Picture(card, "Title", "ui/ribbon", {{820, 190}, {0, 20}, {0.5f, 1}, {0.5f, 0.5f}}, true)->gameObject();
+      &ui::Picture(card, "Title", "ui/ribbon", {{820, 190}, {0, 20}, {0.5f, 1}, {0.5f, 0.5f}}, true)
+           ->gameObject();
   engine::Text* title = ui::LocalLabel(ribbon, "Text", titleId, 60, {{700, 150}, {0, 8}});
   if (titleOut) *titleOut = title;
   return card;
@@ -49,8 +50,8 @@ GameObject* BuildPurchase(engine::Scene&, GameObject* parent) {
   }
   engine::Image* swatch = ui::Tint(art, "Swatch", engine::Color::White(), {{280, 280}, {0, 0}});
   popup->swatch = swatch;
-  popup->swatchSecond =
-      ui::Tint(&swatch->gameObject(), "Second", engine::Color::White(), {{280, 140}, {0, 0}, {0.5f, 1}, {0.5f, 1}});
+  popup->swatchSecond = ui::Tint(&swatch->gameObject(), "Second", engine::Color::White(),
+                                 {{280, 140}, {0, 0}, {0.5f, 1}, {0.5f, 1}});
   popup->thumb = ui::Picture(art, "Thumb", "backgrounds/theme_00_thumb", {{440, 290}, {0, 0}});
   ui::TextButton(card, "Ok", "ui/button_green", TextIds::UI_OK, {{380, 150}, {0, -260}}, [popup] {
     Click();
@@ -105,7 +106,8 @@ void StorePurchasePopup::Show(TabPos tab, int itemID) {
         swatch->SetColor(c.GetColor());
         if (swatchSecond) swatchSecond->SetColor(c.GetColor1());
       }
-  if (tab == TabPos::Theme && thumb) thumb->SetSprite(engine::Sprite::Art(fmt::format("backgrounds/theme_{:02d}_thumb", itemID)));
+  if (tab == TabPos::Theme && thumb)
+    thumb->SetSprite(engine::Sprite::Art(fmt::format("backgrounds/theme_{:02d}_thumb", itemID)));
 }
 
 void StoreNotEnoughGemsPopup::OnGetGems() {
@@ -116,7 +118,8 @@ void StoreNotEnoughGemsPopup::OnGetGems() {
 
 void StorePopups::Register(UIManager& manager) {
   manager.RegisterScreen(MenuType::STORE_PURCHASE_POPUP, "Menus/StorePurchasePopup", BuildPurchase);
-  manager.RegisterScreen(MenuType::STORE_NOT_ENOUGH_GEMS_POPUP, "Menus/StoreNotEnoughGemsPopup", BuildNotEnough);
+  manager.RegisterScreen(MenuType::STORE_NOT_ENOUGH_GEMS_POPUP, "Menus/StoreNotEnoughGemsPopup",
+                         BuildNotEnough);
 }
 
 }  // namespace capshot

@@ -42,8 +42,8 @@ std::vector<std::vector<engine::Sprite>> FacePictures() {
 GameObject* TileRoot(engine::Scene& scene, GameObject* parent, const char* name, StoreTile*& tile,
                      GameObject*& art, bool face) {
   (void)scene;
-  engine::Image* frame = ui::Picture(parent, name, "ui/button_blue",
-                                     {{TierItemController::kTileWidth, 370}, {0, 0}}, true);
+  engine::Image* frame =
+      ui::Picture(parent, name, "ui/button_blue", {{TierItemController::kTileWidth, 370}, {0, 0}}, true);
   auto* button = frame->gameObject().AddComponent<engine::Button>();
   button->SetTargetGraphic(frame);
   GameObject* root = &frame->gameObject();
@@ -62,7 +62,7 @@ GameObject* TileRoot(engine::Scene& scene, GameObject* parent, const char* name,
   tile->spLegendIn = engine::Sprite::Art("ui/panel_dark");
   art = &ui::Element(root, "Art", {{260, 200}, {0, 40}})->gameObject();
 
-  engine::Image* pill = ui::Picture(root, "Price", "ui/counter_pill", {{250, 84}, {0, -118}}, true);
+  engine::Image* pill = ui::Picture(root, "Price", "ui/panel_dark", {{250, 84}, {0, -118}}, true);
   pill->SetRaycastTarget(false);
   tile->_buyObj = &pill->gameObject();
   engine::Text* price = ui::Label(&pill->gameObject(), "Amount", "0", 48, {{230, 80}, {0, 0}});
@@ -114,8 +114,8 @@ GameObject* BuildColor(engine::Scene& scene, GameObject* parent) {
   swatch->SetRaycastTarget(false);
   color->imgBg = swatch;
   // The second colour of a gradient on the swatch's upper half.
-  engine::Image* second =
-      ui::Tint(&swatch->gameObject(), "Second", engine::Color::White(), {{200, 100}, {0, 0}, {0.5f, 1}, {0.5f, 1}});
+  engine::Image* second = ui::Tint(&swatch->gameObject(), "Second", engine::Color::White(),
+                                   {{200, 100}, {0, 0}, {0.5f, 1}, {0.5f, 1}});
   second->SetRaycastTarget(false);
   color->imgBg1 = second;
   root->SetActive(false);
@@ -124,8 +124,9 @@ GameObject* BuildColor(engine::Scene& scene, GameObject* parent) {
 
 GameObject* BuildTheme(engine::Scene& scene, GameObject* parent) {
   (void)scene;
-  engine::Image* frame = ui::Picture(parent, "ThemeItem", "ui/button_blue",
-                                     {{StoreTileTemplates::kThemeWidth, StoreTileTemplates::kThemeHeight}}, true);
+  engine::Image* frame =
+      ui::Picture(parent, "ThemeItem", "ui/button_blue",
+                  {{StoreTileTemplates::kThemeWidth, StoreTileTemplates::kThemeHeight}}, true);
   auto* button = frame->gameObject().AddComponent<engine::Button>();
   button->SetTargetGraphic(frame);
   GameObject* root = &frame->gameObject();
@@ -137,7 +138,7 @@ GameObject* BuildTheme(engine::Scene& scene, GameObject* parent) {
   thumb->SetRaycastTarget(false);
   item->_imgMain = thumb;
 
-  engine::Image* buy = ui::Picture(root, "Buy", "ui/button_green", {{300, 96}, {0, -148}}, true);
+  engine::Image* buy = ui::Picture(root, "Buy", "ui/panel_dark", {{300, 96}, {0, -148}}, true);
   buy->SetRaycastTarget(false);
   item->_btnBuy = &buy->gameObject();
   engine::Text* price = ui::Label(&buy->gameObject(), "Price", "0", 46, {{280, 90}, {0, 4}});
@@ -145,11 +146,13 @@ GameObject* BuildTheme(engine::Scene& scene, GameObject* parent) {
   item->_txtPrice = price;
   engine::Image* use = ui::Picture(root, "Use", "ui/button_orange", {{300, 96}, {0, -148}}, true);
   use->SetRaycastTarget(false);
-  ui::LocalLabel(&use->gameObject(), "Caption", TextIds::UI_USE, 46, {{280, 90}, {0, 4}})->SetRaycastTarget(false);
+  ui::LocalLabel(&use->gameObject(), "Caption", TextIds::UI_USE, 46, {{280, 90}, {0, 4}})
+      ->SetRaycastTarget(false);
   item->_btnUse = &use->gameObject();
   GameObject* used = &ui::Element(root, "Used", {{400, 96}, {0, -148}})->gameObject();
   ui::Picture(used, "Check", "ui/check", {{80, 80}, {-130, 0}})->SetRaycastTarget(false);
-  ui::LocalLabel(used, "Caption", TextIds::UI_IN_USE, 46, {{300, 90}, {40, 4}}, kInk)->SetRaycastTarget(false);
+  ui::LocalLabel(used, "Caption", TextIds::UI_IN_USE, 46, {{300, 90}, {40, 4}}, kInk)
+      ->SetRaycastTarget(false);
   item->_objUsed = used;
   root->SetActive(false);
   return root;
