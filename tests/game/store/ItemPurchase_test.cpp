@@ -34,8 +34,8 @@ class ItemPurchaseTest : public ::testing::Test {
   }
   // What a restart reads back: the stored record and balances, fresh from the file.
   CharacterData Stored() {
-    std::optional<CharacterData> data =
-        engine::json::Parse<CharacterData>(OfflineData::GetString(CharacterDataController::CHARACTER_SAVE_DATA), "save");
+    std::optional<CharacterData> data = engine::json::Parse<CharacterData>(
+        OfflineData::GetString(CharacterDataController::CHARACTER_SAVE_DATA), "save");
     EXPECT_TRUE(data.has_value());
     return data.value_or(CharacterData{});
   }

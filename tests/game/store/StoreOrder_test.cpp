@@ -38,7 +38,9 @@ struct FaceCase {
 TEST(StoreOrderTest, FacesCheapestFirstAndTheFirstLegendarySecond) {
   const std::vector<FaceCase> cases{
       {"by price", {{300, 0}, {100, 0}, {0, 0}, {100, 0}}, {2, 1, 3, 0}},
-      {"legendary found fourth moves second", {{0, 0}, {100, 0}, {200, 0}, {300, 3}, {400, 0}}, {0, 3, 1, 2, 4}},
+      {"legendary found fourth moves second",
+       {{0, 0}, {100, 0}, {200, 0}, {300, 3}, {400, 0}},
+       {0, 3, 1, 2, 4}},
       {"only the first legendary moves", {{0, 0}, {50, 0}, {90, 0}, {100, 3}, {200, 3}}, {0, 3, 1, 2, 4}},
       {"a dear legendary still comes second", {{0, 0}, {500, 3}, {100, 0}}, {0, 1, 2}},
       {"legendary cheapest stays first", {{50, 3}, {0, 0}, {100, 0}}, {1, 0, 2}},

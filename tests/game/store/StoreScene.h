@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "engine/json/RecordText.h"
 #include "game/looks/CharacterDataController.h"
+#include "game/looks/FaceController.h"
 #include "game/menus/UIManager.h"
+#include "game/objects/ForceController.h"
 #include "game/play/BottleStoreManager.h"
 #include "game/play/ColorItem.h"
 #include "game/play/FaceItem.h"
@@ -69,6 +74,28 @@ inline void ShowInList(ShellScene& s, engine::GameObject* tile) {
   content->SetAnchoredPosition({at.x, std::clamp(at.y + shift, 0.0f, range)});
   scroll->StopMovement();
   s.world().RunFrames(2);
+}
+
+}  // namespace capshot::test
+
+namespace capshot::test {
+
+// The face entry the preview bottle shows now; -1 for none.
+inline int PreviewFace() {
+  ForceController* bottle = Store() ? Store()->CurrentBottle() : nullptr;
+  FaceController* face = bottle ? bottle->gameObject().GetComponentInChildren<FaceController>() : nullptr;
+  if (!face || !face->faceAnimation) return -1;
+  for (size_t i = 0; i < face->_listFaceAnimation.size(); ++i)
+    if (face->_listFaceAnimation[i].get() == face->faceAnimation.get()) return static_cast<int>(i);
+  return -1;
+}
+
+// The shipped catalogue, as a restart reads it.
+inline ItemConfigData ShippedCatalogue() {
+  std::ifstream in(CAPSHOT_SOURCE_DIR "/assets/streaming/itemdata.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  return engine::json::Parse<ItemConfigData>(text.str(), "catalogue").value_or(ItemConfigData{});
 }
 
 }  // namespace capshot::test

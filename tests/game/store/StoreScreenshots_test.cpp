@@ -114,6 +114,8 @@ TEST_P(StoreScreenshots, EveryTabTileAndPopup) {
 
 INSTANTIATE_TEST_SUITE_P(Aspects, StoreScreenshots,
                          ::testing::Values(Size{540, 960, "9x16"}, Size{540, 1170, "9x19.5"}),
-                         [](const auto& info) { return std::string(info.param.height == 960 ? "Tall16" : "Tall19"); });
+                         [](const auto& info) {
+                           return std::string(info.param.height == 960 ? "Tall16" : "Tall19");
+                         });
 
 }  // namespace
