@@ -197,7 +197,8 @@ TEST_F(BottleStoreTest, TheListScrollsByDragAndCoastsOnAfterTheRelease) {
   input.PushPointer({engine::RawPointerEvent::Type::Down, 0, from});
   s().world().RunFrames(1);
   for (int i = 1; i <= 6; ++i) {
-    input.PushPointer({engine::RawPointerEvent::Type::Move, 0, {from.x, from.y - 25.0f * static_cast<float>(i)}});
+    input.PushPointer(
+        {engine::RawPointerEvent::Type::Move, 0, {from.x, from.y - 25.0f * static_cast<float>(i)}});
     s().world().RunFrames(1);
   }
   input.PushPointer({engine::RawPointerEvent::Type::Up, 0, {from.x, from.y - 150}});
