@@ -7,7 +7,8 @@
 namespace capshot {
 
 // A badge on a button that shows while the gem balance buys at least the cheapest face or colour
-// not owned yet (1000 until the item data has loaded).
+// not owned yet (1000 until the item data has loaded). The cheapest is read again each time the
+// button shows, so a look bought meanwhile no longer counts.
 class ButtonNotification : public engine::Component {
  public:
   engine::Template badgeTemplate;  // authored
@@ -16,6 +17,7 @@ class ButtonNotification : public engine::Component {
 
  protected:
   void Start() override;
+  void OnEnable() override { thresholdRead_ = false; }
   void Update() override;
 
  private:

@@ -6,6 +6,8 @@
 
 #include "engine/ui/InputRouter.h"
 #include "game/looks/ThemeManager.h"
+#include "game/play/ButtonNotification.h"
+#include "game/progress/Constant.h"
 #include "game/screens/StorePopups.h"
 #include "game/store/StoreScene.h"
 #include "support/TempDir.h"
@@ -22,7 +24,11 @@ class BottleStoreTest : public ::testing::Test {
     scene.reset();
     scene = std::make_unique<ShellScene>(dir.File("data"));
   }
-  void SetUp() override { Start(); }
+  void SetUp() override {
+    Constant::ResetSwitches();
+    Start();
+  }
+  void TearDown() override { Constant::ResetSwitches(); }
   ShellScene& s() { return *scene; }
   engine::GameObject* StoreObject(const std::string& name) { return s().In("BottleStore", name); }
   void Tab(const char* name) {
@@ -227,6 +233,48 @@ TEST_F(BottleStoreTest, HomeAndTheBackKeyReturnHome) {
   OpenStore(s());
   EXPECT_EQ(Store()->BottleID(), 0);
   EXPECT_EQ(Store()->tabPos(), TabPos::Store);
+}
+
+TEST_F(BottleStoreTest, HomesStoreBadgeShowsOnceTheGemsBuyTheCheapestLook) {
+  engine::GameObject* button = s().In("HomeButtons", "Store");
+  ASSERT_NE(button, nullptr);
+  auto* notify = button->GetComponent<ButtonNotification>();
+  ASSERT_NE(notify, nullptr);
+  s().Settle(0.2);
+  const int cheapest = CharacterDataController::Instance()->GetLowPriceToBuy();
+  EXPECT_EQ(notify->threshold(), cheapest);
+  ASSERT_NE(notify->badge(), nullptr);
+  SetGems(cheapest - 1);
+  s().Settle(0.1);
+  EXPECT_FALSE(notify->badge()->activeSelf());
+  SetGems(cheapest);
+  s().Settle(0.1);
+  EXPECT_TRUE(s().Shown(notify->badge()));
+  SetGems(0);
+  s().Settle(0.1);
+  EXPECT_FALSE(notify->badge()->activeSelf());
+}
+
+TEST_F(BottleStoreTest, ASpinWheelPrizeIsMarkedNewAndTheListOpensAtIt) {
+  Constant::isLastUnlockIsFace = true;
+  Constant::lastUnlockItem = 20;
+  OpenStore(s());
+  Tab("TabFaces");
+  FaceItem* prize = FaceTile(20);
+  ASSERT_NE(prize, nullptr);
+  EXPECT_TRUE(prize->isNew);
+  EXPECT_TRUE(prize->objNew->activeSelf());
+  EXPECT_TRUE(StoreObject("TabFaces")->FindDeep("Prize")->activeSelf());
+  for (FaceItem* other : Store()->FaceTiles())
+    if (other != prize) {
+      EXPECT_FALSE(other->isNew);
+    }
+  // The list stands at the prize's row (eight rows of three; the prize's row 8 is one of the last two, so the
+  // list stands at its end).
+  EXPECT_EQ(Store()->TargetRow(), 8);
+  EXPECT_FLOAT_EQ(Store()->ScrollTarget(), 0.0f);
+  EXPECT_NEAR(Store()->scrollRect->verticalNormalizedPosition(), 0.0f, 1e-4f);
+  Constant::ResetSwitches();
 }
 
 }  // namespace

@@ -3,12 +3,11 @@
 // so once the purchase popup is on the screen, and is killed with SIGKILL; a restart over the same
 // data folder finds the face owned and the gems taken exactly once.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <sstream>
