@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/render/Material.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/Logger.h"
 #include "game/looks/CharacterDataController.h"
@@ -36,12 +35,9 @@ void ColorItem::Draw() {
   if (!color) return;
   const engine::Color first = color->GetColor();
   const engine::Color second = color->GetColor1();
-  if (imgBg) {
-    imgBg->SetColor(first);
-    engine::Material& own = imgBg->material();
-    own.SetColor(engine::Material::kGradientBottom, first);
-    own.SetColor(engine::Material::kGradientTop, second);
-  }
+  // The swatch shows a gradient as its two colours side by side: the interface draws no
+  // two-colour materials.
+  if (imgBg) imgBg->SetColor(first);
   if (imgBg1) imgBg1->SetColor(second);
   const int worn = store ? store->GetBottleSaveData().colorData.itemID : -1;
   const bool priced = color->price > 0 && !color->unlock && color->itemID != worn;

@@ -15,7 +15,7 @@ class TierItemController : public engine::Component {
   static constexpr int kPerRow = 3;
   static constexpr float kRowHeight = 395;
   static constexpr float kHeader = 160;
-  static constexpr float kTileWidth = 330;
+  static constexpr float kTileWidth = 310;
 
   // ---- Authored ----
   std::string s_name;

@@ -7,6 +7,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectMask2D.h"
+#include "game/ads/FreeAdsButton.h"
 #include "game/audio/SoundManager.h"
 #include "game/i18n/Localization.h"
 #include "game/i18n/TextIds.h"
@@ -130,16 +131,34 @@ class FreeGemsRefresh : public engine::Component {
 
 GameObject* BuildShop(GameObject* lists, BottleStoreManager* store) {
   GameObject* shop = &ui::Fill(lists, "Shop")->gameObject();
-  ui::LocalLabel(shop, "Title", TextIds::UI_GET_GEMS, 60, {{900, 110}, {0, -90}, {0.5f, 1}}, kInk);
+  ui::LocalLabel(shop, "Title", TextIds::UI_GET_GEMS, 60, {{900, 110}, {0, -80}, {0.5f, 1}}, kInk);
+
+  // The daily free gems: a countdown, then a tap collects them.
+  engine::Button* daily =
+      ui::IconButton(shop, "DailyGems", "ui/button_green", {{720, 170}, {0, -250}, {0.5f, 1}}, nullptr);
+  auto* dailyImage = daily->gameObject().GetComponent<engine::Image>();
+  dailyImage->SetType(engine::ImageType::Sliced);
+  ui::LocalLabel(&daily->gameObject(), "Caption", TextIds::UI_DAILY_FREE_GEMS, 50, {{680, 80}, {0, 30}});
+  auto* dailyGems = daily->gameObject().AddComponent<FreeAdsButton>();
+  dailyGems->l_timeWait = ui::Label(&daily->gameObject(), "Time", "", 44, {{680, 70}, {0, -38}});
+  dailyGems->i_button = dailyImage;
+  dailyGems->playClickSound = [] {
+    if (SoundManager* s = SoundManager::Instance()) s->OnGetGems();
+  };
+  dailyGems->playBackSound = [] {
+    if (SoundManager* s = SoundManager::Instance()) s->OnBack();
+  };
+  dailyGems->showGain = [store](int) { store->RaiseGemChange(); };
+
   engine::Button* free = ui::TextButton(shop, "FreeGems", "ui/button_purple", TextIds::UI_FREE_GEMS,
-                                        {{720, 170}, {40, -280}, {0.5f, 1}}, nullptr);
+                                        {{720, 170}, {40, -460}, {0.5f, 1}}, nullptr);
   free->onClick().AddListener([free, store] { FreeGems::Offer(free, store->life()); }, store->life());
   free->gameObject().AddComponent<FreeGemsRefresh>()->button = free;
-  ui::Picture(shop, "VideoIcon", "ui/btn_video", {{130, 130}, {-330, -280}, {0.5f, 1}})
+  ui::Picture(shop, "VideoIcon", "ui/btn_video", {{130, 130}, {-330, -460}, {0.5f, 1}})
       ->SetRaycastTarget(false);
 
   engine::Button* pack =
-      ui::IconButton(shop, "StarPack", "ui/button_orange", {{720, 190}, {0, -520}, {0.5f, 1}}, nullptr);
+      ui::IconButton(shop, "StarPack", "ui/button_orange", {{720, 190}, {0, -680}, {0.5f, 1}}, nullptr);
   pack->gameObject().GetComponent<engine::Image>()->SetType(engine::ImageType::Sliced);
   engine::Text* caption = ui::Label(&pack->gameObject(), "Caption", "", 56, {{680, 90}, {0, 36}});
   auto* captionText = pack->gameObject().AddComponent<StarPackCaption>();
@@ -228,6 +247,12 @@ GameObject* BuildStore(engine::Scene& scene, GameObject* parent) {
       ui::Picture(&store->btnFaces->gameObject(), "Prize", "ui/badge_new", {{70, 70}, {-10, -10}, {1, 1}});
   prize->SetRaycastTarget(false);
   store->btnFaces->gameObject().AddComponent<BtnShopNotication>()->badge = &prize->gameObject();
+  // The shop tab tells when the daily free gems are there.
+  engine::Image* daily =
+      ui::Picture(&store->btnStore->gameObject(), "Daily", "ui/badge_new", {{70, 70}, {-10, -10}, {1, 1}});
+  daily->SetRaycastTarget(false);
+  daily->gameObject().SetActive(false);
+  store->btnStore->gameObject().AddComponent<StoreHomeNotify>()->badge = &daily->gameObject();
 
   // ---- the lists ----
   GameObject* lists = &Band(root, "Lists", kListTop, 24, 20)->gameObject();

@@ -55,14 +55,14 @@ GameObject* TileRoot(engine::Scene& scene, GameObject* parent, const char* name,
   tile->imgBoder = frame;
   tile->spBoderNormal = engine::Sprite::Art("ui/button_blue");
   tile->spBoderLegend = engine::Sprite::Art("ui/button_orange");
-  engine::Image* inner = ui::Picture(root, "Inner", "ui/panel", {{290, 300}, {0, 18}}, true);
+  engine::Image* inner = ui::Picture(root, "Inner", "ui/panel", {{272, 300}, {0, 18}}, true);
   inner->SetRaycastTarget(false);
   tile->imgTile = inner;
   tile->spNormalIn = engine::Sprite::Art("ui/panel");
   tile->spLegendIn = engine::Sprite::Art("ui/panel_dark");
-  art = &ui::Element(root, "Art", {{260, 200}, {0, 40}})->gameObject();
+  art = &ui::Element(root, "Art", {{250, 200}, {0, 40}})->gameObject();
 
-  engine::Image* pill = ui::Picture(root, "Price", "ui/panel_dark", {{250, 84}, {0, -118}}, true);
+  engine::Image* pill = ui::Picture(root, "Price", "ui/panel_dark", {{240, 84}, {0, -118}}, true);
   pill->SetRaycastTarget(false);
   tile->_buyObj = &pill->gameObject();
   engine::Text* price = ui::Label(&pill->gameObject(), "Amount", "0", 48, {{230, 80}, {0, 0}});
