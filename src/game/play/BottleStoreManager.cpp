@@ -8,6 +8,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/Logger.h"
 #include "game/events/GameChannels.h"
+#include "game/i18n/Localization.h"
 #include "game/looks/CharacterDataController.h"
 #include "game/looks/StoreOrder.h"
 #include "game/looks/ThemeManager.h"
@@ -278,7 +279,8 @@ void BottleStoreManager::RebuildList() {
   const bool faces = _tabPos == TabPos::Face;
   shownOrder_ = faces ? StoreOrder::Faces(looks->GetFaces()) : StoreOrder::Colors(looks->GetColors());
   TierItemController* tier = listTierItem.empty() ? nullptr : listTierItem.front().get();
-  if (tier && tierTitles.size() > 1) tier->SetTitle(tierTitles[faces ? 0 : 1]);
+  if (tier && tierTitleIds.size() > 1)
+    tier->SetTitle(Localization::GetTextWithID(tierTitleIds[faces ? 0 : 1]));
   targetRow_ = -1;
   bool targetSet = false;
   const engine::Template& tmpl = faces ? _faceTemplate : _colorTemplate;

@@ -53,7 +53,7 @@ class BottleStoreManager : public engine::SingletonSceneBehavior<BottleStoreMana
   engine::Ref<engine::GameObject> _transformBottle;
   engine::Ref<engine::GameObject> _previewRoot;  // the preview's camera and place; shown with the store
   std::vector<engine::Ref<TierItemController>> listTierItem;
-  std::vector<std::string> tierTitles;  // the section's title on the face and on the colour tab
+  std::vector<std::string> tierTitleIds;  // text ids of the section's title on the face and the colour tab
   engine::Ref<engine::ScrollRect> scrollRect;
   float scrollSpeed = kScrollSpeed;
   bool isLock = false;

@@ -270,8 +270,7 @@ GameObject* BuildStore(engine::Scene& scene, GameObject* parent) {
   // Tiles go under a holder of their own: clearing the list leaves the section's title.
   tier->ftContent = &ui::Fill(&section->gameObject(), "Tiles")->gameObject();
   store->listTierItem = {tier};
-  store->tierTitles = {Localization::GetTextWithID(TextIds::UI_TAB_FACES),
-                       Localization::GetTextWithID(TextIds::UI_TAB_COLORS)};
+  store->tierTitleIds = {TextIds::UI_TAB_FACES, TextIds::UI_TAB_COLORS};
   store->_transformFaceContent = &faceContent->gameObject();
   store->_scrollFaceContent = faceContent;
   store->scrollRect = faceScroll;
