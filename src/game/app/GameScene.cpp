@@ -14,6 +14,7 @@
 #include "game/play/GameLinks.h"
 #include "game/progress/GameDataManager.h"
 #include "game/progress/GamePopTopManager.h"
+#include "game/screens/BottleStoreScreen.h"
 #include "game/screens/HomeScreen.h"
 #include "game/screens/PlayScreen.h"
 #include "game/screens/ThemeDecor.h"
@@ -59,6 +60,7 @@ void GameScene::Build(engine::World& world, const GameInfo& info, FirstScreen fi
 
   GameLinks::Configure(info.bundleId, info.communityURL);
   PlayScreen play = PlayScreen::Build(world);
+  BottleStoreScreen::Register(world);
   HomeScreen::Build(world, play, first == FirstScreen::Home);
   ThemeDecor::Build(scene, play.camera, 12.0f);
   TarvockPopUp::Build(world);

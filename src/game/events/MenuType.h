@@ -6,7 +6,10 @@ namespace capshot {
 enum class MenuType : int {
   MENU_DEFAULT = -1,
   LOGO_SCREEN = 0,
+  BOTTLE_STORE_MENU = 3,
   POPUP_DEFAULT = 100,
+  STORE_PURCHASE_POPUP = 104,
+  STORE_NOT_ENOUGH_GEMS_POPUP = 105,
 };
 
 }  // namespace capshot

@@ -114,7 +114,8 @@ namespace capshot {
   X(UI_GET_GEMS)                  \
   X(UI_FREE_GEMS)                 \
   X(UI_FREE_GEMS_VIDEO)           \
-  X(UI_STAR_PACK)
+  X(UI_STAR_PACK)                 \
+  X(UI_NEW_THEME)
 
 // Spin wheel and unlock slot. The slot titles a colour prize UI_UNLOCKED_COLOR and a face prize
 // UI_COMPLETED, so UI_COMPLETED reads as the face-unlock title.

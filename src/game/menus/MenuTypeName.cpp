@@ -10,6 +10,12 @@ std::string MenuTypeName(MenuType type) {
       return "LOGO_SCREEN";
     case MenuType::POPUP_DEFAULT:
       return "POPUP_DEFAULT";
+    case MenuType::BOTTLE_STORE_MENU:
+      return "BOTTLE_STORE_MENU";
+    case MenuType::STORE_PURCHASE_POPUP:
+      return "STORE_PURCHASE_POPUP";
+    case MenuType::STORE_NOT_ENOUGH_GEMS_POPUP:
+      return "STORE_NOT_ENOUGH_GEMS_POPUP";
   }
   return std::to_string(static_cast<int>(type));
 }

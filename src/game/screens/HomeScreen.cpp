@@ -6,6 +6,7 @@
 #include "game/i18n/Localization.h"
 #include "game/i18n/TextIds.h"
 #include "game/objects/BottleKinds.h"
+#include "game/play/ButtonNotification.h"
 #include "game/play/FreeGems.h"
 #include "game/play/GameController.h"
 #include "game/play/HomeScreenManager.h"
@@ -13,8 +14,10 @@
 #include "game/play/SettingManager.h"
 #include "game/progress/CurrencyCounter.h"
 #include "game/progress/GameDataManager.h"
+#include "game/screens/BottleStoreScreen.h"
 #include "game/screens/PlayScreen.h"
 #include "game/screens/ShellPanels.h"
+#include "game/screens/StoreTileTemplates.h"
 #include "game/templates/BottleTemplates.h"
 #include "game/ui/PanelPop.h"
 #include "game/ui/UiKit.h"
@@ -193,11 +196,12 @@ HomeScreen HomeScreen::Build(engine::World& world, const PlayScreen& play, bool 
                    manager->OnClickChapters();
                    ComingSoon(popup);
                  });
-  ui::TextButton(buttons, "Store", "ui/button_orange", TextIds::UI_STORE, {{400, 150}, {220, -21}},
-                 [manager, popup] {
-                   manager->OnClickStore();
-                   ComingSoon(popup);
-                 });
+  engine::Button* store = ui::TextButton(buttons, "Store", "ui/button_orange", TextIds::UI_STORE,
+                                         {{400, 150}, {220, -21}}, [manager, home] {
+                                           manager->OnClickStore();
+                                           BottleStoreScreen::Open(BottleStoreManager::TabPos::Store, home);
+                                         });
+  store->gameObject().AddComponent<ButtonNotification>()->badgeTemplate = StoreTileTemplates::Badge(world);
   // The rewarded video's free gems.
   engine::Button* freeGems = ui::TextButton(buttons, "FreeGems", "ui/button_purple", TextIds::UI_FREE_GEMS,
                                             {{560, 140}, {40, -190}}, nullptr);

@@ -89,10 +89,16 @@ TEST_F(HomeShellTest, TheBackKeyOnHomeClosesTheTopmostThingElseTogglesTheExitCon
   s().Back();
   EXPECT_FALSE(popup->IsShown());
   EXPECT_FALSE(s().Shown(exit));
+  // The store is closed by the back key, back to home, and the exit confirmation stays away.
   s().Tap(s().In("HomeButtons", "Store"));
-  EXPECT_TRUE(popup->IsShown());
-  s().Tap(s().In("PopupCanvas", "Ok"));
-  EXPECT_FALSE(popup->IsShown());
+  s().Settle();
+  ASSERT_TRUE(s().Shown(s().Find("BottleStore")));
+  EXPECT_FALSE(s().Shown(HomeButtons()));
+  s().Back();
+  s().Settle();
+  EXPECT_FALSE(s().Shown(s().Find("BottleStore")));
+  EXPECT_TRUE(s().Shown(HomeButtons()));
+  EXPECT_FALSE(s().Shown(exit));
 }
 
 TEST_F(HomeShellTest, TheBackKeyInPlayClosesStoreSettingsPauseRateInThatOrderElsePauses) {
