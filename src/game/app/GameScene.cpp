@@ -16,6 +16,7 @@
 #include "game/progress/GamePopTopManager.h"
 #include "game/screens/HomeScreen.h"
 #include "game/screens/PlayScreen.h"
+#include "game/screens/RewardScreens.h"
 #include "game/screens/ThemeDecor.h"
 #include "game/services/CrossPromo.h"
 #include "game/services/CrossPromoSpritesheet.h"
@@ -58,6 +59,7 @@ void GameScene::Build(engine::World& world, const GameInfo& info, FirstScreen fi
   CrossPromoSpritesheet::Create(world);
 
   GameLinks::Configure(info.bundleId, info.communityURL);
+  RewardScreens::Build(world);
   PlayScreen play = PlayScreen::Build(world);
   HomeScreen::Build(world, play, first == FirstScreen::Home);
   ThemeDecor::Build(scene, play.camera, 12.0f);

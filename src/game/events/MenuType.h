@@ -7,6 +7,8 @@ enum class MenuType : int {
   MENU_DEFAULT = -1,
   LOGO_SCREEN = 0,
   POPUP_DEFAULT = 100,
+  SPIN_WHEEL_POPUP = 102,
+  UNLOCK_SLOT_POPUP = 103,
 };
 
 }  // namespace capshot

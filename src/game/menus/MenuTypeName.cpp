@@ -10,6 +10,10 @@ std::string MenuTypeName(MenuType type) {
       return "LOGO_SCREEN";
     case MenuType::POPUP_DEFAULT:
       return "POPUP_DEFAULT";
+    case MenuType::SPIN_WHEEL_POPUP:
+      return "SPIN_WHEEL_POPUP";
+    case MenuType::UNLOCK_SLOT_POPUP:
+      return "UNLOCK_SLOT_POPUP";
   }
   return std::to_string(static_cast<int>(type));
 }
