@@ -294,11 +294,7 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   // The spin offer, under the card: a rewarded video opens the wheel.
   engine::Button* spin = ui::TextButton(result, "SpinOffer", "ui/button_purple", TextIds::UI_SPIN_WHEEL,
                                         {{620, 160}, {40, -600}}, nullptr);
-  spin->gameObject()
-      .GetComponentInChildren<engine::Text>()
-      ->gameObject()
-      .GetComponent<engine::RectTransform>()
-      ->SetAnchoredPosition({40, 4});
+  spin->gameObject().Find("Caption")->GetComponent<engine::RectTransform>()->SetAnchoredPosition({40, 4});
   ui::Picture(&spin->gameObject(), "VideoIcon", "ui/btn_video", {{110, 110}, {-250, 0}})
       ->SetRaycastTarget(false);
   auto* spinOffer = result->AddComponent<EndGameSpinOffer>();

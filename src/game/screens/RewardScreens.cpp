@@ -110,11 +110,7 @@ GameObject* BuildSpinWheel(engine::World& world, engine::Scene&, GameObject* par
   engine::Button* again =
       ui::TextButton(buttons, "SpinAgain", "ui/button_purple", TextIds::UI_SPIN_AGAIN, {{460, 160}, {200, 0}},
                      [spinner] { spinner->OnSpinAgainPressed(); });
-  again->gameObject()
-      .GetComponentInChildren<engine::Text>()
-      ->gameObject()
-      .GetComponent<engine::RectTransform>()
-      ->SetAnchoredPosition({40, 4});
+  again->gameObject().Find("Caption")->GetComponent<engine::RectTransform>()->SetAnchoredPosition({40, 4});
   ui::Picture(&again->gameObject(), "VideoIcon", "ui/btn_video", {{100, 100}, {-170, 0}})
       ->SetRaycastTarget(false);
   spinner->btnNext = &again->gameObject();
