@@ -127,8 +127,13 @@ void EndGameSpinOffer::OnEnable() {
 }
 
 void EndGameSpinOffer::LateUpdate() {
-  // Decided once the result's own buttons are set up (the gift shows with the gift bar).
-  if (!decide_ || (btnGift && btnGift->activeSelf())) return;
+  // A gift is the one offer of its result.
+  if (btnGift && btnGift->activeSelf()) {
+    decide_ = false;
+    if (btnSpin) btnSpin->SetActive(false);
+    return;
+  }
+  if (!decide_ || (giftBar && !giftBar->activeInHierarchy())) return;
   ISMediation* ads = ISMediation::Instance();
   if (!ads || !ads->IsRewardedVideoReady()) return;
   decide_ = false;

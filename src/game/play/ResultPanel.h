@@ -94,7 +94,8 @@ class EndGameSpinOffer : public engine::Component {
  public:
   engine::GameObject* btnSpin = nullptr;
   engine::GameObject* btnGift = nullptr;
-  std::function<void()> openWheel;  // pushes the wheel popup (authored)
+  engine::GameObject* giftBar = nullptr;  // the offer waits for it: the gift comes with the bar
+  std::function<void()> openWheel;        // pushes the wheel popup (authored)
 
   void OnRewaredSpin();
   bool waiting() const { return waiting_; }

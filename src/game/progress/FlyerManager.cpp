@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Logger.h"
 #include "game/progress/CurrencyCounter.h"
+#include "game/progress/RewardFlyAnimation.h"
 
 namespace capshot {
 
@@ -38,7 +39,10 @@ void AutoFlyItem::OnApplicationPause(bool paused) {
   if (paused) Arrive();
 }
 
-void AutoFlyItem::Place(engine::Vec2 p) { transform().SetPosition({p.x, p.y, 0}); }
+void AutoFlyItem::Place(engine::Vec2 p) {
+  LayOutNow(*this);
+  transform().SetPosition({p.x, p.y, 0});
+}
 
 engine::Task AutoFlyItem::Flight() {
   engine::RandomStream& r = world().random().Stream("flights");

@@ -30,11 +30,22 @@ bool IsNone(engine::Vec3 p) { return p.x == 0 && p.y == 0; }
 
 }  // namespace
 
+void LayOutNow(engine::Component& element) {
+  auto* rt = element.GetComponent<engine::RectTransform>();
+  if (!rt || rt->laidOut()) return;
+  engine::Transform* parent = element.transform().parent();
+  auto* parentRect = parent ? parent->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+  const engine::Vec3 at = element.transform().position();
+  rt->ApplyLayout(parentRect ? parentRect->rect() : engine::Rect{});
+  element.transform().SetPosition(at);
+}
+
 // ---- StarFlyAnimation ----
 
 engine::RandomStream& StarFlyAnimation::Draws() { return world().random().Stream("flights"); }
 
 void StarFlyAnimation::Start() {
+  LayOutNow(*this);
   StartBloom(*this, Draws(), 0.625f, 0.825f);
   started_ = true;
 }
@@ -69,6 +80,7 @@ void StarFlyAnimation::FixedUpdate() {
 engine::RandomStream& GemFlyAnimation::Draws() { return world().random().Stream("flights"); }
 
 void GemFlyAnimation::Start() {
+  LayOutNow(*this);
   StartBloom(*this, Draws(), 0.65f, 0.85f);
   speed = std::max(speed, kMinSpeed);
   started_ = true;

@@ -10,6 +10,11 @@ class RectTransform;
 
 namespace capshot {
 
+// A UI element created this frame has not been laid out yet, and its first layout would put it back
+// on its anchor, undoing any move made before it: this lays it out at once (nothing for an element
+// laid out already, or for a plain object).
+void LayOutNow(engine::Component& element);
+
 // Flying reward icons on a canvas: each bursts out to a random point near where it was won, scatters
 // there for about a second, then flies to its counter and makes it hop. Positions are canvas units
 // (a UI element's world position), the same on every canvas of the game.

@@ -300,6 +300,7 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   auto* spinOffer = result->AddComponent<EndGameSpinOffer>();
   spinOffer->btnSpin = &spin->gameObject();
   spinOffer->btnGift = &gift->gameObject();
+  spinOffer->giftBar = &giftBar->gameObject();
   spinOffer->openWheel = [] {
     if (UIManager* menus = UIManager::Instance()) menus->PushPopUp(MenuType::SPIN_WHEEL_POPUP);
   };

@@ -105,13 +105,13 @@ GameObject* BuildSpinWheel(engine::World& world, engine::Scene&, GameObject* par
                                               {{560, 180}, {0, 0}}, [spinner] { spinner->StartSpin(); });
   spinner->spinButton = &spinButton->gameObject();
   engine::Button* close = ui::TextButton(buttons, "Close", "ui/button_blue", TextIds::UI_CLOSE,
-                                         {{380, 160}, {-240, 0}}, [popup] { popup->OnCloseButton(); });
+                                         {{340, 160}, {-260, 0}}, [popup] { popup->OnCloseButton(); });
   spinner->btnHome = &close->gameObject();
   engine::Button* again =
-      ui::TextButton(buttons, "SpinAgain", "ui/button_purple", TextIds::UI_SPIN_AGAIN, {{460, 160}, {200, 0}},
+      ui::TextButton(buttons, "SpinAgain", "ui/button_purple", TextIds::UI_SPIN_AGAIN, {{520, 160}, {190, 0}},
                      [spinner] { spinner->OnSpinAgainPressed(); });
-  again->gameObject().Find("Caption")->GetComponent<engine::RectTransform>()->SetAnchoredPosition({40, 4});
-  ui::Picture(&again->gameObject(), "VideoIcon", "ui/btn_video", {{100, 100}, {-170, 0}})
+  again->gameObject().Find("Caption")->GetComponent<engine::RectTransform>()->SetAnchoredPosition({55, 4});
+  ui::Picture(&again->gameObject(), "VideoIcon", "ui/btn_video", {{96, 96}, {-200, 0}})
       ->SetRaycastTarget(false);
   spinner->btnNext = &again->gameObject();
   close->gameObject().SetActive(false);
@@ -147,7 +147,7 @@ GameObject* BuildUnlockSlot(engine::World&, engine::Scene&, GameObject* parent) 
   GameObject* root = &ui::Fill(parent, "UnlockSlotPopup")->gameObject();
   auto* popup = root->AddComponent<UnlockSlotPopup>();
   Shade(root);
-  constexpr float kCardHeight = 1000;
+  constexpr float kCardHeight = 880;
   GameObject* card =
       &ui::Picture(root, "Panel", "ui/panel", {{960, kCardHeight}, {0, 20}}, true)->gameObject();
   card->AddComponent<ui::PanelPop>();
@@ -155,7 +155,7 @@ GameObject* BuildUnlockSlot(engine::World&, engine::Scene&, GameObject* parent) 
   auto* slot = root->AddComponent<Roulette>();
   popup->slot = slot;
   slot->lb_title = ui::Label(title, "Text", "", 60, {{700, 150}, {0, 8}});
-  GameObject* reels = &ui::Element(card, "Reels", {{900, 460}, {0, 90}})->gameObject();
+  GameObject* reels = &ui::Element(card, "Reels", {{900, 460}, {0, 60}})->gameObject();
   const Reel side1 = BuildReel(reels, "Reel2", {-300, 0}, 0.85f);
   const Reel side2 = BuildReel(reels, "Reel3", {300, 0}, 0.85f);
   const Reel main = BuildReel(reels, "Reel1", {0, 10}, 1.1f);
@@ -171,7 +171,7 @@ GameObject* BuildUnlockSlot(engine::World&, engine::Scene&, GameObject* parent) 
   }
   engine::Button* close =
       ui::TextButton(card, "Close", "ui/button_green", TextIds::UI_CLOSE,
-                     {{460, 170}, {0, -kCardHeight / 2 + 130}}, [popup] { popup->OnCloseButton(); });
+                     {{460, 170}, {0, -kCardHeight / 2 + 125}}, [popup] { popup->OnCloseButton(); });
   slot->btnClose = &close->gameObject();
   root->SetActive(false);  // built hidden: each showing unlocks one item
   return root;
@@ -200,14 +200,15 @@ void RewardScreens::RegisterFlightTemplates(engine::World& world) {
   engine::TemplateRegistry& templates = world.templates();
   if (templates.Has(kStarFly)) return;
   templates.Register(kStarFly, [](engine::Scene&, GameObject* parent) {
-    engine::Image* img = ui::Picture(parent, "StarFly", "icons/star_icon", {{96, 96}, {0, 0}});
+    engine::Image* img = ui::Picture(parent, "StarFly", "icons/star_icon", {{120, 120}, {0, 0}});
     img->SetRaycastTarget(false);
     auto* fly = img->gameObject().AddComponent<StarFlyAnimation>();
     fly->rect = img->gameObject().GetComponent<engine::RectTransform>();
     return &img->gameObject();
   });
   templates.Register(kGemFly, [](engine::Scene&, GameObject* parent) {
-    engine::Image* img = ui::Picture(parent, "GemFly", "icons/gem_icon", {{84, 84}, {0, 0}});
+    // The level's gem pickup, larger than the wheel's prize icons it flies over.
+    engine::Image* img = ui::Picture(parent, "GemFly", "pickups/gem", {{112, 112}, {0, 0}});
     img->SetRaycastTarget(false);
     auto* fly = img->gameObject().AddComponent<GemFlyAnimation>();
     fly->rect = img->gameObject().GetComponent<engine::RectTransform>();

@@ -17,6 +17,7 @@
 #include "game/progress/CurrencyCounter.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/FlyerManager.h"
+#include "game/progress/RewardFlyAnimation.h"
 #include "game/progress/RewardSpawners.h"
 #include "game/screens/ShellScene.h"
 #include "support/TempDir.h"
@@ -103,6 +104,9 @@ TEST_F(RewardsInSceneTest, ASpinTurnsSeveralTimesAndPaysTheSegmentUnderThePointe
   EXPECT_EQ(Stored(), 40 + segment->gems);
   EXPECT_TRUE(s().Shown(WheelPart("Close")));
   EXPECT_TRUE(s().Shown(WheelPart("SpinAgain")));
+  s().world().RunFrames(3);
+  EXPECT_EQ(WheelPart("GemBurst")->GetComponentsInChildren<GemFlyAnimation>().size(),
+            static_cast<size_t>(segment->flyingGems));
   // The gems fly to the wheel's own counter, which rolls to the new balance as they land.
   s().Settle(4);
   EXPECT_EQ(Text(WheelPart("Gem_Amount")->Find("Amount")), std::to_string(40 + segment->gems));
