@@ -74,6 +74,13 @@ def extras(root):
         items.append(circle(160 + 145 * math.cos(a), 160 + 145 * math.sin(a), 5, fill="#fff2a8" if k % 2 else WHITE))
     items += [circle(160, 160, 28, fill=GOLD, sw=6), circle(152, 152, 8, fill=WHITE, opacity=0.7)]
     save(root, "ui/wheel.svg", 320, 320, items)
+    # A segment's glow, drawn over the wheel art at its size: the top segment; the wheel turns it.
+    r = 136
+    x0, y0 = 160 + r * math.cos(math.radians(-112.5)), 160 + r * math.sin(math.radians(-112.5))
+    x1, y1 = 160 + r * math.cos(math.radians(-67.5)), 160 + r * math.sin(math.radians(-67.5))
+    save(root, "ui/wheel_highlight.svg", 320, 320,
+         [path(f"M160,160 L{f(x0)},{f(y0)} A{r},{r} 0 0,1 {f(x1)},{f(y1)} Z", fill=WHITE, opacity=0.45,
+               sw=8, stroke="#fff2a8")])
     save(root, "ui/wheel_pointer.svg", 64, 80,
          [path("M32,76 L8,26 Q6,8 32,6 Q58,8 56,26 Z", fill=RED, sw=6), circle(32, 26, 8, fill=WHITE, sw=4)])
     # Progress bar: track and fill, both three-slice across with left/right 24.

@@ -17,6 +17,7 @@
 #include "game/screens/BottleStoreScreen.h"
 #include "game/screens/HomeScreen.h"
 #include "game/screens/PlayScreen.h"
+#include "game/screens/RewardScreens.h"
 #include "game/screens/ThemeDecor.h"
 #include "game/services/CrossPromo.h"
 #include "game/services/CrossPromoSpritesheet.h"
@@ -59,6 +60,7 @@ void GameScene::Build(engine::World& world, const GameInfo& info, FirstScreen fi
   CrossPromoSpritesheet::Create(world);
 
   GameLinks::Configure(info.bundleId, info.communityURL);
+  RewardScreens::Build(world);
   PlayScreen play = PlayScreen::Build(world);
   BottleStoreScreen::Register(world);
   HomeScreen::Build(world, play, first == FirstScreen::Home);

@@ -16,6 +16,10 @@ std::string MenuTypeName(MenuType type) {
       return "STORE_PURCHASE_POPUP";
     case MenuType::STORE_NOT_ENOUGH_GEMS_POPUP:
       return "STORE_NOT_ENOUGH_GEMS_POPUP";
+    case MenuType::SPIN_WHEEL_POPUP:
+      return "SPIN_WHEEL_POPUP";
+    case MenuType::UNLOCK_SLOT_POPUP:
+      return "UNLOCK_SLOT_POPUP";
   }
   return std::to_string(static_cast<int>(type));
 }

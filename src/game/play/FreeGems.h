@@ -3,8 +3,9 @@
 #include "engine/core/Life.h"
 
 namespace engine {
+class GameObject;
 class Selectable;
-}
+}  // namespace engine
 
 namespace capshot {
 
@@ -20,8 +21,9 @@ class FreeGems {
   static void Offer(engine::Selectable* button, engine::LifeToken owner);
   // Makes `button` interactable when it is not and a video is ready.
   static void Refresh(engine::Selectable* button);
-  // Adds the reward to the current balance and saves it.
-  static void Pay(int amount);
+  // Adds the reward to the current balance and saves it. With `from`, the gems fly from there to the
+  // gem counter of its screen, which counts each share in as it lands.
+  static void Pay(int amount, engine::GameObject* from = nullptr);
 };
 
 }  // namespace capshot

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ class Text;
 
 namespace capshot {
 
+class StarSpawnAnimation;
+
 // Events of the result panel's animation.
 class ResultPanel : public engine::Component, public engine::AnimationEventReceiver {
  public:
@@ -23,11 +26,16 @@ class ResultPanel : public engine::Component, public engine::AnimationEventRecei
   static constexpr float kFirstStarAt = 0.55f;
   static constexpr float kStarInterval = 0.35f;
 
+  // A burst of stars for each star of the show (authored, in order): each star the attempt earned
+  // flies to the star counter as it lands.
+  std::vector<StarSpawnAnimation*> starSpawners;
+
   void OnStartStar();
   void OnPanelShow();
-  void OnEndStar1() {}
-  void OnEndStar2() {}
-  void OnEndStar3() {}
+  void OnEndStar1() { OnEndStar(0); }
+  void OnEndStar2() { OnEndStar(1); }
+  void OnEndStar3() { OnEndStar(2); }
+  void OnEndStar(int index);
 
   // The panel's show, played each time it appears: the card pops in with the level-complete sound
   // (the perfect one for a full pass), then the stars at `starPaths` land one by one, each with its
@@ -62,14 +70,43 @@ class EndGameProcessBar : public engine::Component {
   std::vector<engine::GameObject*> listDots;
   std::vector<engine::Image*> listImage;
   engine::Text* l_level = nullptr;
+  // On a gift level (every fifth, while something is locked) the gift button takes the place of the
+  // next-level buttons; the gift opens the unlock slot (authored).
+  engine::GameObject* btnGift = nullptr;
+  engine::GameObject* buttonNextLevel = nullptr;
   engine::Color activeColor{1.0f, 0.8f, 0.2f, 1.0f};
   int currentLevel = 1;
 
   // The number of images coloured for a finished level L (-1 when every item is unlocked).
   static int ProgressFor(int finishedLevel, bool everythingUnlocked);
+  static constexpr int kGiftStep = 4;  // the progress of a gift level
+
+  // The gift taken: the next-level buttons come back.
+  void OnGiftOpened();
 
  protected:
   void OnEnable() override;
+};
+
+// The end screen's spin offer: when the attempt has no gift and a rewarded video is ready, a button
+// that opens the spin wheel once the video has paid and closed.
+class EndGameSpinOffer : public engine::Component {
+ public:
+  engine::GameObject* btnSpin = nullptr;
+  engine::GameObject* btnGift = nullptr;
+  engine::GameObject* giftBar = nullptr;  // the offer waits for it: the gift comes with the bar
+  std::function<void()> openWheel;        // pushes the wheel popup (authored)
+
+  void OnRewaredSpin();
+  bool waiting() const { return waiting_; }
+
+ protected:
+  void OnEnable() override;
+  void LateUpdate() override;
+
+ private:
+  bool decide_ = false;
+  bool waiting_ = false;
 };
 
 }  // namespace capshot

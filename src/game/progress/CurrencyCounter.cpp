@@ -1,5 +1,6 @@
 #include "game/progress/CurrencyCounter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/core/Logger.h"
@@ -49,35 +50,64 @@ void GemAmount::Awake() {
 }
 
 void GemAmount::Start() {
-  currentGem = Balance(CurrencyEnum::Type::Gems);
+  currentGem = Balance(CurrencyEnum::Type::Gems) - held_;
+  shown_ = static_cast<float>(currentGem);
   Show(kGemSprite + Utils::GetMoneyFormatFromInt(currentGem));
 }
+
+int GemAmount::Target() const { return Balance(CurrencyEnum::Type::Gems) - held_; }
 
 void GemAmount::Update() {
   if (!HolderExists()) return;
   // A count stopped from outside (its tweens killed) must not freeze the counter.
   if (isUpdateAnimation && !world().tweens().IsTweening(&gameObject())) isUpdateAnimation = false;
-  if (!isUpdateAnimation && currentGem >= 0 && Balance(CurrencyEnum::Type::Gems) != currentGem) UpdateGem();
+  if (!isUpdateAnimation && currentGem >= 0 && Target() != currentGem) UpdateGem();
+}
+
+void GemAmount::OnDisable() {
+  // Icons that land on a hidden counter are not seen; shown again, it counts the whole balance.
+  held_ = 0;
 }
 
 void GemAmount::UpdateGem() {
   if (!HolderExists() || isUpdateAnimation) return;
-  const int target = Balance(CurrencyEnum::Type::Gems);
+  const int target = Target();
   if (target == currentGem) return;
+  Roll(target, kCountDelaySeconds);
+}
+
+void GemAmount::Hold(int amount) {
+  if (amount > 0) held_ += amount;
+}
+
+void GemAmount::Release(int amount) {
+  if (amount <= 0 || held_ == 0) return;
+  held_ = std::max(0, held_ - amount);
+  if (!HolderExists() || currentGem < 0) return;
+  // What lands is counted in at once, going on from the number shown.
+  Roll(Target(), 0);
+}
+
+void GemAmount::Roll(int target, float delay) {
+  engine::TweenManager& tweens = world().tweens();
+  if (rollTween_) tweens.Kill(rollTween_);
   isUpdateAnimation = true;
   engine::Ref<GemAmount> self(this);
-  world()
-      .tweens()
-      .Value(&gameObject(), static_cast<float>(currentGem), static_cast<float>(target), kCountSeconds,
-             [self](float v) {
-               if (self) self->Show(CountText(Rounded(v)));
-             })
-      .SetDelay(kCountDelaySeconds)
-      .OnComplete([self, target] {
-        if (!self) return;
-        self->currentGem = target;
-        self->isUpdateAnimation = false;
-      });
+  rollTween_ = tweens
+                   .Value(&gameObject(), shown_, static_cast<float>(target), kCountSeconds,
+                          [self](float v) {
+                            if (!self) return;
+                            self->shown_ = v;
+                            self->Show(CountText(Rounded(v)));
+                          })
+                   .SetDelay(delay)
+                   .OnComplete([self, target] {
+                     if (!self) return;
+                     self->currentGem = target;
+                     self->shown_ = static_cast<float>(target);
+                     self->isUpdateAnimation = false;
+                   })
+                   .id();
 }
 
 void GemAmount::OnClickMe() {
@@ -115,6 +145,8 @@ void StarsAmount::UpdateStar() {
   if (!_txtAmount) return;
   std::optional<int> total = TotalStars();
   const int target = total ? *total + Balance(CurrencyEnum::Type::BuyingStar) : 0;
+  // Nothing new while a count runs: it goes on (each landing star asks again).
+  if (target == currentStar && world().tweens().IsTweening(&gameObject())) return;
   engine::TweenManager& tweens = world().tweens();
   // Two counts on one label would fight over it; the newer one wins.
   if (totalTween_) tweens.Kill(totalTween_);

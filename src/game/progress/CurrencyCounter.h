@@ -42,6 +42,14 @@ class GemAmount : public CurrencyCounter {
   void UpdateGem();
   void OnClickMe();
 
+  // Gems already in the balance whose icons are still flying here: the counter leaves them out until
+  // they land, then counts them in at once. A counter that is hidden drops what it holds.
+  void Hold(int amount);
+  void Release(int amount);
+  int held() const { return held_; }
+  // The value the counter is counting towards: the balance without what it holds.
+  int Target() const;
+
   // "<sprite name="gem">" + the count: plain below 10000, the short money format from there on.
   static std::string CountText(long long value);
   const std::string& text() const { return text_; }
@@ -50,10 +58,15 @@ class GemAmount : public CurrencyCounter {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDisable() override;
 
  private:
   void Show(const std::string& text);
+  void Roll(int target, float delay);
   std::string text_;
+  int held_ = 0;
+  float shown_ = 0;  // the number on the label, mid-count included
+  engine::TweenId rollTween_ = 0;
 };
 
 // A star counter: earned stars plus bought stars, and optionally the bought ones as "+N".

@@ -1,6 +1,5 @@
 #include "game/progress/FlyingGemObject.h"
 
-#include "engine/ui/RectTransform.h"
 #include "game/audio/HapticFeedback.h"
 #include "game/audio/SoundManager.h"
 #include "game/progress/CurrencyManager.h"
@@ -41,38 +40,6 @@ void FlyingGemObject::OnCallMe() {
 engine::Task FlyingGemObject::DestroyLater() {
   co_await engine::Seconds(2.0);
   gameObject().scene().Destroy(&gameObject());
-}
-
-void GemBarAnimation::Start() {
-  stayPosition = Position();
-  jumpPosition = stayPosition + engine::Vec3{0, 25, 0};
-}
-
-engine::Vec3 GemBarAnimation::Position() const {
-  if (auto* rt = GetComponent<engine::RectTransform>())
-    return {rt->anchoredPosition().x, rt->anchoredPosition().y, 0};
-  return transform().localPosition();
-}
-
-void GemBarAnimation::SetPosition(engine::Vec3 p) {
-  if (auto* rt = GetComponent<engine::RectTransform>())
-    rt->SetAnchoredPosition(p.xy());
-  else
-    transform().SetLocalPosition(p);
-}
-
-void GemBarAnimation::FixedUpdate() {
-  const float step = 500.0f * world().time().fixedDeltaTime;
-  engine::Vec3 p = Position();
-  engine::Vec3 target = jump ? jumpPosition : stayPosition;
-  if (jump && isFirstJump) {
-    isFirstJump = false;
-    if (refreshCounter) refreshCounter();
-  }
-  engine::Vec3 d = target - p;
-  float len = d.Length();
-  SetPosition(len <= step ? target : p + d * (step / len));
-  if (jump && Position().y == jumpPosition.y) jump = false;
 }
 
 }  // namespace capshot

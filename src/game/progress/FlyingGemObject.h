@@ -2,10 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "game/events/EventChannels.h"
+#include "game/progress/GemBarAnimation.h"
 
 namespace capshot {
-
-class GemBarAnimation;
 
 // The gem that flies out of a broken bottle to the gem counter and pays one gem when it arrives.
 class FlyingGemObject : public engine::Component {
@@ -26,25 +25,6 @@ class FlyingGemObject : public engine::Component {
   engine::Task Fly();
   engine::Task DestroyLater();
   bool paid_ = false;
-};
-
-// The gem counter's hop when a gem arrives.
-class GemBarAnimation : public engine::Component {
- public:
-  bool jump = false;
-  engine::Vec3 jumpPosition;
-  engine::Vec3 stayPosition;
-  bool isFirstJump = true;
-  std::function<void()> refreshCounter;  // GemAmount.UpdateGem of the counter it moves
-
- protected:
-  void Start() override;
-  void FixedUpdate() override;
-
- private:
-  // A UI counter hops on its anchored position; anything else on its local position.
-  engine::Vec3 Position() const;
-  void SetPosition(engine::Vec3 p);
 };
 
 }  // namespace capshot

@@ -5,10 +5,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
+#include "game/audio/SoundManager.h"
 #include "game/events/EventChannels.h"
 #include "game/events/GameChannels.h"
 #include "game/i18n/Localization.h"
 #include "game/i18n/TextIds.h"
+#include "game/menus/UIManager.h"
 #include "game/objects/BackgroundGradient.h"
 #include "game/objects/BillBoardCamera.h"
 #include "game/objects/CameraScale.h"
@@ -20,8 +22,11 @@
 #include "game/play/UIPauseManager.h"
 #include "game/progress/CurrencyCounter.h"
 #include "game/progress/FlyingGemObject.h"
+#include "game/progress/GameDataManager.h"
+#include "game/progress/RewardSpawners.h"
 #include "game/screens/BillboardEffects.h"
 #include "game/screens/BtnCrossPromote.h"
+#include "game/screens/RewardScreens.h"
 #include "game/screens/ShellPanels.h"
 #include "game/screens/SkyGradients.h"
 #include "game/screens/TutorialOverlay.h"
@@ -105,7 +110,7 @@ GameObject* Tutorial(GameObject* canvas, const std::string& name, const std::str
 }
 
 // The gift progress bar of the end screen: a gift every fifth level, a dot on the level reached.
-GameObject* BuildGiftBar(GameObject* panel, Vec2 at) {
+EndGameProcessBar* BuildGiftBar(GameObject* panel, Vec2 at) {
   GameObject* bar = &ui::Element(panel, "GiftProgress", {{760, 150}, at})->gameObject();
   auto* progress = bar->AddComponent<EndGameProcessBar>();
   GameObject* track = &ui::Element(bar, "Progress", {{760, 150}, {0, 0}})->gameObject();
@@ -124,7 +129,37 @@ GameObject* BuildGiftBar(GameObject* panel, Vec2 at) {
   }
   progress->l_level = ui::Label(bar, "Level", "", 44, {{300, 56}, {-230, 58}}, {0.17f, 0.14f, 0.25f, 1});
   progress->objProgress = track;
-  return bar;
+  return progress;
+}
+
+// The star counter of the end screen, where the caption plate was: earned stars fly to it. The
+// counter itself stays up (so it keeps the total it showed before the level); its pill shows with
+// the result.
+StarsAmount* BuildStarCounter(GameObject* canvas, GameObject* result) {
+  GameObject* holder =
+      &ui::Element(canvas, "Star_Amount", {{280, 96}, {0, -kTopMargin - 22}, {0.5f, 1}, {0.5f, 1}})
+           ->gameObject();
+  engine::Image* pill = ui::Picture(holder, "Pill", "ui/counter_pill", {{280, 96}, {0, 0}}, true);
+  pill->SetPixelsPerUnitMultiplier(96.0f / 64.0f);
+  pill->SetRaycastTarget(false);
+  ui::Picture(&pill->gameObject(), "StarIcon", "icons/star_icon",
+              {{64, 64}, {48, 0}, {0, 0.5f}, {0.5f, 0.5f}})
+      ->SetRaycastTarget(false);
+  engine::Text* text =
+      ui::Label(&pill->gameObject(), "Amount", "0", 54, {{180, 90}, {-18, 0}, {1, 0.5f}, {1, 0.5f}});
+  auto* stars = holder->AddComponent<StarsAmount>();
+  stars->_txtAmount = [text](const std::string& t) { text->SetText(t); };
+  stars->totalStars = []() -> std::optional<int> {
+    if (GameDataManager* progress = GameDataManager::Instance()) return progress->TotalStars();
+    return std::nullopt;
+  };
+  auto* bar = holder->AddComponent<StarBarAnimation>();
+  bar->refreshCounter = [stars] { stars->UpdateStar(); };
+  auto* follows = holder->AddComponent<ui::ShowWith>();
+  follows->watched = result;
+  follows->follower = &pill->gameObject();
+  pill->gameObject().SetActive(false);
+  return stars;
 }
 
 // Turns a pickup's gem counter text into what the pill shows: the pill draws its own gem icon.
@@ -215,7 +250,7 @@ PlayScreen PlayScreen::Build(engine::World& world) {
 
   // ---- Result panel (passed) ----
   GameObject* result = &ui::Element(ui, "ResultPanel", {{900, 980}, {0, 60}})->gameObject();
-  result->AddComponent<ResultPanel>();
+  auto* resultPanel = result->AddComponent<ResultPanel>();
   ui::Picture(result, "Panel", "ui/panel", {{900, 980}, {0, 0}}, true);
   GameObject* titleComplete =
       &ui::Picture(result, "TitleComplete", "ui/ribbon", {{820, 200}, {0, 460}}, true)->gameObject();
@@ -226,18 +261,57 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   std::vector<std::string> starPaths;
   for (int i = 0; i < 3; ++i) {
     const std::string name = "Star" + std::to_string(i);
-    ui::Picture(particles, name, "ui/result_star_filled",
-                {{200, 200}, {-230.0f + 230.0f * static_cast<float>(i), i == 1 ? 40.0f : 0.0f}});
+    engine::Image* star =
+        ui::Picture(particles, name, "ui/result_star_filled",
+                    {{200, 200}, {-230.0f + 230.0f * static_cast<float>(i), i == 1 ? 40.0f : 0.0f}});
     starPaths.push_back("Particles/" + name);
+    // Its burst sits beside the star, not on it: the show scales the star from nothing.
+    GameObject* burst =
+        &ui::Element(particles, name + "Burst",
+                     {{10, 10}, star->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition()})
+             ->gameObject();
+    auto* spawner = burst->AddComponent<StarSpawnAnimation>();
+    spawner->starFly = RewardScreens::Templates(world, RewardScreens::kStarFly, 3);
+    resultPanel->starSpawners.push_back(spawner);
   }
   auto* resultAnimator = result->AddComponent<engine::Animator>();
   resultAnimator->SetController(ResultPanel::ShowController(starPaths));
-  BuildGiftBar(result, {0, -90});
+  EndGameProcessBar* giftBar = BuildGiftBar(result, {0, -90});
   GameObject* nextGroup = &ui::Element(result, "NextLevel", {{900, 200}, {0, -330}})->gameObject();
   engine::Button* next = ui::TextButton(nextGroup, "Next", "ui/button_green", TextIds::UI_NEXT,
                                         {{520, 170}, {60, 0}}, [manager] { manager->OnClickResultPanel(); });
   ui::IconButton(nextGroup, "ReplayPassed", "ui/btn_replay", {{150, 150}, {-280, 0}},
                  [manager] { manager->OnClickReplayButton(); });
+  StarsAmount* starCounter = BuildStarCounter(ui, result);
+  for (StarSpawnAnimation* spawner : resultPanel->starSpawners)
+    spawner->_starObj = &starCounter->gameObject();
+  // Every fifth level the gift takes the next button's place and opens the unlock slot.
+  engine::Button* gift = ui::TextButton(result, "Gift", "ui/button_orange", TextIds::UI_OPEN_GIFT,
+                                        {{600, 170}, {0, -330}}, [giftBar] {
+                                          if (SoundManager* sound = SoundManager::Instance())
+                                            sound->OnClick();
+                                          giftBar->OnGiftOpened();
+                                          if (UIManager* menus = UIManager::Instance())
+                                            menus->PushPopUp(MenuType::UNLOCK_SLOT_POPUP);
+                                        });
+  gift->gameObject().SetActive(false);
+  giftBar->btnGift = &gift->gameObject();
+  giftBar->buttonNextLevel = nextGroup;
+  // The spin offer, under the card: a rewarded video opens the wheel.
+  engine::Button* spin = ui::TextButton(result, "SpinOffer", "ui/button_purple", TextIds::UI_SPIN_WHEEL,
+                                        {{620, 160}, {40, -600}}, nullptr);
+  spin->gameObject().Find("Caption")->GetComponent<engine::RectTransform>()->SetAnchoredPosition({40, 4});
+  ui::Picture(&spin->gameObject(), "VideoIcon", "ui/btn_video", {{110, 110}, {-250, 0}})
+      ->SetRaycastTarget(false);
+  auto* spinOffer = result->AddComponent<EndGameSpinOffer>();
+  spinOffer->btnSpin = &spin->gameObject();
+  spinOffer->btnGift = &gift->gameObject();
+  spinOffer->giftBar = &giftBar->gameObject();
+  spinOffer->openWheel = [] {
+    if (UIManager* menus = UIManager::Instance()) menus->PushPopUp(MenuType::SPIN_WHEEL_POPUP);
+  };
+  spin->onClick().AddListener([spinOffer] { spinOffer->OnRewaredSpin(); });
+  spin->gameObject().SetActive(false);
   result->SetActive(false);
 
   // ---- Retry (failed): a card of its own, so the level panning away behind it never shows through ----
@@ -305,6 +379,8 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   manager->endScreen.titleRetry = titleRetry;
   manager->endScreen.titleComplete = titleComplete;
   manager->endScreen.btnNext = &next->gameObject();
+  manager->endScreen.btnGift = &gift->gameObject();
+  manager->endScreen.btnSpin = &spin->gameObject();
   manager->endScreen.buttonNextLevel = nextGroup;
   manager->endScreen.buttonRetry = retry;
   manager->endScreen.btnRetryHome = &replay->gameObject();
