@@ -14,6 +14,7 @@
 #include "game/play/GameLinks.h"
 #include "game/progress/GameDataManager.h"
 #include "game/progress/GamePopTopManager.h"
+#include "game/screens/ChapterScreens.h"
 #include "game/screens/HomeScreen.h"
 #include "game/screens/PlayScreen.h"
 #include "game/screens/ThemeDecor.h"
@@ -60,6 +61,7 @@ void GameScene::Build(engine::World& world, const GameInfo& info, FirstScreen fi
   GameLinks::Configure(info.bundleId, info.communityURL);
   PlayScreen play = PlayScreen::Build(world);
   HomeScreen::Build(world, play, first == FirstScreen::Home);
+  ChapterScreens::Register(world);
   ThemeDecor::Build(scene, play.camera, 12.0f);
   TarvockPopUp::Build(world);
   SplashScreen::Build(world);

@@ -8,8 +8,14 @@ std::string MenuTypeName(MenuType type) {
       return "MENU_DEFAULT";
     case MenuType::LOGO_SCREEN:
       return "LOGO_SCREEN";
+    case MenuType::CHAPTER_MENU:
+      return "CHAPTER_MENU";
+    case MenuType::LEVEL_SELECT_MENU:
+      return "LEVEL_SELECT_MENU";
     case MenuType::POPUP_DEFAULT:
       return "POPUP_DEFAULT";
+    case MenuType::LOCKED_CHAPTER_POPUP:
+      return "LOCKED_CHAPTER_POPUP";
   }
   return std::to_string(static_cast<int>(type));
 }

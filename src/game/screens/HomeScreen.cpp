@@ -12,6 +12,7 @@
 #include "game/play/SettingManager.h"
 #include "game/progress/CurrencyCounter.h"
 #include "game/progress/GameDataManager.h"
+#include "game/screens/ChapterScreens.h"
 #include "game/screens/PlayScreen.h"
 #include "game/screens/ShellPanels.h"
 #include "game/templates/BottleTemplates.h"
@@ -164,9 +165,9 @@ HomeScreen HomeScreen::Build(engine::World& world, const PlayScreen& play, bool 
                  });
   PopupController* popup = screen.popup;
   ui::TextButton(buttons, "Chapters", "ui/button_blue", TextIds::UI_CHAPTERS, {{400, 160}, {-220, 10}},
-                 [manager, popup] {
+                 [manager, flow, &world] {
                    manager->OnClickChapters();
-                   ComingSoon(popup);
+                   ChapterScreens::Open(world, [flow] { flow.ShowPlay(); });
                  });
   ui::TextButton(buttons, "Store", "ui/button_orange", TextIds::UI_STORE, {{400, 160}, {220, 10}},
                  [manager, popup] {
