@@ -261,7 +261,7 @@ GameObject* BuildCard(engine::Scene&, GameObject* parent) {
 // ---- The chapter screen ----
 
 GameObject* BuildChapterScreen(engine::World& world, GameObject* parent) {
-  GameObject* root = &ui::Fill(parent, "Chapters")->gameObject();
+  GameObject* root = &ui::Fill(parent, "ChapterScreen")->gameObject();
   auto* manager = root->AddComponent<ChapterManager>();
   BuildBackdrop(root);
   const engine::Ref<ChapterManager> self(manager);
