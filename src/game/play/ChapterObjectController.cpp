@@ -50,6 +50,7 @@ void ChapterObjectController::ShowState(bool unlocked, bool keepLock) {
   SetActive(_unlockObj, unlocked && !keepLock);
   if (_backgroundImage) _backgroundImage->SetSprite(unlocked ? _activeImage : _inactiveImage);
   if (_picture) _picture->SetColor(unlocked ? engine::Color::White() : engine::Color{0.42f, 0.42f, 0.5f, 1});
+  if (_txtName) _txtName->SetColor(unlocked ? activeTextColor : inactiveTextColor);
 }
 
 void ChapterObjectController::Setup(const ChapterSavingData& chapter, int current) {

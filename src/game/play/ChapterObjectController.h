@@ -34,6 +34,9 @@ class ChapterObjectController : public engine::Component {
   engine::Animator* anim = nullptr;
   // The chapter's picture: full colour when open, dimmed when locked. Optional.
   engine::Image* _picture = nullptr;
+  // The name's colour on the open and on the locked background.
+  engine::Color activeTextColor{0.17f, 0.14f, 0.25f, 1};
+  engine::Color inactiveTextColor{1, 0.96f, 0.86f, 1};
 
   // ---- Wired by the chapter screen ----
   std::function<void(ChapterObjectController&)> onOpenLocked;  // a tap on a locked card

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/render/ArtLibrary.h"
+#include "engine/render/Material.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/events/GameChannels.h"
@@ -20,6 +22,7 @@
 #include "game/screens/ChapterManager.h"
 #include "game/screens/LevelSelectManager.h"
 #include "game/screens/LockedChapterPopup.h"
+#include "game/screens/SkyGradients.h"
 #include "game/screens/ThemeDecor.h"
 #include "game/ui/PanelPop.h"
 #include "game/ui/UiKit.h"
@@ -33,9 +36,9 @@ using ui::Place;
 
 constexpr const char* kCardTemplate = "Menus/ChapterCard";
 constexpr const char* kLevelTemplate = "Menus/LevelButton";
+constexpr const char* kLockedPanel = "ui/panel_locked";
 constexpr float kTop = 24;
 constexpr engine::Color kInk{0.17f, 0.14f, 0.25f, 1};
-constexpr engine::Color kCream{1, 0.96f, 0.86f, 1};
 constexpr engine::Vec2 kCardSize{920, 540};
 constexpr float kCardSpacing = 60;
 
@@ -72,21 +75,31 @@ int SavedTheme() {
   return 0;
 }
 
-// The screen's backdrop: the player's theme drawing, a little dimmed so the cards stand out.
+// The screen's backdrop: the play area's sky of the current chapter under the player's theme
+// drawing, a little dimmed so the cards stand out.
 class Backdrop : public engine::Component {
  public:
-  engine::Image* image = nullptr;
+  engine::Image* sky = nullptr;
+  engine::Image* art = nullptr;
 
  protected:
   void OnEnable() override {
-    if (image) image->SetSprite(engine::Sprite::Art(ThemeDecor::ThemeArt(SavedTheme())));
+    if (art) art->SetSprite(engine::Sprite::Art(ThemeDecor::ThemeArt(SavedTheme())));
+    if (!sky) return;
+    const std::vector<GradientColor> skies = SkyGradients::Read();
+    GameDataManager* progress = GameDataManager::Instance();
+    const size_t chapter = static_cast<size_t>(std::max(0, progress ? progress->CurrentChapter() : 0));
+    const GradientColor& g = skies[chapter % skies.size()];
+    sky->SetSharedMaterial(engine::Material::Gradient(g.colorButtom, g.colorTop));
   }
 };
 
 void BuildBackdrop(GameObject* root) {
-  engine::Image* art = ui::Fill(root, "Backdrop")->gameObject().AddComponent<engine::Image>();
-  art->gameObject().AddComponent<Backdrop>()->image = art;
-  ui::Fill(root, "Shade")->gameObject().AddComponent<engine::Image>()->SetColor({0.08f, 0.05f, 0.2f, 0.35f});
+  auto* backdrop = root->AddComponent<Backdrop>();
+  backdrop->sky = ui::Fill(root, "Sky")->gameObject().AddComponent<engine::Image>();
+  backdrop->art = ui::Fill(root, "Backdrop")->gameObject().AddComponent<engine::Image>();
+  backdrop->art->SetRaycastTarget(false);
+  ui::Fill(root, "Shade")->gameObject().AddComponent<engine::Image>()->SetColor({0.08f, 0.05f, 0.2f, 0.3f});
 }
 
 engine::Button* BackButton(GameObject* root, std::function<void()> onClick) {
@@ -211,7 +224,7 @@ GameObject* BuildCard(engine::Scene&, GameObject* parent) {
   button->onClick().AddListener([controller] { controller->OnClickedMe(); });
   controller->_backgroundImage = background;
   controller->_activeImage = engine::Sprite::Art("ui/panel");
-  controller->_inactiveImage = engine::Sprite::Art("ui/panel_dark");
+  controller->_inactiveImage = engine::Sprite::Art(kLockedPanel);
 
   // The chapter's picture on the left, its bottle standing in it.
   const Place picturePlace{{380, 440}, {-240, 0}};
@@ -233,8 +246,7 @@ GameObject* BuildCard(engine::Scene&, GameObject* parent) {
 
   // The name and stars on the right.
   controller->_txtName = ui::Label(card, "Name", "", 78, {{440, 110}, {215, 150}}, kInk);
-  engine::Image* starsPlate =
-      ui::Picture(card, "StarsPlate", "ui/counter_pill", {{330, 100}, {215, 20}}, true);
+  engine::Image* starsPlate = ui::Picture(card, "StarsPlate", "ui/panel_dark", {{330, 100}, {215, 20}}, true);
   starsPlate->SetRaycastTarget(false);
   controller->_txtStar = ui::Label(&starsPlate->gameObject(), "Stars", "", 56, {{300, 90}, {0, 0}});
 
@@ -244,7 +256,7 @@ GameObject* BuildCard(engine::Scene&, GameObject* parent) {
   GameObject* lock = &ui::Element(card, "Lock", {{380, 440}, picturePlace.position})->gameObject();
   ui::Tint(lock, "Shade", {0.1f, 0.07f, 0.2f, 0.45f}, {{380, 440}, {0, 0}});
   ui::Picture(lock, "Padlock", "ui/lock", {{150, 175}, {0, 40}});
-  engine::Image* need = ui::Picture(lock, "Need", "ui/counter_pill", {{300, 96}, {455, -150}}, true);
+  engine::Image* need = ui::Picture(lock, "Need", "ui/panel_dark", {{300, 100}, {455, -150}}, true);
   controller->_txtRequireStars = ui::Label(&need->gameObject(), "RequireStars", "", 54, {{280, 90}, {0, 0}});
   controller->_lockObj = lock;
   for (engine::Image* img : open->GetComponentsInChildren<engine::Image>(true)) img->SetRaycastTarget(false);
@@ -305,7 +317,7 @@ GameObject* BuildChapterScreen(engine::World& world, GameObject* parent) {
   packCaption->text = caption;
   packCaption->buy = buy;
   engine::Image* pricePlate =
-      ui::Picture(&pack->gameObject(), "PricePlate", "ui/counter_pill", {{220, 96}, {190, 4}}, true);
+      ui::Picture(&pack->gameObject(), "PricePlate", "ui/panel_dark", {{230, 100}, {190, 4}}, true);
   pricePlate->SetRaycastTarget(false);
   buy->l_price = ui::Label(&pricePlate->gameObject(), "Price", "", 50, {{200, 90}, {0, 0}});
   buy->l_price->SetRaycastTarget(false);
@@ -370,7 +382,8 @@ GameObject* BuildLevelButton(engine::Scene&, GameObject* parent) {
       });
   item->unblockLevelObj = &locked->gameObject();
   ui::Picture(&locked->gameObject(), "Padlock", "ui/lock", {{70, 82}, {0, 30}})->SetRaycastTarget(false);
-  item->unblockLevelName = ui::Label(&locked->gameObject(), "Number", "", 50, {{160, 70}, {0, -50}}, kCream);
+  item->unblockLevelName =
+      ui::Label(&locked->gameObject(), "Number", "", 50, {{160, 70}, {0, -50}}, {0.32f, 0.3f, 0.42f, 1});
   item->unblockLevelName->SetRaycastTarget(false);
   return root;
 }
@@ -421,6 +434,9 @@ GameObject* BuildLevelScreen(engine::World& world, GameObject* parent) {
 
 void ChapterScreens::Register(engine::World& world) {
   UIManager* manager = UIManager::Create(world);
+  engine::SpriteDefaults locked;
+  locked.border = {40, 44, 40, 44};  // as the other panels
+  engine::ArtLibrary::Instance().SetSpriteDefaults(kLockedPanel, locked);
   world.templates().Register(kCardTemplate, BuildCard);
   world.templates().Register(kLevelTemplate, BuildLevelButton);
   manager->RegisterScreen(
