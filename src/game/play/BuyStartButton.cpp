@@ -12,7 +12,7 @@ namespace capshot {
 
 namespace {
 
-int Gems() {
+int StarPackGems() {
   CurrencyManager* currency = CurrencyManager::Instance();
   return currency ? currency->GetCurrencyValue(CurrencyManager::Type::Gems) : 0;
 }
@@ -38,13 +38,13 @@ void BuyStartButton::OnDisable() {
 }
 
 void BuyStartButton::OnGemChange() {
-  gem = Gems();
+  gem = StarPackGems();
   if (l_price) l_price->SetText(std::to_string(price) + "<sprite name=\"gem\">");
 }
 
 void BuyStartButton::OnClickMe() {
   if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
-  if (Gems() >= price && canClickMe) {
+  if (StarPackGems() >= price && canClickMe) {
     canClickMe = false;
     StartTask(Exchange());
   }

@@ -14,14 +14,14 @@ namespace capshot {
 
 namespace {
 
-constexpr const char* kStarSprite = "<sprite name=\"star\">";
-constexpr float kLockGone = 0.6f;
+constexpr const char* kCardStarSprite = "<sprite name=\"star\">";
+constexpr float kCardLockGone = 0.6f;
 
-void Click() {
+void CardClick() {
   if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
+void ShowCardPart(const engine::Ref<engine::GameObject>& o, bool on) {
   if (o) o->SetActive(on);
 }
 
@@ -30,10 +30,10 @@ void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
 std::shared_ptr<const engine::AnimatorController> ChapterObjectController::Controller() {
   using engine::AnimProperty;
   auto open = engine::AnimationClip::Builder("Open")
-                  .Curve("Lock", AnimProperty::Scale, {{0, 1}, {0.25f, 1.3f}, {kLockGone, 0.2f}})
-                  .Curve("Lock", AnimProperty::Alpha, {{0, 1}, {0.4f, 1}, {kLockGone, 0}})
-                  .Curve("", AnimProperty::Scale, {{0, 1}, {kLockGone, 1}, {0.75f, 1.05f}, {0.9f, 1}})
-                  .Event(kLockGone, "OnLockOpened",
+                  .Curve("Lock", AnimProperty::Scale, {{0, 1}, {0.25f, 1.3f}, {kCardLockGone, 0.2f}})
+                  .Curve("Lock", AnimProperty::Alpha, {{0, 1}, {0.4f, 1}, {kCardLockGone, 0}})
+                  .Curve("", AnimProperty::Scale, {{0, 1}, {kCardLockGone, 1}, {0.75f, 1.05f}, {0.9f, 1}})
+                  .Event(kCardLockGone, "OnLockOpened",
                          [](engine::GameObject& card) {
                            if (auto* c = card.GetComponent<ChapterObjectController>())
                              c->ShowState(true, false);
@@ -46,8 +46,8 @@ std::shared_ptr<const engine::AnimatorController> ChapterObjectController::Contr
 }
 
 void ChapterObjectController::ShowState(bool unlocked, bool keepLock) {
-  SetActive(_lockObj, !unlocked || keepLock);
-  SetActive(_unlockObj, unlocked && !keepLock);
+  ShowCardPart(_lockObj, !unlocked || keepLock);
+  ShowCardPart(_unlockObj, unlocked && !keepLock);
   if (_backgroundImage) _backgroundImage->SetSprite(unlocked ? _activeImage : _inactiveImage);
   if (_picture) _picture->SetColor(unlocked ? engine::Color::White() : engine::Color{0.42f, 0.42f, 0.5f, 1});
   if (_txtName) _txtName->SetColor(unlocked ? activeTextColor : inactiveTextColor);
@@ -56,7 +56,7 @@ void ChapterObjectController::ShowState(bool unlocked, bool keepLock) {
 void ChapterObjectController::Setup(const ChapterSavingData& chapter, int current) {
   _chapter = chapter;
   if (anim) anim->SetEnabled(false);
-  for (const auto& bottle : _listBottle) SetActive(bottle, false);
+  for (const auto& bottle : _listBottle) ShowCardPart(bottle, false);
   ShowState(chapter.isUnlock, false);
 
   const int index = chapter.chapID;
@@ -76,11 +76,11 @@ void ChapterObjectController::Setup(const ChapterSavingData& chapter, int curren
   }
 
   if (_txtStar)
-    _txtStar->SetText(std::string(kStarSprite) + std::to_string(chapter.totalStars) + "/" +
+    _txtStar->SetText(std::string(kCardStarSprite) + std::to_string(chapter.totalStars) + "/" +
                       std::to_string(kStarsPerChapter));
   if (_txtName)
     _txtName->SetText(Localization::GetTextWithID(TextIds::UI_EPISODE) + " " + std::to_string(index + 1));
-  if (_txtRequireStars) _txtRequireStars->SetText(std::to_string(chapter.requireStars) + " " + kStarSprite);
+  if (_txtRequireStars) _txtRequireStars->SetText(std::to_string(chapter.requireStars) + " " + kCardStarSprite);
 }
 
 void ChapterObjectController::StartOpenAnimation() {
@@ -106,7 +106,7 @@ void ChapterObjectController::PlayUnlockAnimation() {
 }
 
 void ChapterObjectController::OnClickedMe() {
-  Click();
+  CardClick();
   GameDataManager* progress = GameDataManager::Instance();
   if (!progress) return;
   // The card may be older than a purchase made meanwhile.

@@ -13,7 +13,7 @@ namespace capshot {
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
+void ShowLevelPart(const engine::Ref<engine::GameObject>& o, bool on) {
   if (o) o->SetActive(on);
 }
 
@@ -28,13 +28,13 @@ void LevelItem::Setup(int n) {
   if (unblockLevelName) unblockLevelName->SetText(number);
   // A stored record can outlive its level (a longer index once): without a file it stays locked.
   unlocked_ = record.stars >= 0 && n >= 1 && n <= countLevel;
-  SetActive(unblockLevelObj, !unlocked_);
-  SetActive(starsObject, unlocked_);
-  SetActive(levelButton, unlocked_);
+  ShowLevelPart(unblockLevelObj, !unlocked_);
+  ShowLevelPart(starsObject, unlocked_);
+  ShowLevelPart(levelButton, unlocked_);
   const int stars = unlocked_ ? record.stars : 0;
-  SetActive(star1, stars > 0);
-  SetActive(star2, stars > 1);
-  SetActive(star3, stars > 2);
+  ShowLevelPart(star1, stars > 0);
+  ShowLevelPart(star2, stars > 1);
+  ShowLevelPart(star3, stars > 2);
 }
 
 void LevelItem::OnClickLevelItem() {

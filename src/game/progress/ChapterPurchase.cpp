@@ -11,7 +11,7 @@ namespace capshot {
 
 namespace {
 
-constexpr const char* kTag = "[Chapters]";
+constexpr const char* kPurchaseTag = "[Chapters]";
 
 }  // namespace
 
@@ -20,7 +20,7 @@ ChapterPurchase::Result ChapterPurchase::BuyChapter(int chapter) {
   CurrencyManager* currency = CurrencyManager::Instance();
   if (!progress || !currency) return Result::NoHolder;
   if (chapter < 0 || chapter >= progress->TotalChapter()) {
-    Logger::Error("chapter " + std::to_string(chapter) + " does not exist; nothing bought", kTag);
+    Logger::Error("chapter " + std::to_string(chapter) + " does not exist; nothing bought", kPurchaseTag);
     return Result::NoSuchChapter;
   }
   if (progress->IsUnlockChapterId(chapter)) return Result::AlreadyOpen;

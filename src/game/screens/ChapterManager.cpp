@@ -22,7 +22,7 @@ namespace capshot {
 
 namespace {
 
-void Click() {
+void ChapterScreenClick() {
   if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
 }
 
@@ -98,7 +98,7 @@ LockedChapterPopup* ChapterManager::popup() const {
 }
 
 void ChapterManager::OpenLockedPopup(int chapter) {
-  Click();
+  ChapterScreenClick();
   LockedChapterPopup* offer = popup();
   UIManager* manager = UIManager::Instance();
   if (!offer || !manager) return;
@@ -115,7 +115,7 @@ void ChapterManager::OpenLockedPopup(int chapter) {
 }
 
 void ChapterManager::OnClickBuyButton() {
-  Click();
+  ChapterScreenClick();
   const int chapter = _currentBuyingChapter;
   if (ChapterPurchase::BuyChapter(chapter) != ChapterPurchase::Result::Bought) return;
   for (const auto& card : _listChapter)
@@ -133,14 +133,14 @@ void ChapterManager::OnClickBuyButton() {
 }
 
 void ChapterManager::OnCancelBuy() {
-  Click();
+  ChapterScreenClick();
   _currentBuyingChapter = -1;
   if (UIManager* manager = UIManager::Instance()) manager->PopPopup();
 }
 
-void ChapterManager::OnBackClicked() { Click(); }
+void ChapterManager::OnBackClicked() { ChapterScreenClick(); }
 
-void ChapterManager::OnClickPlayButton() { Click(); }
+void ChapterManager::OnClickPlayButton() { ChapterScreenClick(); }
 
 void ChapterManager::Leave() {
   UIManager* manager = UIManager::Instance();

@@ -38,7 +38,7 @@ constexpr const char* kCardTemplate = "Menus/ChapterCard";
 constexpr const char* kLevelTemplate = "Menus/LevelButton";
 constexpr const char* kLockedPanel = "ui/panel_locked";
 constexpr float kTop = 24;
-constexpr engine::Color kInk{0.17f, 0.14f, 0.25f, 1};
+constexpr engine::Color kChapterInk{0.17f, 0.14f, 0.25f, 1};
 constexpr engine::Vec2 kCardSize{920, 540};
 constexpr float kCardSpacing = 60;
 
@@ -245,7 +245,7 @@ GameObject* BuildCard(engine::Scene&, GameObject* parent) {
   }
 
   // The name and stars on the right.
-  controller->_txtName = ui::Label(card, "Name", "", 78, {{440, 110}, {215, 150}}, kInk);
+  controller->_txtName = ui::Label(card, "Name", "", 78, {{440, 110}, {215, 150}}, kChapterInk);
   engine::Image* starsPlate = ui::Picture(card, "StarsPlate", "ui/panel_dark", {{330, 100}, {215, 20}}, true);
   starsPlate->SetRaycastTarget(false);
   controller->_txtStar = ui::Label(&starsPlate->gameObject(), "Stars", "", 56, {{300, 90}, {0, 0}});
@@ -338,10 +338,10 @@ GameObject* BuildLockedPopup(GameObject* parent) {
       &ui::Picture(panel, "Title", "ui/ribbon", {{820, 190}, {0, 20}, {0.5f, 1}, {0.5f, 0.5f}}, true)
            ->gameObject();
   popup->_txtTitle = ui::Label(title, "Text", "", 66, {{680, 150}, {0, 8}});
-  ui::LocalLabel(panel, "Locked", TextIds::UI_CHAPTER_LOCKED, 60, {{820, 100}, {0, 250}}, kInk);
+  ui::LocalLabel(panel, "Locked", TextIds::UI_CHAPTER_LOCKED, 60, {{820, 100}, {0, 250}}, kChapterInk);
   ui::Picture(panel, "Padlock", "ui/lock", {{130, 152}, {0, 110}});
-  popup->_txtStars = ui::Label(panel, "Stars", "", 50, {{840, 90}, {0, -30}}, kInk);
-  popup->_txtPrice = ui::Label(panel, "Price", "", 50, {{840, 90}, {0, -120}}, kInk);
+  popup->_txtStars = ui::Label(panel, "Stars", "", 50, {{840, 90}, {0, -30}}, kChapterInk);
+  popup->_txtPrice = ui::Label(panel, "Price", "", 50, {{840, 90}, {0, -120}}, kChapterInk);
   const engine::Ref<LockedChapterPopup> self(popup);
   engine::Button* buy =
       ui::TextButton(panel, "Buy", "ui/button_green", TextIds::UI_UNLOCK, {{380, 150}, {210, -300}}, [self] {

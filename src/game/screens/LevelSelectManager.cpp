@@ -24,6 +24,7 @@ void LevelSelectManager::Start() {
 }
 
 void LevelSelectManager::PlayShowAnimation() {
+  leaving_ = false;
   Init();
   MenuItem::PlayShowAnimation();
 }
@@ -83,8 +84,19 @@ void LevelSelectManager::Init() {
 }
 
 void LevelSelectManager::PlayLevel(int level) {
-  if (UIManager* manager = UIManager::Instance()) manager->PopMenu();
+  if (!leaving_) {
+    leaving_ = true;
+    StartTask(LeaveForPlay());
+  }
   if (onPlayLevel) onPlayLevel(level);
+}
+
+engine::Task LevelSelectManager::LeaveForPlay() {
+  // A tap during the screen's own show: the stack takes the pop once that is over, never drops it.
+  while (UIManager::Instance() && UIManager::Instance()->IsMenuInTransition()) co_await engine::NextFrame();
+  leaving_ = false;
+  if (UIManager* manager = UIManager::Instance(); manager && manager->GetCurrentMenu() == this)
+    manager->PopMenu();
 }
 
 void LevelSelectManager::OnClickBackButton() {

@@ -54,6 +54,8 @@ class LevelSelectManager : public MenuItem {
 
  private:
   void PlayLevel(int level);
+  engine::Task LeaveForPlay();
+  bool leaving_ = false;
 };
 
 }  // namespace capshot

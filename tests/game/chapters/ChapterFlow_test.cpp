@@ -281,3 +281,61 @@ TEST_F(ChapterFlowTest, TwoQuickTapsOnTheStarPackMakeOneExchange) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace capshot;
+
+class LevelGridTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  std::unique_ptr<test::ChapterScene> scene = std::make_unique<test::ChapterScene>(dir.File("data"));
+  test::ChapterScene& s() { return *scene; }
+};
+
+TEST_F(LevelGridTest, TheGridScrollsByDragAndCoastsOnAfterTheFingerLifts) {
+  s().OpenChapters();
+  s().TapCard(0);
+  ASSERT_EQ(s().CurrentMenu(), MenuType::LEVEL_SELECT_MENU);
+  auto* scroll = s().Find("LevelSelect")->GetComponentInChildren<engine::ScrollRect>();
+  ASSERT_NE(scroll, nullptr);
+  engine::RectTransform* content = scroll->content();
+  const float start = content->anchoredPosition().y;
+  engine::Canvas::ForceUpdateCanvases();
+  const engine::Rect view = ui::CanvasRect(*scroll->viewport());
+  auto* canvas = scroll->gameObject().GetComponentInParent<engine::Canvas>();
+  engine::Vec2 at = canvas->CanvasToScreen({view.x + view.width / 2, view.y + view.height / 2});
+  auto& input = s().world().input();
+  input.PushPointer({engine::RawPointerEvent::Type::Down, 0, at});
+  s().world().RunFrames(1);
+  for (int i = 0; i < 5; ++i) {
+    at.y -= 24;  // up the screen: the content follows the finger up
+    input.PushPointer({engine::RawPointerEvent::Type::Move, 0, at});
+    s().world().RunFrames(1);
+  }
+  input.PushPointer({engine::RawPointerEvent::Type::Up, 0, at});
+  s().world().RunFrames(1);
+  const float released = content->anchoredPosition().y;
+  EXPECT_GT(released, start + 50);
+  s().world().RunFrames(6);
+  EXPECT_GT(content->anchoredPosition().y, released + 5);  // it coasts on without the finger
+  s().world().RunSeconds(4);
+  EXPECT_EQ(s().CurrentMenu(), MenuType::LEVEL_SELECT_MENU);  // a drag is no tap on a level
+}
+
+TEST_F(LevelGridTest, ALevelTappedWhileTheScreenStillComesInLeavesTheStackAllTheSame) {
+  s().OpenChapters();
+  ChapterObjectController* first = s().Cards()[0];
+  s().Tap(&first->gameObject());
+  UIManager* stack = UIManager::Instance();
+  ASSERT_TRUE(s().world().RunUntil([&] { return s().LevelButtons().size() == 20; }, 5));
+  ASSERT_TRUE(stack->IsMenuInTransition());
+  s().Tap(s().LevelButtons()[0]->levelButton.get());
+  ASSERT_TRUE(s().world().RunUntil(
+      [] { return InGameManager::Instance() && InGameManager::Instance()->GameStart(); }, 10));
+  s().Settle();
+  EXPECT_EQ(s().CurrentMenu(), MenuType::MENU_DEFAULT);
+  EXPECT_EQ(InGameManager::Instance()->CurrentLevel(), 1);
+}
+
+}  // namespace
