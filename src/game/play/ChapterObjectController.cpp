@@ -80,7 +80,8 @@ void ChapterObjectController::Setup(const ChapterSavingData& chapter, int curren
                       std::to_string(kStarsPerChapter));
   if (_txtName)
     _txtName->SetText(Localization::GetTextWithID(TextIds::UI_EPISODE) + " " + std::to_string(index + 1));
-  if (_txtRequireStars) _txtRequireStars->SetText(std::to_string(chapter.requireStars) + " " + kCardStarSprite);
+  if (_txtRequireStars)
+    _txtRequireStars->SetText(std::to_string(chapter.requireStars) + " " + kCardStarSprite);
 }
 
 void ChapterObjectController::StartOpenAnimation() {
