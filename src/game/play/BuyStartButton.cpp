@@ -32,9 +32,13 @@ void BuyStartButton::Awake() {
 void BuyStartButton::Start() { OnGemChange(); }
 
 void BuyStartButton::OnDisable() {
-  // The exchange's task stops with the button: the next tap must be heard again.
+  // A hidden button's task would only pause and pay on its next showing: the exchange not yet made is
+  // dropped (nothing was charged), and the next tap is heard again.
+  if (exchange_ != 0) StopTask(exchange_);
+  exchange_ = 0;
   canClickMe = true;
-  if (LoadingEvent) LoadingEvent->Raise(false);
+  if (loadingShown_ && LoadingEvent) LoadingEvent->Raise(false);
+  loadingShown_ = false;
 }
 
 void BuyStartButton::OnGemChange() {
@@ -46,20 +50,23 @@ void BuyStartButton::OnClickMe() {
   if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
   if (StarPackGems() >= price && canClickMe) {
     canClickMe = false;
-    StartTask(Exchange());
+    exchange_ = StartTask(Exchange());
   }
 }
 
 engine::Task BuyStartButton::Exchange() {
   co_await engine::NextFrame();
+  loadingShown_ = true;
   if (LoadingEvent) LoadingEvent->Raise(true);
   co_await engine::Seconds(kWaitSeconds);
+  loadingShown_ = false;
   if (LoadingEvent) LoadingEvent->Raise(false);
   if (shopController)
     shopController(price, stars);
   else
     OnBuyStarPack(price, stars);
   canClickMe = true;
+  exchange_ = 0;
 }
 
 void BuyStartButton::OnBuyStarPack(int buyGem, int getStar) {

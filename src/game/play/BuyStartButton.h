@@ -43,6 +43,8 @@ class BuyStartButton : public engine::Component {
 
  private:
   engine::Task Exchange();
+  bool loadingShown_ = false;
+  engine::TaskId exchange_ = 0;  // the wait this button raised, to be lowered if it is cut short
 };
 
 }  // namespace capshot

@@ -280,6 +280,27 @@ TEST_F(ChapterFlowTest, TwoQuickTapsOnTheStarPackMakeOneExchange) {
   EXPECT_EQ(CurrencyManager::Instance()->GetCurrencyValue(Gems::BuyingStar), bought + 50);
 }
 
+// Leaving the screen during the pack's wait pauses nothing for later: the exchange is dropped
+// uncharged, and the button takes the next tap.
+TEST_F(ChapterFlowTest, AStarPackLeftDuringItsWaitChargesNothingAndWorksNextTime) {
+  Start(0);
+  SetGems(250);
+  const int bought = CurrencyManager::Instance()->GetCurrencyValue(Gems::BuyingStar);
+  s().OpenChapters();
+  s().Tap(s().In("ChapterScreen", "StarPack"));
+  s().Back();  // home, before the half second is over
+  s().Settle(2);
+  EXPECT_EQ(s().CurrentMenu(), MenuType::MENU_DEFAULT);
+  EXPECT_EQ(GemBalance(), 250);
+  s().OpenChapters();
+  s().Settle(2);
+  EXPECT_EQ(GemBalance(), 250);  // nothing paid on the second showing either
+  s().Tap(s().In("ChapterScreen", "StarPack"));
+  s().world().RunSeconds(2);
+  EXPECT_EQ(GemBalance(), 150);
+  EXPECT_EQ(CurrencyManager::Instance()->GetCurrencyValue(Gems::BuyingStar), bought + 50);
+}
+
 }  // namespace
 
 namespace {
