@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputRouter.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/Logger.h"
@@ -54,6 +55,7 @@ void ChapterManager::InitChapters() {
   GameDataManager* progress = GameDataManager::Instance();
   if (!progress || !_chapterTemplate || !_tranformChapters) return;
   const int current = progress->CurrentChapter();
+  building_ = true;
   const float spacing = _chapterVerticalLayout ? _chapterVerticalLayout->spacing() : 0;
   float height = 0;
   for (int index = 0; index < progress->TotalChapter(); ++index) {
@@ -61,6 +63,7 @@ void ChapterManager::InitChapters() {
     auto* controller = card ? card->GetComponent<ChapterObjectController>() : nullptr;
     if (!controller) {
       Logger::Error("the chapter card template built no card");
+      building_ = false;
       return;
     }
     engine::Ref<ChapterManager> self(this);
@@ -81,14 +84,32 @@ void ChapterManager::InitChapters() {
     _listChapter.emplace_back(controller);
     if (auto* rt = card->GetComponent<engine::RectTransform>()) height += rt->sizeDelta().y + spacing;
   }
+  building_ = false;
   if (_chapterContent)
     _chapterContent->SetSizeDelta({_chapterContent->sizeDelta().x, height + kContentExtra});
+  // A card asked for the list to come to it while the list was still being made: now it has its size.
+  if (pendingScroll_ >= 0) {
+    const int pos = pendingScroll_;
+    pendingScroll_ = -1;
+    OnMoveToPos(pos);
+  }
 }
 
 void ChapterManager::OnMoveToPos(int pos) {
   if (!_chapterContent) return;
+  if (building_) {
+    pendingScroll_ = pos;
+    return;
+  }
+  // The list's ends are those of the content as laid out now, not as it was before the cards.
+  engine::Canvas::ForceUpdateCanvases();
   if (_scroll) _scroll->StopMovement();
-  _chapterContent->SetAnchoredPosition({0, std::max(0.0f, pos * kScrollStep - 450)});
+  // One step per card as laid out (the first card's height and the list's spacing).
+  float step = kScrollStep;
+  if (!_listChapter.empty() && _listChapter.front())
+    if (auto* rt = _listChapter.front()->GetComponent<engine::RectTransform>())
+      step = rt->sizeDelta().y + (_chapterVerticalLayout ? _chapterVerticalLayout->spacing() : 0);
+  _chapterContent->SetAnchoredPosition({0, std::max(0.0f, pos * step - 450)});
 }
 
 LockedChapterPopup* ChapterManager::popup() const {

@@ -21,7 +21,7 @@ class StarsAmount;
 // locked card offers its chapter for gems. Rebuilt each time it is shown.
 class ChapterManager : public MenuItem {
  public:
-  // The card step the list scrolls by, and the room left under the last card.
+  // The card step the list scrolls by before any card is laid out, and the room left under the last card.
   static constexpr float kScrollStep = 900;
   static constexpr float kContentExtra = 500;
 
@@ -59,6 +59,10 @@ class ChapterManager : public MenuItem {
 
  protected:
   void Start() override;
+
+ private:
+  bool building_ = false;
+  int pendingScroll_ = -1;
 };
 
 }  // namespace capshot

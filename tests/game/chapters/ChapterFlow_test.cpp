@@ -280,6 +280,28 @@ TEST_F(ChapterFlowTest, TwoQuickTapsOnTheStarPackMakeOneExchange) {
   EXPECT_EQ(CurrencyManager::Instance()->GetCurrencyValue(Gems::BuyingStar), bought + 50);
 }
 
+// After a first run the chapter screen greets the chapter that the player's stars opened: its card
+// plays the unlock, the list scrolls to it and the highest chapter rises to it, once.
+TEST_F(ChapterFlowTest, TheFirstShowingOpensTheNextChapterThatStarsUnlocked) {
+  Start(45);
+  ASSERT_TRUE(Progress().moveToNextLevel);
+  CurrencyManager::Instance()->SetCurrencyValue(Gems::BuyingStar, 35);
+  CurrencyManager::Instance()->Save();
+  s().Tap(s().In("HomeButtons", "Chapters"));
+  s().world().RunFrames(20);
+  ChapterObjectController* second = s().Cards()[1];
+  EXPECT_TRUE(second->anim->enabled());
+  EXPECT_TRUE(second->_lockObj->activeSelf() || second->anim->IsInState("Open"));
+  s().Settle(1.5);
+  EXPECT_FALSE(Progress().moveToNextLevel);
+  EXPECT_EQ(Progress().CurrentLastEpisode(), 1);
+  auto* scroll = s().Find("ChapterScreen")->GetComponentInChildren<engine::ScrollRect>();
+  EXPECT_GT(scroll->content()->anchoredPosition().y, 100);
+  Restart();
+  EXPECT_EQ(Progress().CurrentLastEpisode(), 1);
+  EXPECT_FALSE(Progress().moveToNextLevel);
+}
+
 // Leaving the screen during the pack's wait pauses nothing for later: the exchange is dropped
 // uncharged, and the button takes the next tap.
 TEST_F(ChapterFlowTest, AStarPackLeftDuringItsWaitChargesNothingAndWorksNextTime) {
