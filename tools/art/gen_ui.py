@@ -91,6 +91,11 @@ def panels(root):
           rect(4, 4, 120, 120, 34, fill="none", sw=8)])
     save(root, "ui/panel_dark.svg", 128, 128,
          [rect(4, 4, 120, 120, 34, fill="#3a3158", opacity=0.92), rect(4, 4, 120, 120, 34, fill="none", sw=8)])
+    # A locked card: the dark panel, opaque, so the scene behind a list does not show through it.
+    save(root, "ui/panel_locked.svg", 128, 128,
+         [rect(4, 8, 120, 116, 34, fill="#2f2848"), rect(4, 4, 120, 114, 34, fill="#3a3158"),
+          rect(14, 14, 100, 96, 26, fill="none", sw=3, stroke="#4a4070"),
+          rect(4, 4, 120, 120, 34, fill="none", sw=8)])
     # Buttons: 128 x 80; rows 30..46 and columns 28..100 are uniform, so nine-slice
     # insets are left/right 28, top 30, bottom 34.
     for name, (face, dark, light) in BUTTON_COLOURS.items():

@@ -15,6 +15,7 @@
 #include "game/progress/GameDataManager.h"
 #include "game/progress/GamePopTopManager.h"
 #include "game/screens/BottleStoreScreen.h"
+#include "game/screens/ChapterScreens.h"
 #include "game/screens/HomeScreen.h"
 #include "game/screens/PlayScreen.h"
 #include "game/screens/RewardScreens.h"
@@ -64,6 +65,7 @@ void GameScene::Build(engine::World& world, const GameInfo& info, FirstScreen fi
   PlayScreen play = PlayScreen::Build(world);
   BottleStoreScreen::Register(world);
   HomeScreen::Build(world, play, first == FirstScreen::Home);
+  ChapterScreens::Register(world);
   ThemeDecor::Build(scene, play.camera, 12.0f);
   TarvockPopUp::Build(world);
   SplashScreen::Build(world);

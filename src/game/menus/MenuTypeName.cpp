@@ -8,6 +8,10 @@ std::string MenuTypeName(MenuType type) {
       return "MENU_DEFAULT";
     case MenuType::LOGO_SCREEN:
       return "LOGO_SCREEN";
+    case MenuType::CHAPTER_MENU:
+      return "CHAPTER_MENU";
+    case MenuType::LEVEL_SELECT_MENU:
+      return "LEVEL_SELECT_MENU";
     case MenuType::POPUP_DEFAULT:
       return "POPUP_DEFAULT";
     case MenuType::BOTTLE_STORE_MENU:
@@ -20,6 +24,8 @@ std::string MenuTypeName(MenuType type) {
       return "SPIN_WHEEL_POPUP";
     case MenuType::UNLOCK_SLOT_POPUP:
       return "UNLOCK_SLOT_POPUP";
+    case MenuType::LOCKED_CHAPTER_POPUP:
+      return "LOCKED_CHAPTER_POPUP";
   }
   return std::to_string(static_cast<int>(type));
 }

@@ -15,6 +15,7 @@
 #include "game/progress/CurrencyCounter.h"
 #include "game/progress/GameDataManager.h"
 #include "game/screens/BottleStoreScreen.h"
+#include "game/screens/ChapterScreens.h"
 #include "game/screens/PlayScreen.h"
 #include "game/screens/ShellPanels.h"
 #include "game/screens/StoreTileTemplates.h"
@@ -84,11 +85,6 @@ struct Flow {
     if (controller) controller->ResetGameEventCallBack();
   }
 };
-
-void ComingSoon(PopupController* popup) {
-  popup->SetupPopup(Localization::GetTextWithID(TextIds::UI_SOON_TITLE),
-                    Localization::GetTextWithID(TextIds::UI_SOON_MESSAGE));
-}
 
 GameObject* BuildExit(GameObject* canvas, HomeScreenManager* manager) {
   GameObject* root = &ui::Fill(canvas, "Exit")->gameObject();
@@ -190,11 +186,10 @@ HomeScreen HomeScreen::Build(engine::World& world, const PlayScreen& play, bool 
                    manager->OnClickPlayButton();
                    flow.ShowPlay();
                  });
-  PopupController* popup = screen.popup;
   ui::TextButton(buttons, "Chapters", "ui/button_blue", TextIds::UI_CHAPTERS, {{400, 150}, {-220, -21}},
-                 [manager, popup] {
+                 [manager, flow, &world] {
                    manager->OnClickChapters();
-                   ComingSoon(popup);
+                   ChapterScreens::Open(world, [flow] { flow.ShowPlay(); });
                  });
   engine::Button* store = ui::TextButton(buttons, "Store", "ui/button_orange", TextIds::UI_STORE,
                                          {{400, 150}, {220, -21}}, [manager, home] {

@@ -81,8 +81,10 @@ TEST_F(HomeShellTest, TheBackKeyOnHomeClosesTheTopmostThingElseTogglesTheExitCon
   EXPECT_FALSE(s().Shown(exit));
 
   // A "coming soon" popup over home is closed first, and nothing behind it.
-  s().Tap(s().In("HomeButtons", "Chapters"));
   PopupController* popup = PopupController::Instance();
+  popup->SetupPopup(Localization::GetTextWithID("UI_SOON_TITLE"),
+                    Localization::GetTextWithID("UI_SOON_MESSAGE"));
+  s().Settle();
   ASSERT_TRUE(popup->IsShown());
   EXPECT_EQ(popup->l_tittle->text(), Localization::GetTextWithID("UI_SOON_TITLE"));
   EXPECT_NE(popup->l_tittle->text(), "UI_SOON_TITLE");

@@ -10,9 +10,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
+#include "game/i18n/Localization.h"
 #include "game/play/GameController.h"
 #include "game/play/HomeScreenManager.h"
 #include "game/play/InGameManager.h"
+#include "game/play/PopupController.h"
 #include "game/play/SettingManager.h"
 #include "game/screens/ShellScene.h"
 #include "support/TempDir.h"
@@ -130,7 +132,8 @@ TEST_P(ShellScreenshots, EveryScreenAndPopup) {
   Shot("exit", s.In("HomeUI", "Exit"));
   s.Back();
 
-  s.Tap(s.In("HomeButtons", "Chapters"));
+  PopupController::Instance()->SetupPopup(Localization::GetTextWithID("UI_SOON_TITLE"),
+                                          Localization::GetTextWithID("UI_SOON_MESSAGE"));
   Shot("coming_soon", s.In("PopupCanvas", "Popup"));
   s.Back();
 
