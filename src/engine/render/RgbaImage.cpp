@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/render/PngEncoder.h"
 
 namespace engine {
 
@@ -42,6 +43,18 @@ bool RgbaImage::SavePng(const std::string& path) const {
   if (empty()) {
     Log(LogLevel::Error, "[Render]", "cannot save an empty image to " + path);
     return false;
+  }
+  // The same bytes SDL_image would write, made faster (see PngEncoder.h); small pictures go through it.
+  if (const std::optional<std::string> png = EncodeRgbaPng(pixels_.data(), width_, height_)) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    if (!file) {
+      Log(LogLevel::Error, "[Render]", "cannot write " + path + ": " + SDL_GetError());
+      return false;
+    }
+    const bool written = SDL_RWwrite(file, png->data(), 1, png->size()) == png->size();
+    const bool closed = SDL_RWclose(file) == 0;
+    if (!written || !closed) Log(LogLevel::Error, "[Render]", "cannot write " + path + ": " + SDL_GetError());
+    return written && closed;
   }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_,
                                                             height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);

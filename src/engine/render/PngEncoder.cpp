@@ -1,0 +1,164 @@
+#include "engine/render/PngEncoder.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kChunkData = 8192;  // libpng's PNG_ZBUF_SIZE: one IDAT chunk per full buffer
+constexpr size_t kSmallestFast = 16384;
+constexpr int kBytesPerPixel = 4;
+
+void PutU32(std::string& out, uint32_t v) {
+  const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                     static_cast<char>(v)};
+  out.append(b, 4);
+}
+
+void PutChunk(std::string& out, const char type[4], const uint8_t* data, size_t size) {
+  PutU32(out, static_cast<uint32_t>(size));
+  const size_t start = out.size();
+  out.append(type, 4);
+  if (size > 0) out.append(reinterpret_cast<const char*>(data), size);
+  const uLong crc =
+      crc32(0L, reinterpret_cast<const Bytef*>(out.data() + start), static_cast<uInt>(size + 4));
+  PutU32(out, static_cast<uint32_t>(crc));
+}
+
+// libpng's measure of a filtered row: each byte read as signed, its magnitude summed.
+size_t Cost(const uint8_t* row, size_t n) {
+  size_t sum = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned v = row[i];
+    sum += v < 128 ? v : 256 - v;
+  }
+  return sum;
+}
+
+uint8_t Paeth(int a, int b, int c) {
+  const int p = b - c;
+  const int q = a - c;
+  const int pa = std::abs(p);
+  const int pb = std::abs(q);
+  const int pc = std::abs(p + q);
+  return static_cast<uint8_t>((pa <= pb && pa <= pc) ? a : (pb <= pc) ? b : c);
+}
+
+// The five filterings of one row (prev is the unfiltered row above, zeros for the first), each after
+// its filter-type byte.
+void FilterRow(const uint8_t* row, const uint8_t* prev, size_t n, std::array<std::vector<uint8_t>, 5>& out) {
+  constexpr size_t bpp = kBytesPerPixel;
+  uint8_t* none = out[0].data() + 1;
+  uint8_t* sub = out[1].data() + 1;
+  uint8_t* up = out[2].data() + 1;
+  uint8_t* avg = out[3].data() + 1;
+  uint8_t* paeth = out[4].data() + 1;
+  std::memcpy(none, row, n);
+  for (size_t i = 0; i < n; ++i) up[i] = static_cast<uint8_t>(row[i] - prev[i]);
+  for (size_t i = 0; i < bpp && i < n; ++i) {
+    sub[i] = row[i];
+    avg[i] = static_cast<uint8_t>(row[i] - (prev[i] >> 1));
+    paeth[i] = static_cast<uint8_t>(row[i] - prev[i]);
+  }
+  for (size_t i = bpp; i < n; ++i) {
+    sub[i] = static_cast<uint8_t>(row[i] - row[i - bpp]);
+    avg[i] = static_cast<uint8_t>(row[i] - ((prev[i] + row[i - bpp]) >> 1));
+  }
+  for (size_t i = bpp; i < n; ++i)
+    paeth[i] = static_cast<uint8_t>(row[i] - Paeth(row[i - bpp], prev[i], prev[i - bpp]));
+}
+
+}  // namespace
+
+std::optional<std::string> EncodeRgbaPng(const uint8_t* rgba, int width, int height) {
+  if (!rgba || width <= 0 || height <= 0) return std::nullopt;
+  const size_t rowBytes = static_cast<size_t>(width) * kBytesPerPixel;
+  if (static_cast<size_t>(height) * (rowBytes + 1) <= kSmallestFast) return std::nullopt;
+
+  z_stream z{};
+  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK) return std::nullopt;
+
+  std::string out;
+  out.reserve(rowBytes * static_cast<size_t>(height) / 2 + 1024);
+  out.append("\x89PNG\r\n\x1a\n", 8);
+  uint8_t header[13];
+  const auto put32 = [](uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v >> 24);
+    p[1] = static_cast<uint8_t>(v >> 16);
+    p[2] = static_cast<uint8_t>(v >> 8);
+    p[3] = static_cast<uint8_t>(v);
+  };
+  put32(header, static_cast<uint32_t>(width));
+  put32(header + 4, static_cast<uint32_t>(height));
+  header[8] = 8;   // bits per channel
+  header[9] = 6;   // RGBA
+  header[10] = 0;  // deflate
+  header[11] = 0;  // adaptive filtering
+  header[12] = 0;  // not interlaced
+  PutChunk(out, "IHDR", header, sizeof header);
+
+  std::array<std::vector<uint8_t>, 5> filtered;
+  for (size_t f = 0; f < filtered.size(); ++f) {
+    filtered[f].assign(rowBytes + 1, 0);
+    filtered[f][0] = static_cast<uint8_t>(f);
+  }
+  const std::vector<uint8_t> zeros(rowBytes, 0);
+  std::vector<uint8_t> buffer(kChunkData);
+  z.next_out = buffer.data();
+  z.avail_out = static_cast<uInt>(buffer.size());
+
+  // Deflates `size` bytes (none with Z_FINISH) as libpng does, writing each full buffer as a chunk.
+  const auto compress = [&](const uint8_t* data, size_t size, int flush) {
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(size);
+    for (;;) {
+      const int ret = deflate(&z, flush);
+      if (z.avail_out == 0) {
+        PutChunk(out, "IDAT", buffer.data(), buffer.size());
+        z.next_out = buffer.data();
+        z.avail_out = static_cast<uInt>(buffer.size());
+        if (ret == Z_OK && flush != Z_NO_FLUSH) continue;
+      }
+      if (ret == Z_OK) {
+        if (z.avail_in == 0) return flush == Z_NO_FLUSH;
+        continue;
+      }
+      if (ret == Z_STREAM_END && flush == Z_FINISH) {
+        const size_t used = buffer.size() - z.avail_out;
+        if (used > 0) PutChunk(out, "IDAT", buffer.data(), used);
+        return true;
+      }
+      return false;
+    }
+  };
+
+  bool ok = true;
+  for (int y = 0; y < height && ok; ++y) {
+    const uint8_t* row = rgba + static_cast<size_t>(y) * rowBytes;
+    const uint8_t* prev = y > 0 ? row - rowBytes : zeros.data();
+    FilterRow(row, prev, rowBytes, filtered);
+    size_t best = 0;
+    size_t bestCost = Cost(filtered[0].data() + 1, rowBytes);
+    for (size_t f = 1; f < filtered.size(); ++f) {
+      const size_t cost = Cost(filtered[f].data() + 1, rowBytes);
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = f;
+      }
+    }
+    ok = compress(filtered[best].data(), rowBytes + 1, Z_NO_FLUSH);
+  }
+  ok = ok && compress(nullptr, 0, Z_FINISH);
+  deflateEnd(&z);
+  if (!ok) return std::nullopt;
+  PutChunk(out, "IEND", nullptr, 0);
+  return out;
+}
+
+}  // namespace engine
