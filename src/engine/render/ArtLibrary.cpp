@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/WholeFile.h"
+#include "engine/render/SvgSize.h"
 
 namespace engine {
 
@@ -74,18 +75,24 @@ std::optional<ArtInfo> ArtLibrary::Probe(const std::string& name) {
     info.vector = EndsWith(c, ".svg");
     const std::optional<std::string> bytes = ReadWholeFile(info.path);
     if (!bytes) continue;
-    // Measuring an SVG means drawing it whole: the size of these very bytes is kept.
+    // The size of these very bytes is kept (measuring an SVG that does not state it means drawing it).
     const uint64_t hash = ArtDiskCache::HashBytes(bytes->data(), bytes->size());
     if (const std::optional<ArtDiskCache::Size> known = cache_.FindSize(hash)) {
       info.width = known->width;
       info.height = known->height;
       return info;
     }
-    SDL_Surface* s = DecodeBytes(*bytes);
-    if (!s) continue;
-    info.width = s->w;
-    info.height = s->h;
-    SDL_FreeSurface(s);
+    // Most SVGs state their size in pixels: no drawing needed to learn it.
+    if (const std::optional<SvgPixelSize> stated = info.vector ? ReadSvgPixelSize(*bytes) : std::nullopt) {
+      info.width = stated->width;
+      info.height = stated->height;
+    } else {
+      SDL_Surface* s = DecodeBytes(*bytes);
+      if (!s) continue;
+      info.width = s->w;
+      info.height = s->h;
+      SDL_FreeSurface(s);
+    }
     cache_.StoreSize(hash, {info.width, info.height});
     return info;
   }
