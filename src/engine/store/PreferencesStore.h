@@ -16,8 +16,8 @@ enum class PreferenceType { Int, Float, String };
 // Every Set is its own transaction, committed to the write-ahead log before it returns, so a value
 // survives the process being killed right afterwards (WAL with synchronous NORMAL: a power cut can lose
 // the latest commits but never corrupts the file; see docs/ARCHITECTURE.md). A file left by an older
-// build in the rollback journal is switched to WAL when it opens, its values kept. Keys and values only ever reach SQLite
-// as bound parameters. Keys are case-sensitive; the empty key is refused.
+// build in the rollback journal is switched to WAL when it opens, its values kept. Keys and values only ever
+// reach SQLite as bound parameters. Keys are case-sensitive; the empty key is refused.
 //
 // Typing: a key holds one type at a time; a Set of another type replaces value and type. A Get of the
 // wrong type (GetInt of a string key) returns the default, noting it only in verbose logs.

@@ -96,7 +96,8 @@ std::vector<Picture> Pictures() {
                  for (int c = 0; c < 4; ++c) p[(y * w + x) * 4 + c] = colour[c];
          }
        }},
-      {"one wide row band", 4200, 2, [](Pixels& p, int, int) {
+      {"one wide row band", 4200, 2,
+       [](Pixels& p, int, int) {
          for (size_t i = 0; i < p.size(); ++i) p[i] = static_cast<uint8_t>((i * 37) ^ (i >> 5));
        }},
   };
@@ -109,7 +110,8 @@ TEST(PngEncoder, WritesTheBytesSdlImageWrites) {
     picture.paint(rgba, picture.width, picture.height);
     const std::string expected = SdlImagePng(rgba, picture.width, picture.height);
     ASSERT_FALSE(expected.empty()) << IMG_GetError();
-    const std::optional<std::string> encoded = engine::EncodeRgbaPng(rgba.data(), picture.width, picture.height);
+    const std::optional<std::string> encoded =
+        engine::EncodeRgbaPng(rgba.data(), picture.width, picture.height);
     ASSERT_TRUE(encoded.has_value());
     EXPECT_EQ(encoded->size(), expected.size());
     EXPECT_TRUE(*encoded == expected);
@@ -130,7 +132,8 @@ TEST(PngEncoder, SmallPicturesAreLeftToSdlImageAndSavePngRoundTrips) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     engine::RgbaImage image(w, h, engine::Color{0.2f, 0.4f, 0.6f, 1.0f});
     for (int y = 0; y < h; y += 3)
-      for (int x = 0; x < w; x += 2) image.Set(x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 9, 128});
+      for (int x = 0; x < w; x += 2)
+        image.Set(x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 9, 128});
     const std::string path = folder + "/shot.png";
     ASSERT_TRUE(image.SavePng(path));
     SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -143,7 +146,8 @@ TEST(PngEncoder, SmallPicturesAreLeftToSdlImageAndSavePngRoundTrips) {
     bool same = true;
     for (int y = 0; y < h && same; ++y)
       same = std::memcmp(static_cast<uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                         image.pixels().data() + static_cast<size_t>(y) * w * 4, static_cast<size_t>(w) * 4) == 0;
+                         image.pixels().data() + static_cast<size_t>(y) * w * 4,
+                         static_cast<size_t>(w) * 4) == 0;
     SDL_FreeSurface(rgba);
     EXPECT_TRUE(same);
   }

@@ -24,7 +24,8 @@ std::optional<engine::SvgPixelSize> DrawnSize(const std::string& svg) {
 }
 
 std::string Svg(const std::string& root) {
-  return "<?xml version=\"1.0\"?>\n" + root + "<rect x=\"1\" y=\"1\" width=\"4\" height=\"3\" fill=\"#f00\"/></svg>";
+  return "<?xml version=\"1.0\"?>\n" + root +
+         "<rect x=\"1\" y=\"1\" width=\"4\" height=\"3\" fill=\"#f00\"/></svg>";
 }
 
 TEST(SvgSize, EveryShippedPictureMeasuresAsDrawn) {

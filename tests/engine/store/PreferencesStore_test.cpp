@@ -191,13 +191,14 @@ TEST_F(PreferencesStoreTest, SetIsDurableWhenTheProcessIsKilledRightAfter) {
 TEST_F(PreferencesStoreTest, RollbackJournalFileIsKeptAndMovesToTheWriteAheadLog) {
   sqlite3* old = nullptr;
   ASSERT_EQ(sqlite3_open(path_.c_str(), &old), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(old,
-                         "PRAGMA journal_mode = DELETE;"
-                         "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL,"
-                         " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), value) WITHOUT ROWID;"
-                         "INSERT INTO preferences VALUES ('coins', 'int', 10), ('name', 'string', 'kept');",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(old,
+                   "PRAGMA journal_mode = DELETE;"
+                   "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL,"
+                   " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), value) WITHOUT ROWID;"
+                   "INSERT INTO preferences VALUES ('coins', 'int', 10), ('name', 'string', 'kept');",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(old);
 
   ASSERT_TRUE(AnswerThenKilled([this] {
