@@ -46,7 +46,8 @@ const MixerLibrary* MixerLibrary::Load() {
     tried += std::string(tried.empty() ? "" : ", ") + name;
   }
   if (!object) {
-    Log(LogLevel::Error, "[Audio]", "no sound mixer library (tried " + tried + "); sounds are tracked but not heard");
+    Log(LogLevel::Error, "[Audio]",
+        "no sound mixer library (tried " + tried + "); sounds are tracked but not heard");
     return nullptr;
   }
   MixerLibrary& m = state.library;
@@ -69,7 +70,8 @@ const MixerLibrary* MixerLibrary::Load() {
   all &= Find(object, "Mix_FreeChunk", m.FreeChunk, missing);
   if (!all) {
     // Left loaded: unloading a library that may have started threads is not worth the risk.
-    Log(LogLevel::Error, "[Audio]", "the sound mixer library has no " + missing + "; sounds are tracked but not heard");
+    Log(LogLevel::Error, "[Audio]",
+        "the sound mixer library has no " + missing + "; sounds are tracked but not heard");
     return nullptr;
   }
   state.loaded = true;

@@ -128,16 +128,14 @@ SDL_Surface* ArtLibrary::Rasterize(const std::string& name, int width, int heigh
     const std::optional<std::string> bytes = ReadWholeFile(info->path);
     const uint64_t hash = bytes ? ArtDiskCache::HashBytes(bytes->data(), bytes->size()) : 0;
     if (bytes) {
-      if (std::optional<ArtDiskCache::Raster> kept = cache_.FindRaster(hash, width, height)) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kept->width, kept->height, 32, SDL_PIXELFORMAT_RGBA32);
-        if (surface) {
-          for (int y = 0; y < kept->height; ++y)
-            std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
-                        kept->rgba.data() + static_cast<size_t>(y) * kept->width * 4,
-                        static_cast<size_t>(kept->width) * 4);
-          return surface;
-        }
-      }
+      // A kept raster goes from the file straight into the surface.
+      SDL_Surface* kept = nullptr;
+      const bool read = cache_.ReadRaster(hash, width, height, [&kept](int w, int h) -> uint8_t* {
+        kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        return kept && kept->pitch == w * 4 ? static_cast<uint8_t*>(kept->pixels) : nullptr;
+      });
+      if (read) return kept;
+      SDL_FreeSurface(kept);
       SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
       if (rw) {
         surface = ToRgba(IMG_LoadSizedSVG_RW(rw, width, height));

@@ -221,8 +221,8 @@ TEST_F(PreferencesStoreTest, RollbackJournalFileIsKeptAndMovesToTheWriteAheadLog
   EXPECT_STREQ(rows[1], "wal");
   sqlite3_free_table(rows);
   // Another reader of the closed file sees the last write too.
-  ASSERT_EQ(sqlite3_get_table(old, "SELECT value FROM preferences WHERE key = 'coins'", &rows, &count, &columns,
-                              nullptr),
+  ASSERT_EQ(sqlite3_get_table(old, "SELECT value FROM preferences WHERE key = 'coins'", &rows, &count,
+                              &columns, nullptr),
             SQLITE_OK);
   ASSERT_EQ(count, 1);
   EXPECT_STREQ(rows[1], "25");
