@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -31,47 +30,48 @@ void PutChunk(std::string& out, const char type[4], const uint8_t* data, size_t 
   PutU32(out, static_cast<uint32_t>(crc));
 }
 
-// libpng's measure of a filtered row: each byte read as signed, its magnitude summed.
-size_t Cost(const uint8_t* row, size_t n) {
-  size_t sum = 0;
+// libpng's measure of a filtered row: each byte read as signed, its magnitude summed. (Written so the
+// compiler does it many bytes at a time; a row's sum fits 32 bits.)
+uint32_t Cost(const uint8_t* __restrict row, size_t n) {
+  uint32_t sum = 0;
   for (size_t i = 0; i < n; ++i) {
-    const unsigned v = row[i];
-    sum += v < 128 ? v : 256 - v;
+    const int v = static_cast<int8_t>(row[i]);
+    sum += static_cast<uint32_t>(v < 0 ? -v : v);
   }
   return sum;
 }
 
-uint8_t Paeth(int a, int b, int c) {
-  const int p = b - c;
-  const int q = a - c;
-  const int pa = std::abs(p);
-  const int pb = std::abs(q);
-  const int pc = std::abs(p + q);
-  return static_cast<uint8_t>((pa <= pb && pa <= pc) ? a : (pb <= pc) ? b : c);
-}
-
 // The five filterings of one row (prev is the unfiltered row above, zeros for the first), each after
 // its filter-type byte.
-void FilterRow(const uint8_t* row, const uint8_t* prev, size_t n, std::array<std::vector<uint8_t>, 5>& out) {
+void FilterRow(const uint8_t* __restrict row, const uint8_t* __restrict prev, size_t n,
+               std::array<std::vector<uint8_t>, 5>& out) {
   constexpr size_t bpp = kBytesPerPixel;
-  uint8_t* none = out[0].data() + 1;
-  uint8_t* sub = out[1].data() + 1;
-  uint8_t* up = out[2].data() + 1;
-  uint8_t* avg = out[3].data() + 1;
-  uint8_t* paeth = out[4].data() + 1;
-  std::memcpy(none, row, n);
+  uint8_t* __restrict sub = out[1].data() + 1;
+  uint8_t* __restrict up = out[2].data() + 1;
+  uint8_t* __restrict avg = out[3].data() + 1;
+  uint8_t* __restrict paeth = out[4].data() + 1;
+  std::memcpy(out[0].data() + 1, row, n);
   for (size_t i = 0; i < n; ++i) up[i] = static_cast<uint8_t>(row[i] - prev[i]);
   for (size_t i = 0; i < bpp && i < n; ++i) {
     sub[i] = row[i];
     avg[i] = static_cast<uint8_t>(row[i] - (prev[i] >> 1));
     paeth[i] = static_cast<uint8_t>(row[i] - prev[i]);
   }
-  for (size_t i = bpp; i < n; ++i) {
-    sub[i] = static_cast<uint8_t>(row[i] - row[i - bpp]);
-    avg[i] = static_cast<uint8_t>(row[i] - ((prev[i] + row[i - bpp]) >> 1));
-  }
+  for (size_t i = bpp; i < n; ++i) sub[i] = static_cast<uint8_t>(row[i] - row[i - bpp]);
   for (size_t i = bpp; i < n; ++i)
-    paeth[i] = static_cast<uint8_t>(row[i] - Paeth(row[i - bpp], prev[i], prev[i - bpp]));
+    avg[i] = static_cast<uint8_t>(row[i] - ((static_cast<unsigned>(prev[i]) + row[i - bpp]) >> 1));
+  // Paeth's predictor: whichever of left (a), above (b) and upper left (c) is nearest a + b - c, in
+  // that order on a tie.
+  for (size_t i = bpp; i < n; ++i) {
+    const int16_t a = row[i - bpp], b = prev[i], c = prev[i - bpp];
+    const int16_t p = static_cast<int16_t>(b - c), q = static_cast<int16_t>(a - c);
+    const int16_t pa = static_cast<int16_t>(p < 0 ? -p : p);
+    const int16_t pb = static_cast<int16_t>(q < 0 ? -q : q);
+    const int16_t pq = static_cast<int16_t>(p + q);
+    const int16_t pc = static_cast<int16_t>(pq < 0 ? -pq : pq);
+    const int16_t nearest = ((pa <= pb) & (pa <= pc)) ? a : (pb <= pc) ? b : c;
+    paeth[i] = static_cast<uint8_t>(row[i] - nearest);
+  }
 }
 
 }  // namespace
@@ -80,6 +80,7 @@ std::optional<std::string> EncodeRgbaPng(const uint8_t* rgba, int width, int hei
   if (!rgba || width <= 0 || height <= 0) return std::nullopt;
   const size_t rowBytes = static_cast<size_t>(width) * kBytesPerPixel;
   if (static_cast<size_t>(height) * (rowBytes + 1) <= kSmallestFast) return std::nullopt;
+  if (rowBytes > (size_t{1} << 24)) return std::nullopt;  // a row's cost must fit 32 bits
 
   z_stream z{};
   if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK) return std::nullopt;
@@ -144,9 +145,9 @@ std::optional<std::string> EncodeRgbaPng(const uint8_t* rgba, int width, int hei
     const uint8_t* prev = y > 0 ? row - rowBytes : zeros.data();
     FilterRow(row, prev, rowBytes, filtered);
     size_t best = 0;
-    size_t bestCost = Cost(filtered[0].data() + 1, rowBytes);
+    uint32_t bestCost = Cost(filtered[0].data() + 1, rowBytes);
     for (size_t f = 1; f < filtered.size(); ++f) {
-      const size_t cost = Cost(filtered[f].data() + 1, rowBytes);
+      const uint32_t cost = Cost(filtered[f].data() + 1, rowBytes);
       if (cost < bestCost) {
         bestCost = cost;
         best = f;
