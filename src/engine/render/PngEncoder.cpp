@@ -32,11 +32,13 @@ void PutChunk(std::string& out, const char type[4], const uint8_t* data, size_t 
 
 // libpng's measure of a filtered row: each byte read as signed, its magnitude summed. (Written so the
 // compiler does it many bytes at a time; a row's sum fits 32 bits.)
+// The magnitude of byte v read as signed is the smaller of v and 256 - v.
 uint32_t Cost(const uint8_t* __restrict row, size_t n) {
   uint32_t sum = 0;
   for (size_t i = 0; i < n; ++i) {
-    const int v = static_cast<int8_t>(row[i]);
-    sum += static_cast<uint32_t>(v < 0 ? -v : v);
+    const uint8_t v = row[i];
+    const uint8_t negated = static_cast<uint8_t>(-v);
+    sum += v < negated ? v : negated;
   }
   return sum;
 }
@@ -69,7 +71,10 @@ void FilterRow(const uint8_t* __restrict row, const uint8_t* __restrict prev, si
     const int16_t pb = static_cast<int16_t>(q < 0 ? -q : q);
     const int16_t pq = static_cast<int16_t>(p + q);
     const int16_t pc = static_cast<int16_t>(pq < 0 ? -pq : pq);
-    const int16_t nearest = ((pa <= pb) & (pa <= pc)) ? a : (pb <= pc) ? b : c;
+    // Masks rather than branches, so the loop goes many bytes at a time.
+    const int16_t takeA = static_cast<int16_t>(-static_cast<int16_t>((pa <= pb) & (pa <= pc)));
+    const int16_t takeB = static_cast<int16_t>(-static_cast<int16_t>(pb <= pc) & ~takeA);
+    const int16_t nearest = static_cast<int16_t>((a & takeA) | (b & takeB) | (c & ~(takeA | takeB)));
     paeth[i] = static_cast<uint8_t>(row[i] - nearest);
   }
 }
