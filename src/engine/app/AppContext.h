@@ -5,6 +5,7 @@
 
 #include "engine/app/CommandLine.h"
 #include "engine/core/Math.h"
+#include "engine/render/RgbaImage.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -34,6 +35,9 @@ struct AppContext {
 
   // Renderer: writes the last drawn frame as a PNG; false when it could not.
   std::function<bool(const std::string& path)> capture;
+  // Renderer: the pixels `capture` would write (empty when there are none). When given, a headless run
+  // takes them and writes the file while the game pauses and quits.
+  std::function<RgbaImage()> captureImage;
   // Camera: a world point to pixels of the game area (for the "tapw" script form).
   std::function<Vec2(Vec2 worldPoint)> worldToScreen;
   // Renderer: the device lost its textures (a phone's render reset); recreate them.

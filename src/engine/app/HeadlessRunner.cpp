@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <thread>
 
 #include "engine/app/RunSeed.h"
 #include "engine/app/StopSignal.h"
@@ -120,11 +122,46 @@ int HeadlessRunner::Run(World& world, const AppSetup& setup) {
   char timing[128];
   std::snprintf(timing, sizeof timing, "%d frames (%.3f s simulated) in %.4f s", framesRun_,
                 world.time().unscaledTime, wall);
-  const bool shot = TakeRequestedScreenshot(commandLine_, context);
+  // The pixels are taken here; their PNG is written on a thread while the game pauses and quits (which
+  // saves its own data), and is done before the run ends.
+  bool shot = true;
+  RgbaImage image;
+  std::string writeError;
+  std::thread writer;
+  struct JoinAtExit {  // the file is finished before the run ends, whatever happens meanwhile
+    std::thread& thread;
+    ~JoinAtExit() {
+      if (thread.joinable()) thread.join();
+    }
+  } joinAtExit{writer};
+  if (wantsShot && context.captureImage) {
+    try {
+      image = context.captureImage();
+    } catch (const std::exception& e) {
+      Log(LogLevel::Error, "[App]", std::string("screenshot failed: ") + e.what());
+    }
+    if (image.empty()) {
+      Log(LogLevel::Error, "[App]", "cannot save screenshot \"" + commandLine_.screenshot + "\"");
+      shot = false;
+    } else {
+      writer = std::thread([&image, &writeError, &shot, path = commandLine_.screenshot] {
+        shot = image.WritePng(path, &writeError);
+      });
+    }
+  } else {
+    shot = TakeRequestedScreenshot(commandLine_, context);
+  }
   Log(LogLevel::Important, "[App]", timing);
   if (!world.IsQuitting()) {
     world.SendPause(true);
     world.SendQuit();
+  }
+  if (writer.joinable()) {
+    writer.join();
+    if (!shot) {
+      Log(LogLevel::Error, "[Render]", writeError);
+      Log(LogLevel::Error, "[App]", "cannot save screenshot \"" + commandLine_.screenshot + "\"");
+    }
   }
   return shot ? kExitOk : kExitFailure;
 }

@@ -1,13 +1,13 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioProbe.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -40,9 +40,14 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
   return true;
 }
 
+// Never loads the mixer: with no mixer loaded no device is open.
 bool DeviceOpen(int& frequency, Uint16& format, int& channels) {
-  return Mix_QuerySpec(&frequency, &format, &channels) != 0;
+  const MixerLibrary* mixer = MixerLibrary::Loaded();
+  return mixer && mixer->QuerySpec(&frequency, &format, &channels) != 0;
 }
+
+// The mixer once a device has been open (every chunk comes from it).
+const MixerLibrary& Mix() { return *MixerLibrary::Loaded(); }
 
 }  // namespace
 
@@ -50,10 +55,10 @@ AudioClip::AudioClip(std::string name, std::string path) : name_(std::move(name)
 
 AudioClip::~AudioClip() {
   for (auto& [pitch, p] : pitched_) {
-    Mix_FreeChunk(p.chunk);
+    Mix().FreeChunk(p.chunk);
     SDL_free(p.samples);
   }
-  if (chunk_) Mix_FreeChunk(chunk_);
+  if (chunk_) Mix().FreeChunk(chunk_);
 }
 
 std::string AudioClip::NameFromPath(const std::string& path) {
@@ -129,7 +134,7 @@ bool AudioClip::Decode() {
   if (chunk_) return true;
   if (!valid_ || silent_ || bytes_.empty()) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
-  chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  chunk_ = rw ? Mix().LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk_) {
     MarkBroken(Mix_GetError());
     return false;
@@ -177,7 +182,7 @@ Mix_Chunk* AudioClip::MakePitched(int centiPitch) {
       dst[f * channels + c] = static_cast<int16_t>(std::lround(a + (b - a) * t));
     }
   }
-  Mix_Chunk* pitched = Mix_QuickLoad_RAW(buffer, static_cast<Uint32>(bytes));
+  Mix_Chunk* pitched = Mix().QuickLoad_RAW(buffer, static_cast<Uint32>(bytes));
   if (!pitched) {
     SDL_free(buffer);
     return chunk_;

@@ -1,13 +1,13 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -25,6 +25,9 @@ int g_deviceUsers = 0;
 std::string g_driverName;
 std::vector<uint64_t> g_channelOwner;
 uint64_t g_nextVoiceId = 1;
+
+// The mixer while a device is open (opening one loads it).
+const MixerLibrary& Mix() { return *MixerLibrary::Loaded(); }
 
 float ClampPitch(float pitch) { return std::isfinite(pitch) ? std::clamp(pitch, 0.1f, 3.0f) : 1.0f; }
 float Clamp01Finite(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
@@ -68,17 +71,23 @@ void AudioSystem::OpenDevice() {
     return;
   }
   sdlAudioInit_ = true;
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(options_.frequency, AUDIO_S16SYS, options_.outputChannels, options_.chunkSize) != 0) {
-    Log(LogLevel::Error, kTag,
-        std::string("cannot open the sound device (") + Mix_GetError() +
-            "); sounds are tracked but not heard");
-    Mix_Quit();
+  const MixerLibrary* mixer = MixerLibrary::Load();
+  if (!mixer) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlAudioInit_ = false;
     return;
   }
-  const int channels = Mix_AllocateChannels(std::clamp(options_.mixChannels, 1, kMaxMixChannels));
+  mixer->Init(MIX_INIT_OGG);
+  if (mixer->OpenAudio(options_.frequency, AUDIO_S16SYS, options_.outputChannels, options_.chunkSize) != 0) {
+    Log(LogLevel::Error, kTag,
+        std::string("cannot open the sound device (") + Mix_GetError() +
+            "); sounds are tracked but not heard");
+    mixer->Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudioInit_ = false;
+    return;
+  }
+  const int channels = mixer->AllocateChannels(std::clamp(options_.mixChannels, 1, kMaxMixChannels));
   g_channelOwner.assign(static_cast<size_t>(std::max(channels, 0)), 0);
   const char* driver = SDL_GetCurrentAudioDriver();
   g_driverName = driver ? driver : "";
@@ -91,9 +100,9 @@ void AudioSystem::CloseDevice() {
   if (!deviceOpen_) return;
   deviceOpen_ = false;
   if (--g_deviceUsers > 0) return;
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
-  Mix_Quit();
+  Mix().HaltChannel(-1);
+  Mix().CloseAudio();
+  Mix().Quit();
   if (sdlAudioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_channelOwner.clear();
   g_driverName.clear();
@@ -114,7 +123,7 @@ bool AudioSystem::OwnsChannel(const Voice& v) const {
 
 void AudioSystem::ReleaseChannel(Voice& v, bool halt) {
   if (OwnsChannel(v)) {
-    if (halt) Mix_HaltChannel(v.channel);
+    if (halt) Mix().HaltChannel(v.channel);
     g_channelOwner[static_cast<size_t>(v.channel)] = 0;
   }
   v.channel = -1;
@@ -123,9 +132,9 @@ void AudioSystem::ReleaseChannel(Voice& v, bool halt) {
 int AudioSystem::FindFreeChannel() {
   const int count = static_cast<int>(g_channelOwner.size());
   for (int c = 0; c < count; ++c)
-    if (Mix_Playing(c) == 0) return c;
+    if (Mix().Playing(c) == 0) return c;
   if (count >= kMaxMixChannels) return -1;
-  const int grown = Mix_AllocateChannels(std::min(kMaxMixChannels, std::max(count * 2, 8)));
+  const int grown = Mix().AllocateChannels(std::min(kMaxMixChannels, std::max(count * 2, 8)));
   g_channelOwner.resize(static_cast<size_t>(std::max(grown, 0)), 0);
   return grown > count ? count : -1;
 }
@@ -153,8 +162,8 @@ uint64_t AudioSystem::StartVoice(const VoiceRequest& request) {
     if (chunk) {
       const int channel = FindFreeChannel();
       if (channel >= 0) {
-        Mix_Volume(channel, static_cast<int>(std::lround(VoiceGain(v) * MIX_MAX_VOLUME)));
-        if (Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) >= 0) {
+        Mix().Volume(channel, static_cast<int>(std::lround(VoiceGain(v) * MIX_MAX_VOLUME)));
+        if (Mix().PlayChannel(channel, chunk, v.loop ? -1 : 0) >= 0) {
           g_channelOwner[static_cast<size_t>(channel)] = v.id;
           v.channel = channel;
         }
@@ -206,11 +215,11 @@ void AudioSystem::PauseOwner(const AudioSource* owner, bool paused) {
     if (paused && Sounding(v, now)) {
       v.paused = true;
       v.remaining = v.loop ? kForever : v.end - now;
-      if (OwnsChannel(v)) Mix_Pause(v.channel);
+      if (OwnsChannel(v)) Mix().Pause(v.channel);
     } else if (!paused && v.paused) {
       v.paused = false;
       v.end = v.loop ? kForever : now + v.remaining;
-      if (OwnsChannel(v)) Mix_Resume(v.channel);
+      if (OwnsChannel(v)) Mix().Resume(v.channel);
     }
   }
 }
@@ -219,7 +228,7 @@ void AudioSystem::SetOwnerVolume(const AudioSource* owner, float volume) {
   for (Voice& v : voices_) {
     if (v.owner != owner) continue;
     v.sourceVolume = Clamp01Finite(volume);
-    if (OwnsChannel(v)) Mix_Volume(v.channel, static_cast<int>(std::lround(VoiceGain(v) * MIX_MAX_VOLUME)));
+    if (OwnsChannel(v)) Mix().Volume(v.channel, static_cast<int>(std::lround(VoiceGain(v) * MIX_MAX_VOLUME)));
   }
 }
 
@@ -238,7 +247,7 @@ bool AudioSystem::IsOwnerPlaying(const AudioSource* owner) const {
 
 void AudioSystem::ApplyGains() {
   for (const Voice& v : voices_)
-    if (OwnsChannel(v)) Mix_Volume(v.channel, static_cast<int>(std::lround(VoiceGain(v) * MIX_MAX_VOLUME)));
+    if (OwnsChannel(v)) Mix().Volume(v.channel, static_cast<int>(std::lround(VoiceGain(v) * MIX_MAX_VOLUME)));
 }
 
 void AudioSystem::Prune() {

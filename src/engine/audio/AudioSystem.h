@@ -15,19 +15,24 @@ namespace engine {
 class AudioSource;
 
 struct AudioSystemOptions {
-  // SDL audio driver to ask for; empty for SDL's choice. Headless runs pass "dummy" (the
-  // SDL_AUDIODRIVER environment variable still wins when set).
+  // SDL audio driver to ask for; empty for SDL's choice (the SDL_AUDIODRIVER environment variable
+  // still wins when set).
   std::string driver;
-  // False keeps every sound tracked but opens no device at all.
+  // False keeps every sound tracked but opens no device at all, and so decodes no sound.
   bool openDevice = true;
   int frequency = 44100;
   int outputChannels = 2;
   int chunkSize = 1024;
   int mixChannels = 32;  // grows on demand up to 256
 
+  // Nobody hears a headless run: its sounds are tracked on the world clock (lengths come from the
+  // files' headers) and none is decoded, which was half the work of a command-line replay.
   static AudioSystemOptions ForRun(bool headless) {
     AudioSystemOptions o;
-    if (headless) o.driver = "dummy";
+    if (headless) {
+      o.driver = "dummy";
+      o.openDevice = false;
+    }
     return o;
   }
 };

@@ -132,30 +132,44 @@ std::string ArtDiskCache::RasterPath(uint64_t contentHash, int askedWidth, int a
                    "_" + std::to_string(askedWidth) + "x" + std::to_string(askedHeight) + ".rgba");
 }
 
-std::optional<ArtDiskCache::Raster> ArtDiskCache::FindRaster(uint64_t contentHash, int askedWidth,
-                                                             int askedHeight) {
-  if (!enabled() || askedWidth <= 0 || askedHeight <= 0) return std::nullopt;
+bool ArtDiskCache::ReadRaster(uint64_t contentHash, int askedWidth, int askedHeight,
+                              const std::function<uint8_t*(int width, int height)>& into) {
+  if (!enabled() || askedWidth <= 0 || askedHeight <= 0) return false;
   const std::string path = RasterPath(contentHash, askedWidth, askedHeight);
-  const std::optional<std::string> bytes = ReadWholeFile(path);
-  if (!bytes) return std::nullopt;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  struct Closer {
+    std::FILE* f;
+    ~Closer() { std::fclose(f); }
+  } closer{file};
   constexpr size_t kHeader = 4 + 8 + 4 + 4 + 8;
-  if (bytes->size() < kHeader || std::memcmp(bytes->data(), kRasterMagic, 4) != 0 ||
-      GetLe(*bytes, 4, 8) != contentHash) {
+  std::string header(kHeader, '\0');
+  const size_t got = std::fread(header.data(), 1, kHeader, file);
+  if (got != kHeader || std::memcmp(header.data(), kRasterMagic, 4) != 0 ||
+      GetLe(header, 4, 8) != contentHash) {
     Damaged(path, "not a raster of its art");
-    return std::nullopt;
+    return false;
   }
-  const int width = static_cast<int>(GetLe(*bytes, 12, 4)), height = static_cast<int>(GetLe(*bytes, 16, 4));
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-      bytes->size() != kHeader + static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+  const int width = static_cast<int>(GetLe(header, 12, 4)), height = static_cast<int>(GetLe(header, 16, 4));
+  const size_t pixelBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  std::error_code ec;
+  const auto fileSize = std::filesystem::file_size(path, ec);
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || ec ||
+      fileSize != kHeader + pixelBytes) {
     Damaged(path, "size does not match its pixels");
-    return std::nullopt;
+    return false;
   }
-  Raster raster{width, height, std::vector<uint8_t>(bytes->begin() + kHeader, bytes->end())};
-  if (HashBytes(raster.rgba.data(), raster.rgba.size()) != GetLe(*bytes, 20, 8)) {
+  uint8_t* pixels = into(width, height);
+  if (!pixels) return false;
+  if (std::fread(pixels, 1, pixelBytes, file) != pixelBytes) {
+    Damaged(path, "size does not match its pixels");
+    return false;
+  }
+  if (HashBytes(pixels, pixelBytes) != GetLe(header, 20, 8)) {
     Damaged(path, "pixels do not match their checksum");
-    return std::nullopt;
+    return false;
   }
-  return raster;
+  return true;
 }
 
 void ArtDiskCache::StoreRaster(uint64_t contentHash, int askedWidth, int askedHeight, const Raster& raster) {

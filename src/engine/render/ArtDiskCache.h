@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +32,11 @@ class ArtDiskCache {
   std::optional<Size> FindSize(uint64_t contentHash);
   void StoreSize(uint64_t contentHash, Size size);
   // Keyed by the size asked for; the raster may be smaller on one side (the art's aspect is kept).
-  std::optional<Raster> FindRaster(uint64_t contentHash, int askedWidth, int askedHeight);
+  // The pixels are read straight into memory the caller gives for the raster's size: `into(width,
+  // height)` returns width * height * 4 bytes (rows packed), or nullptr to refuse. False when no good
+  // entry is kept (a damaged one is logged and removed); the memory then holds nothing of use.
+  bool ReadRaster(uint64_t contentHash, int askedWidth, int askedHeight,
+                  const std::function<uint8_t*(int width, int height)>& into);
   void StoreRaster(uint64_t contentHash, int askedWidth, int askedHeight, const Raster& raster);
 
  private:

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/WholeFile.h"
+#include "engine/render/SvgSize.h"
 
 namespace engine {
 
@@ -74,18 +75,24 @@ std::optional<ArtInfo> ArtLibrary::Probe(const std::string& name) {
     info.vector = EndsWith(c, ".svg");
     const std::optional<std::string> bytes = ReadWholeFile(info.path);
     if (!bytes) continue;
-    // Measuring an SVG means drawing it whole: the size of these very bytes is kept.
+    // The size of these very bytes is kept (measuring an SVG that does not state it means drawing it).
     const uint64_t hash = ArtDiskCache::HashBytes(bytes->data(), bytes->size());
     if (const std::optional<ArtDiskCache::Size> known = cache_.FindSize(hash)) {
       info.width = known->width;
       info.height = known->height;
       return info;
     }
-    SDL_Surface* s = DecodeBytes(*bytes);
-    if (!s) continue;
-    info.width = s->w;
-    info.height = s->h;
-    SDL_FreeSurface(s);
+    // Most SVGs state their size in pixels: no drawing needed to learn it.
+    if (const std::optional<SvgPixelSize> stated = info.vector ? ReadSvgPixelSize(*bytes) : std::nullopt) {
+      info.width = stated->width;
+      info.height = stated->height;
+    } else {
+      SDL_Surface* s = DecodeBytes(*bytes);
+      if (!s) continue;
+      info.width = s->w;
+      info.height = s->h;
+      SDL_FreeSurface(s);
+    }
     cache_.StoreSize(hash, {info.width, info.height});
     return info;
   }
@@ -121,16 +128,14 @@ SDL_Surface* ArtLibrary::Rasterize(const std::string& name, int width, int heigh
     const std::optional<std::string> bytes = ReadWholeFile(info->path);
     const uint64_t hash = bytes ? ArtDiskCache::HashBytes(bytes->data(), bytes->size()) : 0;
     if (bytes) {
-      if (std::optional<ArtDiskCache::Raster> kept = cache_.FindRaster(hash, width, height)) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kept->width, kept->height, 32, SDL_PIXELFORMAT_RGBA32);
-        if (surface) {
-          for (int y = 0; y < kept->height; ++y)
-            std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
-                        kept->rgba.data() + static_cast<size_t>(y) * kept->width * 4,
-                        static_cast<size_t>(kept->width) * 4);
-          return surface;
-        }
-      }
+      // A kept raster goes from the file straight into the surface.
+      SDL_Surface* kept = nullptr;
+      const bool read = cache_.ReadRaster(hash, width, height, [&kept](int w, int h) -> uint8_t* {
+        kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        return kept && kept->pitch == w * 4 ? static_cast<uint8_t*>(kept->pixels) : nullptr;
+      });
+      if (read) return kept;
+      SDL_FreeSurface(kept);
       SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
       if (rw) {
         surface = ToRgba(IMG_LoadSizedSVG_RW(rw, width, height));

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/render/PngEncoder.h"
 
 namespace engine {
 
@@ -39,20 +40,34 @@ void RgbaImage::Set(int x, int y, Pixel p) {
 }
 
 bool RgbaImage::SavePng(const std::string& path) const {
-  if (empty()) {
-    Log(LogLevel::Error, "[Render]", "cannot save an empty image to " + path);
+  std::string error;
+  const bool ok = WritePng(path, &error);
+  if (!ok) Log(LogLevel::Error, "[Render]", error);
+  return ok;
+}
+
+bool RgbaImage::WritePng(const std::string& path, std::string* error) const {
+  const auto fail = [&](const std::string& why) {
+    if (error) *error = why;
     return false;
+  };
+  if (empty()) return fail("cannot save an empty image to " + path);
+  // The same bytes SDL_image would write, made faster (see PngEncoder.h); small pictures go through it.
+  if (const std::optional<std::string> png = EncodeRgbaPng(pixels_.data(), width_, height_)) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    if (!file) return fail("cannot write " + path + ": " + SDL_GetError());
+    const bool written = SDL_RWwrite(file, png->data(), 1, png->size()) == png->size();
+    const bool closed = SDL_RWclose(file) == 0;
+    if (!written || !closed) return fail("cannot write " + path + ": " + SDL_GetError());
+    return true;
   }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_,
                                                             height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    Log(LogLevel::Error, "[Render]", std::string("cannot wrap image: ") + SDL_GetError());
-    return false;
-  }
+  if (!surface) return fail(std::string("cannot wrap image: ") + SDL_GetError());
   const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) Log(LogLevel::Error, "[Render]", "cannot write " + path + ": " + IMG_GetError());
+  const std::string why = ok ? std::string() : IMG_GetError();
   SDL_FreeSurface(surface);
-  return ok;
+  return ok || fail("cannot write " + path + ": " + why);
 }
 
 namespace {

@@ -39,6 +39,8 @@ class RgbaImage {
 
   // PNG through SDL_image. Failures log an error and return false / nothing.
   bool SavePng(const std::string& path) const;
+  // SavePng without the log: the reason for a failure goes to `error`. Safe off the main thread.
+  bool WritePng(const std::string& path, std::string* error) const;
   static std::optional<RgbaImage> LoadFile(const std::string& path);
   enum class EncodedKind { Png, Jpeg };
   // Decodes PNG or JPEG bytes with that decoder only. Failures log an error and return nothing.

@@ -200,8 +200,11 @@ PreferencesStore::OpenResult PreferencesStore::OpenDatabase() {
   std::string mode;
   if ((rc = QueryText(db_, "PRAGMA journal_mode = WAL", &mode)) != SQLITE_OK) return fail(rc, "journal mode");
   if (mode != "wal") Log(LogLevel::Warning, kTag, "journal mode stays '" + mode + "' for '" + path_ + "'");
-  if ((rc = QueryText(db_, "PRAGMA synchronous = FULL", nullptr)) != SQLITE_OK)
-    return fail(rc, "synchronous");
+  // Each commit reaches the write-ahead log before it returns, so it survives the process being killed;
+  // only a checkpoint waits for the disk. A power cut may lose the latest commits, never corrupt the
+  // file. Without WAL, NORMAL would risk corruption on a power cut: keep FULL there.
+  const char* sync = mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL";
+  if ((rc = QueryText(db_, sync, nullptr)) != SQLITE_OK) return fail(rc, "synchronous");
 
   std::string check;
   if ((rc = QueryText(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc, "check");

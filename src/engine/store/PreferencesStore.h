@@ -13,9 +13,11 @@ namespace engine {
 enum class PreferenceType { Int, Float, String };
 
 // The game's preferences: one SQLite database file, one row per key holding the value and its type.
-// Every Set is its own transaction, committed (and synced, WAL + synchronous FULL) before it returns,
-// so a value survives the process being killed right afterwards. Keys and values only ever reach SQLite
-// as bound parameters. Keys are case-sensitive; the empty key is refused.
+// Every Set is its own transaction, committed to the write-ahead log before it returns, so a value
+// survives the process being killed right afterwards (WAL with synchronous NORMAL: a power cut can lose
+// the latest commits but never corrupts the file; see docs/ARCHITECTURE.md). A file left by an older
+// build in the rollback journal is switched to WAL when it opens, its values kept. Keys and values only ever
+// reach SQLite as bound parameters. Keys are case-sensitive; the empty key is refused.
 //
 // Typing: a key holds one type at a time; a Set of another type replaces value and type. A Get of the
 // wrong type (GetInt of a string key) returns the default, noting it only in verbose logs.

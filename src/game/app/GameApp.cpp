@@ -231,11 +231,15 @@ void InstallGameSystems(engine::World& world, engine::AppContext& context) {
   };
 
   const bool headless = context.headless;
-  context.capture = [renderer, headless](const std::string& path) {
+  context.captureImage = [renderer, headless] {
     // A window's frame is gone once presented, and a headless run draws only the frames it keeps:
     // draw it now unless the last frame is on the target.
     if (!headless || !renderer->DrewLatestFrame()) renderer->DrawNow();
-    return renderer->SaveCapture(path);
+    return renderer->Capture();
+  };
+  context.capture = [grab = context.captureImage](const std::string& path) {
+    const engine::RgbaImage image = grab();
+    return !image.empty() && image.SavePng(path);
   };
   auto reportedNoCamera = std::make_shared<bool>(false);
   context.worldToScreen = [reportedNoCamera](engine::Vec2 point) {

@@ -6,6 +6,7 @@
 #include "AudioTestFiles.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Engine.h"
 #include "support/LogCapture.h"
 
@@ -72,7 +73,8 @@ TEST(AudioMixer, GroupVolumesApplyToWhatPlaysAndToTheDevice) {
 
   auto gainOf = [&](const std::string& source) {
     for (const auto& v : audio.playing())
-      if (v.source == source) return std::make_pair(v.gain, Mix_Volume(v.channel, -1));
+      if (v.source == source)
+        return std::make_pair(v.gain, engine::MixerLibrary::Loaded()->Volume(v.channel, -1));
     return std::make_pair(-1.0f, -1);
   };
   EXPECT_NEAR(gainOf("sfx").first, 0.5f, 0.01f);

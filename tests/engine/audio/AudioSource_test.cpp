@@ -6,6 +6,7 @@
 #include "AudioTestFiles.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Engine.h"
 #include "support/LogCapture.h"
 
@@ -162,9 +163,9 @@ TEST_F(AudioSourceTest, VolumeChangesReachTheDeviceChannel) {
   ASSERT_EQ(audio->playing().size(), 1u);
   const int channel = audio->playing()[0].channel;
   ASSERT_GE(channel, 0);
-  EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME);
+  EXPECT_EQ(engine::MixerLibrary::Loaded()->Volume(channel, -1), MIX_MAX_VOLUME);
   source->SetVolume(0.25f);
-  EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 4);
+  EXPECT_EQ(engine::MixerLibrary::Loaded()->Volume(channel, -1), MIX_MAX_VOLUME / 4);
 }
 
 TEST(AudioSourceAlone, WithoutAnAudioSystemNothingPlaysAndNothingBreaks) {

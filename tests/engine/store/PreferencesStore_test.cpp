@@ -186,6 +186,50 @@ TEST_F(PreferencesStoreTest, SetIsDurableWhenTheProcessIsKilledRightAfter) {
   EXPECT_EQ(store.GetString("name"), "saved");
 }
 
+// A file an older build kept in the rollback journal opens with its values, moves to the write-ahead log,
+// and a write made there survives a kill right after it returned.
+TEST_F(PreferencesStoreTest, RollbackJournalFileIsKeptAndMovesToTheWriteAheadLog) {
+  sqlite3* old = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &old), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(old,
+                   "PRAGMA journal_mode = DELETE;"
+                   "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL,"
+                   " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), value) WITHOUT ROWID;"
+                   "INSERT INTO preferences VALUES ('coins', 'int', 10), ('name', 'string', 'kept');",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(old);
+
+  ASSERT_TRUE(AnswerThenKilled([this] {
+    PreferencesStore& store = *new PreferencesStore;  // never closed: only the kill ends it
+    return store.Open(path_) && store.GetInt("coins") == 10 && store.SetInt("coins", 25);
+  }));
+  EXPECT_TRUE(Backups().empty());
+
+  PreferencesStore store;
+  ASSERT_TRUE(store.Open(path_));
+  EXPECT_EQ(store.GetInt("coins"), 25);
+  EXPECT_EQ(store.GetString("name"), "kept");
+  store.Close();
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &old), SQLITE_OK);
+  char** rows = nullptr;
+  int count = 0;
+  int columns = 0;
+  ASSERT_EQ(sqlite3_get_table(old, "PRAGMA journal_mode", &rows, &count, &columns, nullptr), SQLITE_OK);
+  ASSERT_EQ(count, 1);
+  EXPECT_STREQ(rows[1], "wal");
+  sqlite3_free_table(rows);
+  // Another reader of the closed file sees the last write too.
+  ASSERT_EQ(sqlite3_get_table(old, "SELECT value FROM preferences WHERE key = 'coins'", &rows, &count,
+                              &columns, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(count, 1);
+  EXPECT_STREQ(rows[1], "25");
+  sqlite3_free_table(rows);
+  sqlite3_close(old);
+}
+
 // A batch lands whole or not at all: killed inside it, none of its writes is there; ended, all are
 // (nested batches commit with the outermost).
 TEST_F(PreferencesStoreTest, ABatchOfWritesLandsWholeOrNotAtAll) {

@@ -156,6 +156,38 @@ TEST(GameApp, MissingOrUnreadableSettingsStopTheRunWithTheFatalMessage) {
   }
 }
 
+// A headless run writes its screenshot while the game pauses and quits: the same file the capture hook
+// writes on the spot, and a file it cannot write still fails the run with the reason logged.
+TEST(GameApp, AHeadlessScreenshotWrittenWhileTheGameQuitsIsTheCapturedFrame) {
+  TempDir shots;
+  const auto shoot = [](const std::string& path, bool whileQuitting) {
+    TempDir dir;
+    AppRun run;
+    engine::CommandLine cl = HeadlessCommandLine(dir);
+    cl.frames = 20;
+    cl.seed = 3;
+    cl.screenshot = path;
+    return run.Run(cl, [whileQuitting](engine::World& w, engine::AppContext& ctx) {
+      test::SetUpDemo(w, ctx);
+      if (!whileQuitting) ctx.captureImage = nullptr;  // then the capture hook writes it on the spot
+    });
+  };
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  ASSERT_EQ(shoot(shots.File("while-quitting.png"), true), engine::kExitOk);
+  ASSERT_EQ(shoot(shots.File("on-the-spot.png"), false), engine::kExitOk);
+  const std::string written = bytes(shots.File("while-quitting.png"));
+  ASSERT_FALSE(written.empty());
+  EXPECT_TRUE(written == bytes(shots.File("on-the-spot.png")));
+
+  test::LogCapture log;
+  EXPECT_EQ(shoot(shots.File("no-such-folder/shot.png"), true), engine::kExitFailure);
+  EXPECT_TRUE(log.ContainsError("cannot save screenshot"));
+  EXPECT_TRUE(log.ContainsError("no-such-folder"));
+}
+
 TEST(GameApp, AnUnusableDataFolderStopsTheRunWithAClearError) {
   TempDir dir;
   test::LogCapture log;
