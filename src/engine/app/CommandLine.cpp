@@ -106,6 +106,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
       if (!value("a folder", result.assetsDir)) return false;
     } else if (flag == "--config") {
       if (!value("a file", result.configFile)) return false;
+    } else if (flag == "--online") {
+      if (!noValue()) return false;
+      result.online = true;
     } else if (flag == "--script") {
       if (!value("a file", result.scriptFile)) return false;
     } else if (flag.rfind('-', 0) == 0) {
@@ -131,6 +134,7 @@ std::string CommandLine::Usage(const std::string& program) {
          "  --config FILE         settings file\n"
          "  --script FILE         replay timed taps and drags (\"0.5 tap 270 480\" a line)\n"
          "  --seed N              seed for random choices\n"
+         "  --online              let a headless run reach the network (offline otherwise)\n"
          "  --width W --height H  window size in pixels (default 540 x 960)\n"
          "  --help                show this help\n";
 }

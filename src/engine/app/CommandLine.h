@@ -25,7 +25,10 @@ struct CommandLine {
   std::optional<uint64_t> seed;  // --seed N
   int width = kDefaultWidth;     // --width W
   int height = kDefaultHeight;   // --height H
-  bool help = false;             // --help, -h
+  // --online: a headless run reaches the network. Without it a headless run is offline, since network
+  // answers come in wall-clock time and would make a replay depend on the machine's speed.
+  bool online = false;
+  bool help = false;  // --help, -h
 
   // Parses the arguments after the program name. False with a one-line reason in `error`.
   static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

@@ -183,8 +183,14 @@ void InstallGameSystems(engine::World& world, engine::AppContext& context) {
   app.folders = folders;
   app.gameInfo = std::move(settings.info);
   // The desktop's network switch is a setting (a test or runner that installed other facts keeps them).
-  if (auto* facts = dynamic_cast<platform::DesktopDeviceFacts*>(&platform::DeviceFacts::Get()))
-    facts->SetNetworkReachable(app.gameInfo.networkReachable);
+  if (auto* facts = dynamic_cast<platform::DesktopDeviceFacts*>(&platform::DeviceFacts::Get())) {
+    // A headless run keeps to its virtual clock: answers arriving in wall-clock time would change the
+    // frame boot ends on, and what the run shows, with the machine's speed.
+    const bool offlineRun = context.commandLine.headless && !context.commandLine.online;
+    if (offlineRun && app.gameInfo.networkReachable)
+      Logger::Important("headless run: offline (--online lets it reach the network)", kTag);
+    facts->SetNetworkReachable(app.gameInfo.networkReachable && !offlineRun);
+  }
   app.headless = context.headless;
   Logger::Important("data folder " + folders.persistentData + ", streaming assets " +
                         folders.streamingAssets + ", settings " + folders.settingsFile,

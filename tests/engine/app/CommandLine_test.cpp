@@ -50,6 +50,8 @@ TEST(CommandLine, GoodArguments) {
          EXPECT_EQ(c.height, 1920);
        }},
       {{"--seed", "7", "--seed", "9"}, [](const CommandLine& c) { EXPECT_EQ(c.seed, 9u); }},  // the last wins
+      {{"--headless"}, [](const CommandLine& c) { EXPECT_FALSE(c.online); }},
+      {{"--headless", "--online"}, [](const CommandLine& c) { EXPECT_TRUE(c.online); }},
       {{"--help"}, [](const CommandLine& c) { EXPECT_TRUE(c.help); }},
       {{"-h"}, [](const CommandLine& c) { EXPECT_TRUE(c.help); }},
       {{"--data-dir", "-odd-but-a-folder"},

@@ -22,6 +22,7 @@
 #include "engine/store/Storage.h"
 #include "engine/ui/InputRouter.h"
 #include "game/progress/CurrencySettings.h"
+#include "platform/device/DeviceFacts.h"
 #include "support/AppTestRun.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -129,6 +130,21 @@ TEST(GameApp, InstallsEverySystemAndLoadsTheSettings) {
   EXPECT_TRUE(run.context.capture);
   EXPECT_TRUE(run.context.worldToScreen);
   EXPECT_TRUE(run.context.renderDeviceReset);
+}
+
+// Network answers come in wall-clock time, so a headless run stays offline unless asked: otherwise the
+// frame boot ends on (and what a replay shows) would follow the machine's speed.
+TEST(GameApp, AHeadlessRunIsOfflineUnlessAskedOnline) {
+  for (const bool online : {false, true}) {
+    SCOPED_TRACE(online ? "--online" : "offline");
+    TempDir dir;
+    AppRun run;
+    engine::CommandLine cl = HeadlessCommandLine(dir);
+    cl.frames = 1;
+    cl.online = online;
+    ASSERT_EQ(run.Run(cl, InstallOnly), 0);
+    EXPECT_EQ(platform::DeviceFacts::Get().IsNetworkReachable(), online);
+  }
 }
 
 // The one fatal start-up condition: no settings record.
