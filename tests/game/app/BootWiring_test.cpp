@@ -88,9 +88,10 @@ class GameBootTest : public ::testing::Test {
     world_ = std::make_unique<engine::World>();
     engine::AppContext context;
     std::string error;
-    ASSERT_TRUE(engine::CommandLine::Parse({"--headless", "--assets", kStreamingAssets, "--config",
-                                            Settings(port), "--data-dir", dataDir_.path().string()},
-                                           context.commandLine, error))
+    ASSERT_TRUE(
+        engine::CommandLine::Parse({"--headless", "--online", "--assets", kStreamingAssets, "--config",
+                                    Settings(port), "--data-dir", dataDir_.path().string()},
+                                   context.commandLine, error))
         << error;
     context.headless = true;
     InstallGameSystems(*world_, context);
