@@ -32,7 +32,8 @@ std::string Problems(const fs::path& engine) {
       std::string line;
       for (int number = 1; std::getline(in, line); ++number) {
         std::smatch m;
-        const std::string where = entry.path().lexically_relative(engine).string() + ":" + std::to_string(number);
+        const std::string where =
+            entry.path().lexically_relative(engine).string() + ":" + std::to_string(number);
         if (std::regex_search(line, m, engineInclude) && !allowed.count(m[1].str()))
           problems += where + ": " + folder + " includes engine/" + m[1].str() + "\n";
         if (std::regex_search(line, outsideInclude)) problems += where + ": " + line + "\n";
