@@ -9,6 +9,7 @@ namespace engine {
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->scene().world(); }
 const std::string& Component::name() const { return owner_->name(); }
+bool Component::ownerActive() const { return owner_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/FrameOwner.h"
+#include "engine/base/Life.h"
 #include "engine/core/ComponentType.h"
-#include "engine/core/Life.h"
 #include "engine/core/PointerEvent.h"
 #include "engine/tasks/TaskId.h"
 
@@ -19,7 +20,7 @@ class Task;
 
 // Behaviour attached to one object. The scene drives the lifecycle through non-virtual entry points
 // and calls the protected hooks below, so no override can skip the engine's own bookkeeping.
-class Component {
+class Component : public FrameOwner {
  public:
   Component() = default;
   virtual ~Component() = default;
@@ -47,6 +48,11 @@ class Component {
   void StopTask(TaskId id);
   void StopAllTasks();
   bool IsTaskRunning(TaskId id) const;
+
+  // As the owner of its tasks: they pause while its object is inactive in the hierarchy.
+  const LifeToken& ownerLife() const override { return life_; }
+  bool ownerActive() const override;
+  std::string ownerName() const override { return name(); }
 
   // Called by the engine only.
   void EngineAttach(GameObject& owner) { owner_ = &owner; }

@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/FrameOwner.h"
+#include "engine/base/Life.h"
 #include "engine/core/Component.h"
-#include "engine/core/Life.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ class Scene;
 
 // A scene object: name, tag, active flag, a place in the transform tree, and components.
 // Created and destroyed only through its Scene.
-class GameObject {
+class GameObject final : public FrameOwner {
  public:
   GameObject(Scene& scene, std::string name, uint64_t id);
   ~GameObject();
@@ -41,6 +42,11 @@ class GameObject {
   bool IsAlive() const { return life_->alive; }
   const LifeToken& life() const { return life_; }
   bool IsPersistent() const { return persistent_; }
+
+  // As the target of its tweens: they pause while it is inactive in the hierarchy.
+  const LifeToken& ownerLife() const override { return life_; }
+  bool ownerActive() const override { return activeInHierarchy_; }
+  std::string ownerName() const override { return name_; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Life.h"
-#include "engine/core/Log.h"
+#include "engine/base/Life.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

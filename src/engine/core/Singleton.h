@@ -2,8 +2,8 @@
 
 #include <typeindex>
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/World.h"

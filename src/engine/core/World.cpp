@@ -3,19 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/tasks/Awaitables.h"
 
 namespace engine {
 
 namespace {
 World* g_current = nullptr;
+
+// Tasks' waits count on the clock of the world current when they begin.
+const Time& CurrentWorldTime() {
+  static const Time kNoWorld;
+  return g_current ? g_current->time() : kNoWorld;
 }
+}  // namespace
 
 World::World() : previous_(g_current) {
   g_current = this;
   scene_ = std::make_unique<Scene>(*this);
   tasks_ = std::make_unique<TaskScheduler>(time_);
-  tweens_ = std::make_unique<TweenManager>();
+  tweens_ = std::make_unique<SceneTweens>();
+  SetWaitClock(&CurrentWorldTime);
 }
 
 World::~World() {

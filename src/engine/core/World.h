@@ -6,14 +6,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Math.h"
+#include "engine/base/Time.h"
 #include "engine/core/Input.h"
-#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneTweens.h"
 #include "engine/core/Template.h"
-#include "engine/core/Time.h"
 #include "engine/tasks/TaskScheduler.h"
-#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
@@ -44,7 +44,7 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   TaskScheduler& tasks() { return *tasks_; }
-  TweenManager& tweens() { return *tweens_; }
+  SceneTweens& tweens() { return *tweens_; }
   TemplateRegistry& templates() { return templates_; }
   InputQueue& input() { return input_; }
   Screen& screen() { return screen_; }
@@ -93,7 +93,7 @@ class World {
  private:
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<TaskScheduler> tasks_;
-  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<SceneTweens> tweens_;
   TemplateRegistry templates_;
   InputQueue input_;
   Screen screen_;

@@ -1,29 +1,38 @@
 #include "engine/tasks/Awaitables.h"
 
-#include "engine/core/World.h"
+#include "engine/base/Time.h"
 
 namespace engine {
 
 namespace {
+WaitClock g_clock = nullptr;
+
+const Time& Now() {
+  static const Time kBeforeAnyWorld;
+  return g_clock ? g_clock() : kBeforeAnyWorld;
+}
+
 TaskWait MakeWait(TaskWait::Kind kind) {
   TaskWait w;
   w.kind = kind;
-  const Time& t = World::Current().time();
+  const Time& t = Now();
   // Waits begun between frames count from the frame that just ended.
   w.afterFrame = t.inFrame ? t.frameCount : t.frameCount - 1;
   return w;
 }
 }  // namespace
 
+void SetWaitClock(WaitClock clock) { g_clock = clock; }
+
 WaitAwaiter Seconds(double seconds) {
   TaskWait w = MakeWait(TaskWait::Kind::Seconds);
-  w.until = World::Current().time().time + seconds;
+  w.until = Now().time + seconds;
   return {std::move(w)};
 }
 
 WaitAwaiter RealSeconds(double seconds) {
   TaskWait w = MakeWait(TaskWait::Kind::RealSeconds);
-  w.until = World::Current().time().unscaledTime + seconds;
+  w.until = Now().unscaledTime + seconds;
   return {std::move(w)};
 }
 

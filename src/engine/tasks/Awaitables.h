@@ -6,6 +6,13 @@
 
 namespace engine {
 
+struct Time;
+
+// The clock new waits count from: the current world installs one that reads its own clock (the
+// tasks sit below the world and cannot ask for it).
+using WaitClock = const Time& (*)();
+void SetWaitClock(WaitClock clock);
+
 // A wait a task can `co_await`. Every wait lasts at least until the next frame, except EndOfFrame
 // (later in the same frame) and FixedStep (the next physics step).
 struct WaitAwaiter {

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 
 namespace engine {
 
@@ -24,16 +22,16 @@ std::string Describe(const std::exception_ptr& error) {
 
 TaskScheduler::~TaskScheduler() { Clear(); }
 
-TaskId TaskScheduler::Start(Task task, Component* owner) {
+TaskId TaskScheduler::Start(Task task, FrameOwner* owner) {
   if (!task.valid()) return 0;
-  if (owner && (!owner->IsAlive() || !owner->gameObject().activeInHierarchy())) {
-    Log(LogLevel::Error, "[Task]", "cannot start a task on inactive object " + owner->name());
+  if (owner && (!owner->ownerLife()->alive || !owner->ownerActive())) {
+    Log(LogLevel::Error, "[Task]", "cannot start a task on inactive object " + owner->ownerName());
     return 0;
   }
   auto entry = std::make_unique<Entry>();
   entry->id = nextId_++;
   entry->owner = owner;
-  if (owner) entry->ownerLife = owner->life();
+  if (owner) entry->ownerLife = owner->ownerLife();
   entry->stack.push_back(task.release());
   Entry& e = *entry;
   byId_[e.id] = &e;
@@ -135,7 +133,7 @@ void TaskScheduler::Resume(Phase phase) {
       Destroy(e);
       continue;
     }
-    if (e.owner && !e.owner->gameObject().activeInHierarchy()) {
+    if (e.owner && !e.owner->ownerActive()) {
       if (phase == Phase::Frame) HoldClock(e);
       continue;  // paused with its object, as its tweens are
     }
@@ -164,7 +162,7 @@ void TaskScheduler::Stop(TaskId id) {
   if (depth_ == 0) Compact();
 }
 
-void TaskScheduler::StopAllOf(const Component* owner) {
+void TaskScheduler::StopAllOf(const FrameOwner* owner) {
   for (auto& e : entries_)
     if (!e->finished && e->owner == owner) Destroy(*e);
   if (depth_ == 0) Compact();
@@ -195,7 +193,7 @@ void TaskScheduler::Compact() {
 std::string TaskScheduler::OwnerName(const Entry& e) const {
   if (!e.owner) return "(service task)";
   if (!e.ownerLife->alive) return "(destroyed owner)";
-  return e.owner->name();
+  return e.owner->ownerName();
 }
 
 }  // namespace engine

@@ -5,20 +5,20 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Life.h"
+#include "engine/base/FrameOwner.h"
+#include "engine/base/Life.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskId.h"
 
 namespace engine {
 
-class Component;
 struct Time;
 
-// Runs frame tasks. A task belongs to a component (or to nobody, for services): it pauses while the
-// owner's object is inactive in the hierarchy (its time waits do not run on meanwhile), goes on when
-// the object is active again, and is stopped when the owner is destroyed; the scheduler checks the
-// owner before every resume. A task's sub-tasks form a stack; the innermost one runs. An exception that
-// escapes a task is logged with the owner's name and ends that task only.
+// Runs frame tasks. A task belongs to an owner, a component (or to nobody, for services): it pauses while
+// the owner is not active (a component's object inactive in the hierarchy) (its time waits do not run on
+// meanwhile), goes on when the object is active again, and is stopped when the owner is destroyed; the
+// scheduler checks the owner before every resume. A task's sub-tasks form a stack; the innermost one runs. An
+// exception that escapes a task is logged with the owner's name and ends that task only.
 class TaskScheduler {
  public:
   explicit TaskScheduler(const Time& time) : time_(time) {}
@@ -28,9 +28,9 @@ class TaskScheduler {
 
   // Runs the task at once up to its first wait. Returns 0 when it finished right away or could not
   // start (an owner on an inactive object).
-  TaskId Start(Task task, Component* owner = nullptr);
+  TaskId Start(Task task, FrameOwner* owner = nullptr);
   void Stop(TaskId id);
-  void StopAllOf(const Component* owner);
+  void StopAllOf(const FrameOwner* owner);
   bool IsRunning(TaskId id) const;
   size_t Count() const;
 
@@ -42,7 +42,7 @@ class TaskScheduler {
  private:
   struct Entry {
     TaskId id = 0;
-    Component* owner = nullptr;
+    FrameOwner* owner = nullptr;
     LifeToken ownerLife;
     std::vector<Task::Handle> stack;
     bool running = false;

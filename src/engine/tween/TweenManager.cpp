@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -40,15 +39,16 @@ bool TweenHandle::IsActive() const { return Live() != nullptr; }
 Tween* TweenHandle::Live() const {
   std::shared_ptr<Tween> t = tween_.lock();
   // The manager holds the only owning pointer, so the tween outlives this call while it is listed.
-  if (!t || t->dead_ || (t->hasTarget_ && !t->target_)) return nullptr;
+  if (!t || t->dead_ || t->TargetGone()) return nullptr;
   return t.get();
 }
 
-TweenHandle TweenManager::Add(GameObject* target, float duration, std::function<void()> onStart,
+TweenHandle TweenManager::Add(FrameOwner* target, float duration, std::function<void()> onStart,
                               std::function<void(float)> apply) {
   auto tween = std::make_shared<Tween>();
   tween->id_ = nextId_++;
   tween->target_ = target;
+  if (target) tween->targetLife_ = target->ownerLife();
   tween->hasTarget_ = target != nullptr;
   tween->duration_ = std::max(0.0f, duration);
   tween->onStart_ = std::move(onStart);
@@ -58,13 +58,13 @@ TweenHandle TweenManager::Add(GameObject* target, float duration, std::function<
   return handle;
 }
 
-TweenHandle TweenManager::Value(GameObject* target, float from, float to, float duration,
+TweenHandle TweenManager::Value(FrameOwner* target, float from, float to, float duration,
                                 std::function<void(float)> setter) {
   return Add(target, duration, nullptr,
              [from, to, setter = std::move(setter)](float p) { setter(from + (to - from) * p); });
 }
 
-TweenHandle TweenManager::To(GameObject* target, std::function<float()> getter,
+TweenHandle TweenManager::To(FrameOwner* target, std::function<float()> getter,
                              std::function<void(float)> setter, float to, float duration) {
   auto start = std::make_shared<float>(0.0f);
   return Add(
@@ -72,82 +72,7 @@ TweenHandle TweenManager::To(GameObject* target, std::function<float()> getter,
       [start, to, setter = std::move(setter)](float p) { setter(*start + (to - *start) * p); });
 }
 
-TweenHandle TweenManager::Move(Transform& t, Vec3 to, float duration) {
-  auto start = std::make_shared<Vec3>();
-  Transform* tp = &t;
-  return Add(
-      &t.gameObject(), duration, [start, tp] { *start = tp->position(); },
-      [start, tp, to](float p) { tp->SetPosition(Vec3::Lerp(*start, to, p)); });
-}
-
-TweenHandle TweenManager::MoveLocal(Transform& t, Vec3 to, float duration) {
-  auto start = std::make_shared<Vec3>();
-  Transform* tp = &t;
-  return Add(
-      &t.gameObject(), duration, [start, tp] { *start = tp->localPosition(); },
-      [start, tp, to](float p) { tp->SetLocalPosition(Vec3::Lerp(*start, to, p)); });
-}
-
-TweenHandle TweenManager::MoveX(Transform& t, float to, float duration) {
-  Transform* tp = &t;
-  return To(
-      &t.gameObject(), [tp] { return tp->position().x; },
-      [tp](float v) {
-        Vec3 p = tp->position();
-        tp->SetPosition({v, p.y, p.z});
-      },
-      to, duration);
-}
-
-TweenHandle TweenManager::MoveY(Transform& t, float to, float duration) {
-  Transform* tp = &t;
-  return To(
-      &t.gameObject(), [tp] { return tp->position().y; },
-      [tp](float v) {
-        Vec3 p = tp->position();
-        tp->SetPosition({p.x, v, p.z});
-      },
-      to, duration);
-}
-
-TweenHandle TweenManager::MoveLocalX(Transform& t, float to, float duration) {
-  Transform* tp = &t;
-  return To(
-      &t.gameObject(), [tp] { return tp->localPosition().x; },
-      [tp](float v) {
-        Vec3 p = tp->localPosition();
-        tp->SetLocalPosition({v, p.y, p.z});
-      },
-      to, duration);
-}
-
-TweenHandle TweenManager::MoveLocalY(Transform& t, float to, float duration) {
-  Transform* tp = &t;
-  return To(
-      &t.gameObject(), [tp] { return tp->localPosition().y; },
-      [tp](float v) {
-        Vec3 p = tp->localPosition();
-        tp->SetLocalPosition({p.x, v, p.z});
-      },
-      to, duration);
-}
-
-TweenHandle TweenManager::RotateZ(Transform& t, float toDegrees, float duration) {
-  Transform* tp = &t;
-  return To(
-      &t.gameObject(), [tp] { return tp->localRotationZ(); }, [tp](float v) { tp->SetLocalRotationZ(v); },
-      toDegrees, duration);
-}
-
-TweenHandle TweenManager::Scale(Transform& t, Vec3 to, float duration) {
-  auto start = std::make_shared<Vec3>();
-  Transform* tp = &t;
-  return Add(
-      &t.gameObject(), duration, [start, tp] { *start = tp->localScale(); },
-      [start, tp, to](float p) { tp->SetLocalScale(Vec3::Lerp(*start, to, p)); });
-}
-
-TweenHandle TweenManager::DelayedCall(GameObject* target, float seconds, std::function<void()> fn) {
+TweenHandle TweenManager::DelayedCall(FrameOwner* target, float seconds, std::function<void()> fn) {
   TweenHandle t = Add(target, 0, nullptr, [](float) {});
   t.SetDelay(seconds).OnComplete(std::move(fn));
   return t;
@@ -172,11 +97,11 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
   for (size_t i = 0; i < n; ++i) {
     Tween& t = *tweens_[i];
     if (t.dead_) continue;
-    if (t.hasTarget_ && !t.target_) {
+    if (t.TargetGone()) {
       t.dead_ = true;
       continue;
     }
-    if (t.hasTarget_ && !t.target_->activeInHierarchy()) continue;  // paused with its target
+    if (t.hasTarget_ && !t.target_->ownerActive()) continue;  // paused with its target
     float dt = t.unscaled_ ? unscaledDeltaTime : deltaTime;
     if (t.delay_ > 0) {
       t.delay_ -= dt;
@@ -223,7 +148,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
 void TweenManager::Kill(TweenId id, bool complete) {
   for (auto& t : tweens_)
     if (t->id_ == id && !t->dead_) {
-      if (complete && (!t->hasTarget_ || t->target_)) {
+      if (complete && !t->TargetGone()) {
         if (!t->started_ && t->onStart_) t->onStart_();
         t->apply_(1.0f);
         Finish(*t);
@@ -232,19 +157,19 @@ void TweenManager::Kill(TweenId id, bool complete) {
     }
 }
 
-void TweenManager::Kill(const GameObject* target, bool complete) {
+void TweenManager::Kill(const FrameOwner* target, bool complete) {
   if (!target) return;
   for (auto& t : tweens_)
-    if (!t->dead_ && t->target_.raw() == target) Kill(t->id_, complete);
+    if (!t->dead_ && t->target_ == target) Kill(t->id_, complete);
 }
 
 void TweenManager::KillAll() {
   for (auto& t : tweens_) t->dead_ = true;
 }
 
-bool TweenManager::IsTweening(const GameObject* target) const {
+bool TweenManager::IsTweening(const FrameOwner* target) const {
   for (const auto& t : tweens_)
-    if (!t->dead_ && t->target_.raw() == target && t->target_) return true;
+    if (!t->dead_ && t->target_ == target && !t->TargetGone()) return true;
   return false;
 }
 

@@ -5,14 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Life.h"
-#include "engine/core/Math.h"
+#include "engine/base/FrameOwner.h"
+#include "engine/base/Life.h"
+#include "engine/base/Math.h"
 #include "engine/tween/Easing.h"
 
 namespace engine {
-
-class GameObject;
-class Transform;
 
 enum class LoopType { Restart, PingPong };
 using TweenId = std::uint64_t;
@@ -22,8 +20,11 @@ class Tween {
  private:
   friend class TweenManager;
   friend class TweenHandle;
+  bool TargetGone() const { return hasTarget_ && !targetLife_->alive; }
+
   TweenId id_ = 0;
-  Ref<GameObject> target_;
+  FrameOwner* target_ = nullptr;
+  LifeToken targetLife_;
   bool hasTarget_ = false;
   float duration_ = 0;
   float delay_ = 0;
@@ -68,40 +69,41 @@ class TweenHandle {
   TweenId id_ = 0;
 };
 
-// Time-based tweens. Every tween has a target object: a destroyed target cancels its tweens, and
-// Kill(target) cancels all of them in one call. A tween pauses while its target is inactive in the
-// hierarchy (as the target's tasks do) and goes on from where it was when the target is active again.
+// Time-based tweens of values. Every tween has a target (a scene object): a destroyed target cancels
+// its tweens, and Kill(target) cancels all of them in one call. A tween pauses while its target is not
+// active (an object inactive in the hierarchy, as the object's tasks do) and goes on from where it was
+// when the target is active again. The helpers that move, turn and scale a Transform are the core's
+// (SceneTweens, what the world holds).
 class TweenManager {
  public:
+  TweenManager() = default;
+  TweenManager(const TweenManager&) = delete;
+  TweenManager& operator=(const TweenManager&) = delete;
+
   // A float through a setter, from `from` to `to`.
-  TweenHandle Value(GameObject* target, float from, float to, float duration,
+  TweenHandle Value(FrameOwner* target, float from, float to, float duration,
                     std::function<void(float)> setter);
   // A float whose start is read when the tween starts.
-  TweenHandle To(GameObject* target, std::function<float()> getter, std::function<void(float)> setter,
+  TweenHandle To(FrameOwner* target, std::function<float()> getter, std::function<void(float)> setter,
                  float to, float duration);
-  TweenHandle Move(Transform& t, Vec3 to, float duration);  // world position
-  TweenHandle MoveLocal(Transform& t, Vec3 to, float duration);
-  TweenHandle MoveX(Transform& t, float to, float duration);
-  TweenHandle MoveY(Transform& t, float to, float duration);
-  TweenHandle MoveLocalX(Transform& t, float to, float duration);
-  TweenHandle MoveLocalY(Transform& t, float to, float duration);
-  TweenHandle RotateZ(Transform& t, float toDegrees, float duration);  // local z
-  TweenHandle Scale(Transform& t, Vec3 to, float duration);
   // A pure delay that only calls back.
-  TweenHandle DelayedCall(GameObject* target, float seconds, std::function<void()> fn);
+  TweenHandle DelayedCall(FrameOwner* target, float seconds, std::function<void()> fn);
 
   void Kill(TweenId id, bool complete = false);
   // Cancels every tween of an object; with `complete` each jumps to its end value first.
-  void Kill(const GameObject* target, bool complete = false);
+  void Kill(const FrameOwner* target, bool complete = false);
   void KillAll();
-  bool IsTweening(const GameObject* target) const;
+  bool IsTweening(const FrameOwner* target) const;
   size_t Count() const;
 
   void Update(float deltaTime, float unscaledDeltaTime);
 
- private:
-  TweenHandle Add(GameObject* target, float duration, std::function<void()> onStart,
+ protected:
+  // A tween of the target: onStart runs once the delay has passed, apply gets the eased progress.
+  TweenHandle Add(FrameOwner* target, float duration, std::function<void()> onStart,
                   std::function<void(float)> apply);
+
+ private:
   void Finish(Tween& t);
 
   TweenId nextId_ = 1;
