@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "CallgrindZone.h"
 #include "engine/core/World.h"
 #include "engine/physics/BodyDefinition.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -35,10 +36,13 @@ void BM_Level20FlightFrame(benchmark::State& state) {
     session.Attempt(20, {{0, 0.0}, {1, 0.0}, {2, 0.0}}, false, 0.1);
     double step = 0;
     const Clock::time_point start = Clock::now();
-    for (int i = 0; i < frames; ++i) {
-      const auto before = world.time().fixedStepCount;
-      world.RunFrame(kFrame);
-      if (world.time().fixedStepCount != before) step += physics->box2d().GetProfile().step / 1000.0;
+    {
+      bench::CallgrindZone zone;
+      for (int i = 0; i < frames; ++i) {
+        const auto before = world.time().fixedStepCount;
+        world.RunFrame(kFrame);
+        if (world.time().fixedStepCount != before) step += physics->box2d().GetProfile().step / 1000.0;
+      }
     }
     const double elapsed = Seconds(Clock::now() - start);
     state.SetIterationTime(elapsed);
@@ -94,17 +98,24 @@ void BM_Level20RestFrame(benchmark::State& state) {
   for (auto _ : state) {
     const auto stepsBefore = world.time().fixedStepCount;
     const Clock::time_point start = Clock::now();
-    for (int i = 0; i < frames; ++i) world.RunFrame(kFrame);
+    {
+      bench::CallgrindZone zone;
+      for (int i = 0; i < frames; ++i) world.RunFrame(kFrame);
+    }
     const double elapsed = Seconds(Clock::now() - start);
     const auto steps = world.time().fixedStepCount - stepsBefore;
     const Clock::time_point bareStart = Clock::now();
-    for (decltype(world.time().fixedStepCount) i = 0; i < steps; ++i) bare.Step(0.02f, 8, 3);
+    {
+      bench::CallgrindZone zone;
+      for (decltype(world.time().fixedStepCount) i = 0; i < steps; ++i) bare.Step(0.02f, 8, 3);
+    }
     const double bareElapsed = Seconds(Clock::now() - bareStart);
     state.SetIterationTime(elapsed);
     frameTotal += elapsed;
     bareTotal += bareElapsed;
   }
   state.counters["bodies"] = static_cast<double>(bodies);
+  state.counters["objects_at_end"] = static_cast<double>(world.scene().ObjectCount());
   state.counters["frame_us"] = frameTotal / static_cast<double>(state.iterations() * frames) * 1e6;
   state.counters["bare_per_frame_us"] = bareTotal / static_cast<double>(state.iterations() * frames) * 1e6;
   state.counters["frame_over_bare"] = bareTotal > 0 ? frameTotal / bareTotal : 0;
