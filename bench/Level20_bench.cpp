@@ -18,6 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kFrame = 1.0 / 60.0;
+constexpr int kSettleFrames = 180;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -88,6 +89,9 @@ void BM_Level20RestFrame(benchmark::State& state) {
                                    CAPSHOT_SOURCE_DIR "/assets/config/settings.json");
   engine::World& world = session.world();
   session.Attempt(20, {}, false, 0.5);
+  // The level's entrance (its pieces fading and growing in, the first hint) is over before the
+  // timed frames start, so every iteration times the same frames at rest however many there are.
+  world.RunFrames(kSettleFrames, kFrame);
   auto* physics = world.GetSystem<engine::PhysicsWorld2D>();
   b2World bare(physics->box2d().GetGravity());
   CopyBodies(physics->box2d(), bare);
@@ -132,5 +136,6 @@ BENCHMARK(BM_Level20FlightFrame)
 BENCHMARK(BM_Level20RestFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
+    ->Iterations(50)
     ->Repetitions(5)
     ->ComputeStatistics("min", Min);
