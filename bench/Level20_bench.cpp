@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "CallgrindZone.h"
 #include "engine/core/World.h"
 #include "engine/physics/BodyDefinition.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -17,6 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kFrame = 1.0 / 60.0;
+constexpr int kSettleFrames = 180;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -35,10 +37,13 @@ void BM_Level20FlightFrame(benchmark::State& state) {
     session.Attempt(20, {{0, 0.0}, {1, 0.0}, {2, 0.0}}, false, 0.1);
     double step = 0;
     const Clock::time_point start = Clock::now();
-    for (int i = 0; i < frames; ++i) {
-      const auto before = world.time().fixedStepCount;
-      world.RunFrame(kFrame);
-      if (world.time().fixedStepCount != before) step += physics->box2d().GetProfile().step / 1000.0;
+    {
+      bench::CallgrindZone zone;
+      for (int i = 0; i < frames; ++i) {
+        const auto before = world.time().fixedStepCount;
+        world.RunFrame(kFrame);
+        if (world.time().fixedStepCount != before) step += physics->box2d().GetProfile().step / 1000.0;
+      }
     }
     const double elapsed = Seconds(Clock::now() - start);
     state.SetIterationTime(elapsed);
@@ -84,6 +89,9 @@ void BM_Level20RestFrame(benchmark::State& state) {
                                    CAPSHOT_SOURCE_DIR "/assets/config/settings.json");
   engine::World& world = session.world();
   session.Attempt(20, {}, false, 0.5);
+  // The level's entrance (its pieces fading and growing in, the first hint) is over before the
+  // timed frames start, so every iteration times the same frames at rest however many there are.
+  world.RunFrames(kSettleFrames, kFrame);
   auto* physics = world.GetSystem<engine::PhysicsWorld2D>();
   b2World bare(physics->box2d().GetGravity());
   CopyBodies(physics->box2d(), bare);
@@ -94,17 +102,24 @@ void BM_Level20RestFrame(benchmark::State& state) {
   for (auto _ : state) {
     const auto stepsBefore = world.time().fixedStepCount;
     const Clock::time_point start = Clock::now();
-    for (int i = 0; i < frames; ++i) world.RunFrame(kFrame);
+    {
+      bench::CallgrindZone zone;
+      for (int i = 0; i < frames; ++i) world.RunFrame(kFrame);
+    }
     const double elapsed = Seconds(Clock::now() - start);
     const auto steps = world.time().fixedStepCount - stepsBefore;
     const Clock::time_point bareStart = Clock::now();
-    for (decltype(world.time().fixedStepCount) i = 0; i < steps; ++i) bare.Step(0.02f, 8, 3);
+    {
+      bench::CallgrindZone zone;
+      for (decltype(world.time().fixedStepCount) i = 0; i < steps; ++i) bare.Step(0.02f, 8, 3);
+    }
     const double bareElapsed = Seconds(Clock::now() - bareStart);
     state.SetIterationTime(elapsed);
     frameTotal += elapsed;
     bareTotal += bareElapsed;
   }
   state.counters["bodies"] = static_cast<double>(bodies);
+  state.counters["objects_at_end"] = static_cast<double>(world.scene().ObjectCount());
   state.counters["frame_us"] = frameTotal / static_cast<double>(state.iterations() * frames) * 1e6;
   state.counters["bare_per_frame_us"] = bareTotal / static_cast<double>(state.iterations() * frames) * 1e6;
   state.counters["frame_over_bare"] = bareTotal > 0 ? frameTotal / bareTotal : 0;
@@ -121,5 +136,6 @@ BENCHMARK(BM_Level20FlightFrame)
 BENCHMARK(BM_Level20RestFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
+    ->Iterations(50)
     ->Repetitions(5)
     ->ComputeStatistics("min", Min);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "CallgrindZone.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -63,6 +64,7 @@ void BM_WrapperStep(benchmark::State& state) {
   engine::World world;
   auto& physics = BuildWrapperScene(world, static_cast<int>(state.range(0)));
   for (int i = 0; i < kSettleSteps; ++i) physics.OnFixedStep(0.02f);
+  bench::CallgrindZone zone;
   for (auto _ : state) physics.OnFixedStep(0.02f);  // the step as the frame loop runs it
 }
 
@@ -107,6 +109,7 @@ void BM_BareBox2DStep(benchmark::State& state) {
   b2World world({0, -9.81f});
   BuildBareScene(world, static_cast<int>(state.range(0)));
   for (int i = 0; i < kSettleSteps; ++i) world.Step(0.02f, 8, 3);
+  bench::CallgrindZone zone;
   for (auto _ : state) world.Step(0.02f, 8, 3);
 }
 

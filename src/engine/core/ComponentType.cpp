@@ -1,11 +1,13 @@
 #include "engine/core/ComponentType.h"
 
+#include <deque>
+
 namespace engine {
 
 namespace {
 struct Table {
-  ComponentTypes::Slot next = 1;  // 0 is "added without its type"
-  std::vector<std::vector<std::int8_t>> rows;
+  ComponentTypes::Slot next = 1;              // 0 is "added without its type"
+  std::deque<std::vector<std::int8_t>> rows;  // a deque: a row stays where it is as rows are added
 };
 Table& TheTable() {
   static Table table;

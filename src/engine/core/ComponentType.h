@@ -38,8 +38,9 @@ class ComponentTypes {
  private:
   template <class T>
   static bool IsDerived(Slot exact, const Component& sample) {
+    if (exact == SlotOf<T>()) return true;  // exactly a T
     if (exact == Unknown()) return dynamic_cast<const T*>(&sample) != nullptr;
-    std::vector<std::int8_t>& row = Row(SlotOf<T>());
+    static std::vector<std::int8_t>& row = Row(SlotOf<T>());  // rows never move
     if (exact >= row.size()) row.resize(exact + 1, kUnknown);
     std::int8_t& known = row[exact];
     if (known == kUnknown) known = dynamic_cast<const T*>(&sample) ? kYes : kNo;

@@ -17,8 +17,8 @@ void GameObject::RefreshActiveInHierarchy() {
   for (GameObject* child : children_) child->RefreshActiveInHierarchy();
 }
 
-void GameObject::SetActive(bool active) {
-  if (!IsAlive() || activeSelf_ == active) return;
+void GameObject::ChangeActive(bool active) {
+  if (!IsAlive()) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
   RefreshActiveInHierarchy();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -29,14 +30,16 @@ class GameObject final : public FrameOwner {
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
 
   bool activeSelf() const { return activeSelf_; }
   // Cached: kept up to date whenever this object's or an ancestor's active flag, parent or life changes.
   bool activeInHierarchy() const { return activeInHierarchy_; }
-  void SetActive(bool active);
+  void SetActive(bool active) {
+    if (activeSelf_ != active) ChangeActive(active);  // most calls ask for what already holds
+  }
 
   // False as soon as Destroy is asked for.
   bool IsAlive() const { return life_->alive; }
@@ -79,6 +82,7 @@ class GameObject final : public FrameOwner {
   Component* AttachComponent(std::unique_ptr<Component> component);
 
  private:
+  void ChangeActive(bool active);
   friend class Scene;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
@@ -125,7 +129,7 @@ T* GameObject::As(Component& c) {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
-    if (c->IsAlive() && ComponentTypes::Is<T>(c->typeSlot_, *c)) return As<T>(*c);
+    if (ComponentTypes::Is<T>(c->typeSlot_, *c) && c->IsAlive()) return As<T>(*c);
   return nullptr;
 }
 

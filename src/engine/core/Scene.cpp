@@ -33,6 +33,11 @@ void Scene::InvokeSafely(Component& component, const char* hook, void (*call)(Co
   }
 }
 
+void Scene::LogHookFailure(Component& component, const char* hook, const char* what) {
+  Log(LogLevel::Error, "[Scene]",
+      component.name() + " " + hook + " failed" + (what ? std::string(": ") + what : std::string()));
+}
+
 void Scene::Awaken(Component& c) {
   if (c.awoken_ || !c.IsAlive()) return;
   c.awoken_ = true;
@@ -257,20 +262,15 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-  ForEachRunning(fixedUpdaters_, [this](Component& c) {
-    InvokeSafely(c, "FixedUpdate", [](Component& x) { x.FixedUpdate(); });
-  });
+  RunHook(fixedUpdaters_, "FixedUpdate", [](Component& x) { x.FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-  ForEachRunning(updaters_,
-                 [this](Component& c) { InvokeSafely(c, "Update", [](Component& x) { x.Update(); }); });
+  RunHook(updaters_, "Update", [](Component& x) { x.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-  ForEachRunning(lateUpdaters_, [this](Component& c) {
-    InvokeSafely(c, "LateUpdate", [](Component& x) { x.LateUpdate(); });
-  });
+  RunHook(lateUpdaters_, "LateUpdate", [](Component& x) { x.LateUpdate(); });
 }
 
 namespace {

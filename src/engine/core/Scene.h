@@ -62,11 +62,6 @@ class Scene {
   void BroadcastFocus(bool focused);
   void BroadcastQuit();
 
-  // Calls fn, in attach order, on each live component of `list` that takes part in the frame (started,
-  // enabled, active).
-  template <class Fn>
-  void ForEachRunning(const std::vector<Component*>& list, Fn&& fn);
-
   // Internals used by GameObject and Component.
   void OnComponentAttached(Component& component);
   void OnActiveChanged(GameObject& object, bool nowActive);
@@ -80,6 +75,11 @@ class Scene {
   void DestroyTree(GameObject& object);
   void ActivateTree(GameObject& object);
   void DeactivateTree(GameObject& object);
+  // Calls hook, in attach order, on each live component of `list` that takes part in the frame
+  // (started, enabled, active). A hook that throws is logged and the loop goes on with the next.
+  template <class Hook>
+  void RunHook(const std::vector<Component*>& list, const char* name, Hook hook);
+  void LogHookFailure(Component& component, const char* hook, const char* what);
 
   World& world_;
   uint64_t nextId_ = 1;
@@ -146,14 +146,27 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
   return out;
 }
 
-template <class Fn>
-void Scene::ForEachRunning(const std::vector<Component*>& list, Fn&& fn) {
+template <class Hook>
+void Scene::RunHook(const std::vector<Component*>& list, const char* name, Hook hook) {
   // By index against the size at the start: components added during the loop wait for the next frame.
+  // One try block for the whole loop, entered again after a failure, so a call costs no more than
+  // the checks and the virtual call.
   const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    // The component's own flags first, then its object's cached state, the life token last.
-    if (c->started_ && c->enabled_ && c->gameObject().activeInHierarchy() && c->IsAlive()) fn(*c);
+  size_t i = 0;
+  while (i < n) {
+    try {
+      for (; i < n; ++i) {
+        Component* c = list[i];
+        // The component's own flags first, then its object's cached state, the life token last.
+        if (c->started_ && c->enabled_ && c->gameObject().activeInHierarchy() && c->IsAlive()) hook(*c);
+      }
+    } catch (const std::exception& e) {
+      LogHookFailure(*list[i], name, e.what());
+      ++i;
+    } catch (...) {
+      LogHookFailure(*list[i], name, nullptr);
+      ++i;
+    }
   }
 }
 

@@ -32,19 +32,19 @@ class SingletonComponent : public Component {
   // The live instance, or nullptr (for the scene kinds, once its object is destroyed).
   static T* Instance() {
     World& w = World::Current();
-    if (Component* c = w.FindComponentSingleton(typeid(T))) return static_cast<T*>(c);
+    if (Component* c = w.FindComponentSingleton<T>()) return static_cast<T*>(c);
     if constexpr (Kind == SingletonKind::PersistentAutoCreate || Kind == SingletonKind::SceneAutoCreate) {
       if (w.IsQuitting()) return nullptr;
       return AutoCreate(w);
     }
     return nullptr;
   }
-  static bool HasInstance() { return World::Current().FindComponentSingleton(typeid(T)) != nullptr; }
+  static bool HasInstance() { return World::Current().FindComponentSingleton<T>() != nullptr; }
 
  protected:
   bool EngineAwake() override {
     World& w = world();
-    Component* current = w.FindComponentSingleton(typeid(T));
+    Component* current = w.FindComponentSingleton<T>();
     if constexpr (Kind == SingletonKind::SceneAutoCreate) {
       if (current && current != this)
         Log(LogLevel::Error, EngineLogTag(), "There is more than one " + TypeNameOf<T>() + " in the scene.");
@@ -63,7 +63,7 @@ class SingletonComponent : public Component {
 
   void EngineDestroy() override {
     World& w = world();
-    if (w.FindComponentSingleton(typeid(T)) == this) w.SetComponentSingleton(typeid(T), nullptr);
+    if (w.FindComponentSingleton<T>() == this) w.SetComponentSingleton(typeid(T), nullptr);
   }
 
  private:
@@ -85,7 +85,7 @@ class SingletonComponent : public Component {
       GameObject* object = w.scene().CreateObject(name);
       instance = object->AddComponent<T>();
     }
-    if (Component* c = w.FindComponentSingleton(typeid(T))) return static_cast<T*>(c);  // set while creating
+    if (Component* c = w.FindComponentSingleton<T>()) return static_cast<T*>(c);  // set while creating
     w.SetComponentSingleton(typeid(T), instance);
     if constexpr (Kind == SingletonKind::PersistentAutoCreate) instance->MakePersistent();
     return instance;

@@ -1,5 +1,8 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -151,9 +154,16 @@ void Transform::SetDrivenPose(Vec2 position, float rotationDegrees) {
   Touch();
 }
 
-void Transform::Touch() {
-  ++poseVersion_;
-  for (GameObject* child : owner_.children()) child->transform().Touch();
+namespace {
+std::atomic<std::uint64_t> g_touches{0};
+}  // namespace
+
+void Transform::Touch() { touched_ = g_touches.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+std::uint64_t Transform::poseVersion() const {
+  std::uint64_t v = touched_;
+  for (const GameObject* o = owner_.parent(); o; o = o->parent()) v = std::max(v, o->transform().touched_);
+  return v;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

@@ -14,7 +14,7 @@ class GameObject;
 // follow the parent, though it stays in the parent's hierarchy for activation and look-ups.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner) {}
+  explicit Transform(GameObject& owner) : owner_(owner) { Touch(); }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -59,9 +59,11 @@ class Transform {
   bool IsChildOf(const Transform& ancestor) const;
 
   // Changes whenever this transform's world pose may have changed (its own pose, an ancestor's, or its
-  // parent), so a reader can skip work for an object nothing has moved.
-  std::uint32_t poseVersion() const { return poseVersion_; }
-  // Marks this transform and its descendants moved.
+  // parent), so a reader can skip work for an object nothing has moved. Never repeats a value.
+  std::uint64_t poseVersion() const;
+  // Marks this transform (and so its descendants) moved: it takes the next number of a count shared by
+  // every transform, so the largest along the parent chain is new. A reader walks the chain; a move
+  // costs the same however many descendants follow it.
   void Touch();
 
  private:
@@ -72,7 +74,7 @@ class Transform {
   bool worldDriven_ = false;
   Vec3 drivenPos_{};
   float drivenRot_ = 0;
-  std::uint32_t poseVersion_ = 1;
+  std::uint64_t touched_ = 0;
 };
 
 }  // namespace engine

@@ -33,6 +33,7 @@ World::~World() {
   tasks_->Clear();
   tweens_->KillAll();
   componentSingletons_.clear();
+  plainSingletonIndex_.clear();
   plainSingletons_.clear();
   while (!systems_.empty()) systems_.pop_back();
   scene_.reset();
@@ -150,15 +151,16 @@ GameObject* World::Instantiate(const std::string& templateName, GameObject* pare
 }
 
 Component* World::FindComponentSingleton(std::type_index type) const {
-  auto it = componentSingletons_.find(type);
-  return it == componentSingletons_.end() ? nullptr : it->second.get();
+  return ComponentSingletonAt(TypeSlots::Of(type));
 }
 
 void World::SetComponentSingleton(std::type_index type, Component* instance) {
-  if (instance)
-    componentSingletons_[type] = Ref<Component>(instance);
-  else
-    componentSingletons_.erase(type);
+  const std::size_t slot = TypeSlots::Of(type);
+  if (slot >= componentSingletons_.size()) {
+    if (!instance) return;
+    componentSingletons_.resize(slot + 1);
+  }
+  componentSingletons_[slot] = instance ? Ref<Component>(instance) : Ref<Component>();
 }
 
 void World::ClearComponentSingletons() { componentSingletons_.clear(); }

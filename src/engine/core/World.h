@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneTweens.h"
 #include "engine/core/Template.h"
+#include "engine/core/TypeSlot.h"
 #include "engine/tasks/TaskScheduler.h"
 
 namespace engine {
@@ -87,6 +88,10 @@ class World {
   template <class T>
   T& EmplacePlainSingleton();
   Component* FindComponentSingleton(std::type_index type) const;
+  template <class T>
+  Component* FindComponentSingleton() const {
+    return ComponentSingletonAt(TypeSlots::Of<T>());
+  }
   void SetComponentSingleton(std::type_index type, Component* instance);
   void ClearComponentSingletons();
 
@@ -103,8 +108,13 @@ class World {
   float interpolation_ = 0;
   bool quitting_ = false;
   std::vector<std::unique_ptr<ISystem>> systems_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> plainSingletons_;
-  std::unordered_map<std::type_index, Ref<Component>> componentSingletons_;
+  Component* ComponentSingletonAt(std::size_t slot) const {
+    return slot < componentSingletons_.size() ? componentSingletons_[slot].get() : nullptr;
+  }
+
+  std::unordered_map<std::type_index, std::shared_ptr<void>> plainSingletons_;  // owns them
+  std::vector<void*> plainSingletonIndex_;                                      // by TypeSlots number
+  std::vector<Ref<Component>> componentSingletons_;                             // by TypeSlots number
   World* previous_ = nullptr;
 };
 
@@ -124,14 +134,17 @@ T* World::GetSystem() const {
 
 template <class T>
 T* World::FindPlainSingleton() const {
-  auto it = plainSingletons_.find(std::type_index(typeid(T)));
-  return it == plainSingletons_.end() ? nullptr : static_cast<T*>(it->second.get());
+  const std::size_t slot = TypeSlots::Of<T>();
+  return slot < plainSingletonIndex_.size() ? static_cast<T*>(plainSingletonIndex_[slot]) : nullptr;
 }
 
 template <class T>
 T& World::EmplacePlainSingleton() {
   auto instance = std::make_shared<T>();
   T& ref = *instance;
+  const std::size_t slot = TypeSlots::Of<T>();
+  if (slot >= plainSingletonIndex_.size()) plainSingletonIndex_.resize(slot + 1, nullptr);
+  plainSingletonIndex_[slot] = &ref;
   plainSingletons_[std::type_index(typeid(T))] = std::move(instance);
   return ref;
 }

@@ -192,7 +192,7 @@ void Collider2D::RefreshMaterial() {
 void Collider2D::SyncOwnBody() {
   if (!ownBody_) return;
   // Nothing moved this object or an ancestor since the last sync: the body is where it should be.
-  const std::uint32_t version = transform().poseVersion();
+  const std::uint64_t version = transform().poseVersion();
   if (ownBodySynced_ && version == syncedPoseVersion_) return;
   ownBodySynced_ = true;
   syncedPoseVersion_ = version;

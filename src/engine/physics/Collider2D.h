@@ -68,7 +68,7 @@ class Collider2D : public Component {
   Rigidbody2D* attached_ = nullptr;
   b2Body* ownBody_ = nullptr;  // static body when no rigidbody holds this collider
   bool ownBodySynced_ = false;
-  std::uint32_t syncedPoseVersion_ = 0;
+  std::uint64_t syncedPoseVersion_ = 0;
   std::vector<b2Fixture*> fixtures_;
   std::uint32_t handle_ = 0;
   bool dirty_ = true;

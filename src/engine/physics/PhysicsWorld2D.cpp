@@ -122,12 +122,14 @@ std::uint32_t PhysicsWorld2D::Register(Collider2D* collider) {
   colliders_[h] = collider;
   colliderList_.push_back(collider);
   anyDirty_ = true;
+  poseSyncStale_ = true;
   return h;
 }
 
 void PhysicsWorld2D::Unregister(Collider2D* collider) {
   colliders_.erase(collider->handle());
   colliderList_.erase(std::remove(colliderList_.begin(), colliderList_.end(), collider), colliderList_.end());
+  poseSyncStale_ = true;
   for (std::set<Pair>* pairs : {&triggerPairs_, &sweptInside_})
     for (auto it = pairs->begin(); it != pairs->end();)
       it = (it->first == collider->handle() || it->second == collider->handle()) ? pairs->erase(it) : ++it;
@@ -173,6 +175,7 @@ void PhysicsWorld2D::MarkBodyDirty(Rigidbody2D* body) {
 void PhysicsWorld2D::Flush() {
   if (!anyDirty_) return;
   anyDirty_ = false;
+  poseSyncStale_ = true;  // a rebuild may make or drop a collider's own body, or take a new material
   for (size_t i = 0; i < colliderList_.size(); ++i)
     if (colliderList_[i]->IsAlive() && colliderList_[i]->dirty()) colliderList_[i]->Rebuild();
   std::vector<Ref<Rigidbody2D>> bodies = std::move(dirtyBodies_);
@@ -206,20 +209,22 @@ void PhysicsWorld2D::ApplyEffectors() {
 
 void PhysicsWorld2D::OnFixedStep(float dt) {
   Flush();
-  for (Collider2D* collider : colliderList_) {
+  if (poseSyncStale_) {
+    poseSyncStale_ = false;
+    poseSynced_.clear();
+    for (Collider2D* collider : colliderList_)
+      if (collider->ownBody() || collider->sharedMaterial()) poseSynced_.push_back(collider);
+  }
+  for (Collider2D* collider : poseSynced_) {
     if (collider->ownBody()) collider->SyncOwnBody();
     if (collider->sharedMaterial()) collider->RefreshMaterial();
   }
   bullets_.clear();
   std::vector<std::pair<Rigidbody2D*, BodyStart>>& bullets = bullets_;
-  for (Rigidbody2D* rb : bodies_) {
-    rb->BeforeStep();
-    if (rb->continuousCollision() && rb->body() && rb->body()->IsEnabled())
-      bullets.emplace_back(rb, BodyStart{rb->body()->GetPosition(), rb->body()->GetAngle()});
-  }
+  Rigidbody2D::BeforeStep(bodies_, bullets);
   if (!effectors_.empty()) ApplyEffectors();
   world_.Step(dt, 8, 3);
-  for (Rigidbody2D* rb : bodies_) rb->AfterStep();
+  Rigidbody2D::AfterStep(bodies_);
   if (!bullets.empty() || !sweptInside_.empty()) SweepBullets(bullets);
   if (!events_.empty()) Dispatch();
   if (!particleHits_.empty()) DispatchParticles();
@@ -382,11 +387,43 @@ std::optional<RaycastHit2D> PhysicsWorld2D::Raycast(Vec2 from, Vec2 to, bool inc
   return cast.best;
 }
 
+bool PhysicsWorld2D::AnySolidFixtureNear(const b2AABB& box) const {
+  struct Query : b2QueryCallback {
+    bool found = false;
+    bool ReportFixture(b2Fixture* f) override {
+      found = !f->IsSensor();
+      return !found;  // the first solid one is enough
+    }
+  } q;
+  world_.QueryAABB(&q, box);
+  return q.found;
+}
+
 std::optional<RaycastHit2D> PhysicsWorld2D::ParticleHit(Vec2 from, Vec2 to, float radius) {
-  std::optional<RaycastHit2D> hit = Raycast(from, to, false);
-  if (hit || radius <= 0) return hit;
+  Flush();
   Vec2 d = (to - from).Normalized();
   Vec2 side{-d.y * radius, d.x * radius};
+  // Most particles fly in open air: one look at the broad phase around all three casts tells that no
+  // solid shape is near, where the casts would each walk the tree to learn the same. The box is a
+  // little larger than the casts' own, so anything they could hit is inside it.
+  {
+    b2AABB box;
+    box.lowerBound = b2Min(B(from), B(to));
+    box.upperBound = b2Max(B(from), B(to));
+    if (radius > 0)
+      for (Vec2 o : {side, -side}) {
+        box.lowerBound = b2Min(box.lowerBound, b2Min(B(from + o), B(to + o)));
+        box.upperBound = b2Max(box.upperBound, b2Max(B(from + o), B(to + o)));
+      }
+    const float reach = std::max({std::fabs(box.lowerBound.x), std::fabs(box.lowerBound.y),
+                                  std::fabs(box.upperBound.x), std::fabs(box.upperBound.y)});
+    const float margin = 0.01f + reach * 1e-4f;
+    box.lowerBound -= b2Vec2(margin, margin);
+    box.upperBound += b2Vec2(margin, margin);
+    if (!AnySolidFixtureNear(box)) return std::nullopt;
+  }
+  std::optional<RaycastHit2D> hit = Raycast(from, to, false);
+  if (hit || radius <= 0) return hit;
   for (Vec2 o : {side, -side})
     if ((hit = Raycast(from + o, to + o, false))) return hit;
   return std::nullopt;

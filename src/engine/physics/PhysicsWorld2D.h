@@ -98,6 +98,7 @@ class PhysicsWorld2D : public ISystem {
   void ApplyEffectors();
   void SweepBullets(const std::vector<std::pair<Rigidbody2D*, BodyStart>>& starts);
   bool BoxTouching(const Collider2D& a, const Collider2D& b) const;
+  bool AnySolidFixtureNear(const b2AABB& box) const;
   void Dispatch();
   void DispatchParticles();
   int OrderInWorld(const b2Body* body) const;  // position in Box2D's body list
@@ -108,6 +109,11 @@ class PhysicsWorld2D : public ISystem {
   std::vector<Rigidbody2D*> bodies_;
   std::unordered_map<std::uint32_t, Collider2D*> colliders_;
   std::vector<Collider2D*> colliderList_;  // the same, for walking without chasing map nodes
+  // The colliders with their own static body or a shared material, in the order of colliderList_ (the
+  // order their bodies are moved in): the ones the step keeps in line with their transform and
+  // material. Made again after any change to the colliders.
+  std::vector<Collider2D*> poseSynced_;
+  bool poseSyncStale_ = true;
   std::vector<AreaEffector2D*> effectors_;
   std::vector<Ref<Rigidbody2D>> dirtyBodies_;  // weak: a body may go before the next flush
   std::uint32_t nextHandle_ = 1;

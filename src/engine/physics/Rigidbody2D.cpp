@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
+#include "engine/physics/TriggerSweep.h"
 
 namespace engine {
 
@@ -285,25 +286,37 @@ void Rigidbody2D::SyncFromTransform() {
   lastRot_ = prevRot_ = r;
 }
 
-void Rigidbody2D::BeforeStep() {
+// The transform's world pose, read again only when something moved it or an ancestor.
+inline void Rigidbody2D::ReadPose(const Transform& t) {
+  const std::uint64_t version = t.poseVersion();
+  if (version == seenPoseVersion_) return;
+  seenPoseVersion_ = version;
+  seenPos_ = t.position().xy();
+  seenRot_ = t.rotationZ();
+}
+
+inline void Rigidbody2D::BeforeStepOne() {
   if (!body_ || !body_->IsEnabled()) return;
   // Game code moved the object: the body follows (a teleport keeps its velocity).
-  Vec2 p = transform().position().xy();
-  float r = transform().rotationZ();
+  ReadPose(gameObject().transform());
+  const Vec2 p = seenPos_;
+  const float r = seenRot_;
   if (p != lastPos_ || r != lastRot_) {
     body_->SetTransform(B(p), r * kDeg2Rad);
     frozenPos_ = p;
   }
-  const float dt = world().time().fixedDeltaTime;
-  if (hasMoveTarget_ && dt > 0) {
-    body_->SetLinearVelocity(B((moveTarget_ - p) / dt));
-    hasMoveTarget_ = false;
-    movedThisStep_ = true;
-  }
-  if (hasRotateTarget_ && dt > 0) {
-    body_->SetAngularVelocity((rotateTarget_ - r) * kDeg2Rad / dt);
-    hasRotateTarget_ = false;
-    movedThisStep_ = true;
+  if (hasMoveTarget_ || hasRotateTarget_) {
+    const float dt = world().time().fixedDeltaTime;
+    if (hasMoveTarget_ && dt > 0) {
+      body_->SetLinearVelocity(B((moveTarget_ - p) / dt));
+      hasMoveTarget_ = false;
+      movedThisStep_ = true;
+    }
+    if (hasRotateTarget_ && dt > 0) {
+      body_->SetAngularVelocity((rotateTarget_ - r) * kDeg2Rad / dt);
+      hasRotateTarget_ = false;
+      movedThisStep_ = true;
+    }
   }
   if (constraints_ & (FreezePositionX | FreezePositionY)) {
     b2Vec2 v = body_->GetLinearVelocity();
@@ -315,7 +328,7 @@ void Rigidbody2D::BeforeStep() {
   prevRot_ = body_->GetAngle() * kRad2Deg;
 }
 
-void Rigidbody2D::AfterStep() {
+inline void Rigidbody2D::AfterStepOne() {
   if (!body_ || !body_->IsEnabled()) return;
   if (!body_->IsAwake() && !movedThisStep_) {
     prevPos_ = lastPos_;  // a resting body draws where it lies
@@ -343,6 +356,20 @@ void Rigidbody2D::AfterStep() {
     movedThisStep_ = false;
   }
   WriteToTransform();
+}
+
+void Rigidbody2D::BeforeStep(const std::vector<Rigidbody2D*>& bodies,
+                             std::vector<std::pair<Rigidbody2D*, BodyStart>>& bullets) {
+  // One call for all: the per-body work is a few loads and compares for a body nothing moved.
+  for (Rigidbody2D* rb : bodies) {
+    rb->BeforeStepOne();
+    if (rb->continuous_ && rb->body_ && rb->body_->IsEnabled())
+      bullets.emplace_back(rb, BodyStart{rb->body_->GetPosition(), rb->body_->GetAngle()});
+  }
+}
+
+void Rigidbody2D::AfterStep(const std::vector<Rigidbody2D*>& bodies) {
+  for (Rigidbody2D* rb : bodies) rb->AfterStepOne();
 }
 
 void Rigidbody2D::WriteToTransform() {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -8,6 +12,8 @@ class b2Body;
 namespace engine {
 
 class PhysicsWorld2D;
+class Transform;
+struct BodyStart;
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 
@@ -81,8 +87,11 @@ class Rigidbody2D : public Component {
   void ApplyMass();
   void SyncFromTransform();
   void WriteToTransform();
-  void BeforeStep();
-  void AfterStep();
+  // Around a Box2D step, every body of the world in order; BeforeStep lists the continuous ones with
+  // the pose they start the step from, for the trigger sweep.
+  static void BeforeStep(const std::vector<Rigidbody2D*>& bodies,
+                         std::vector<std::pair<Rigidbody2D*, BodyStart>>& bullets);
+  static void AfterStep(const std::vector<Rigidbody2D*>& bodies);
   Vec2 previousPosition() const { return prevPos_; }
   float previousRotation() const { return prevRot_; }
 
@@ -97,6 +106,9 @@ class Rigidbody2D : public Component {
   void UpdateEnabled();
   void UpdateDriven();
   void MarkCollidersDirty();
+  void ReadPose(const Transform& t);
+  void BeforeStepOne();
+  void AfterStepOne();
 
   b2Body* body_ = nullptr;
   PhysicsWorld2D* owner_ = nullptr;
@@ -120,6 +132,9 @@ class Rigidbody2D : public Component {
   bool hasRotateTarget_ = false;
   float rotateTarget_ = 0;
   bool movedThisStep_ = false;
+  std::uint64_t seenPoseVersion_ = 0;  // the transform's pose version when seenPos_/seenRot_ were read
+  Vec2 seenPos_{};
+  float seenRot_ = 0;
 };
 
 }  // namespace engine

@@ -156,6 +156,12 @@ void ParticleSystem::Simulate(float dt) {
     }
   }
 
+  // Nothing alive: no motion to run (a stopped or idle system costs nothing more each frame).
+  if (particles_.empty()) {
+    if (playing_ && !emitting_) playing_ = false;
+    return;
+  }
+
   // Motion, collisions, ageing.
   const Transform& t = transform();
   const bool local = main.simulationSpace == ParticleSimulationSpace::Local;

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace {
+
+using namespace engine;
+
+// A particle's hit is the first of three casts (its centre, then either side of it by its radius).
+// The world first asks the broad phase whether any solid shape is near; these cases check that this
+// never loses a hit the casts find, nor changes which hit they give.
+class ParticleHitTest : public ::testing::Test {
+ protected:
+  World world;
+  PhysicsWorld2D& physics = world.AddSystem(std::make_unique<PhysicsWorld2D>(world));
+
+  void SetUp() override {
+    Add("floor", {0, -2})->SetSize({8, 0.5f});
+    Add("crate", {2.5f, 0.5f})->SetSize({0.6f, 0.6f});
+    Add("star", {-2, 1}, /*trigger=*/true)->SetSize({1, 1});  // a sensor: never a hit
+    GameObject* ball = world.scene().CreateObject("ball");
+    ball->transform().SetPosition({-1, 2.5f});
+    ball->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    ball->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
+    world.RunFrame(0.02);
+  }
+
+  BoxCollider2D* Add(const std::string& name, Vec2 at, bool trigger = false) {
+    GameObject* o = world.scene().CreateObject(name);
+    o->transform().SetPosition({at.x, at.y});
+    auto* box = o->AddComponent<BoxCollider2D>();
+    box->SetTrigger(trigger);
+    return box;
+  }
+
+  // The three casts alone, as a particle's hit was found before the broad-phase look.
+  std::optional<RaycastHit2D> ThreeCasts(Vec2 from, Vec2 to, float radius) {
+    std::optional<RaycastHit2D> hit = physics.Raycast(from, to, false);
+    if (hit || radius <= 0) return hit;
+    Vec2 d = (to - from).Normalized();
+    Vec2 side{-d.y * radius, d.x * radius};
+    for (Vec2 o : {side, -side})
+      if ((hit = physics.Raycast(from + o, to + o, false))) return hit;
+    return std::nullopt;
+  }
+};
+
+TEST_F(ParticleHitTest, GivesWhatTheThreeCastsGiveForRaysNearAndFarFromShapes) {
+  int hits = 0, misses = 0;
+  // A fan of short particle moves from a grid of starts: through shapes, grazing their edges by
+  // less than the radius (only a side cast hits), inside the sensor, and in open air.
+  for (float x = -4.0f; x <= 4.0f; x += 0.37f)
+    for (float y = -2.6f; y <= 3.4f; y += 0.29f)
+      for (int a = 0; a < 8; ++a) {
+        const float angle = static_cast<float>(a) * 0.785398f + 0.1f;
+        const Vec2 from{x, y};
+        const Vec2 to = from + Vec2{std::cos(angle), std::sin(angle)} * 0.45f;
+        for (float radius : {0.0f, 0.04f, 0.12f}) {
+          const std::optional<RaycastHit2D> expected = ThreeCasts(from, to, radius);
+          const std::optional<RaycastHit2D> got = physics.ParticleHit(from, to, radius);
+          ASSERT_EQ(got.has_value(), expected.has_value()) << x << "," << y << " angle " << angle;
+          if (!got) {
+            ++misses;
+            continue;
+          }
+          ++hits;
+          EXPECT_EQ(got->collider, expected->collider);
+          EXPECT_EQ(got->point, expected->point);
+          EXPECT_EQ(got->normal, expected->normal);
+          EXPECT_EQ(got->fraction, expected->fraction);
+        }
+      }
+  // Both kinds of case were met, so the comparison above means something.
+  EXPECT_GT(hits, 100);
+  EXPECT_GT(misses, 1000);
+}
+
+}  // namespace
