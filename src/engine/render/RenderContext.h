@@ -87,6 +87,9 @@ class RenderLayer {
  public:
   virtual ~RenderLayer() = default;
   virtual void Draw(RenderContext& context) = 0;
+  // A frame that is not drawn (headless, between captures): the layer keeps up to date what drawing
+  // would have, so the game behaves the same whether its frames are drawn or not.
+  virtual void Skip() {}
 };
 
 }  // namespace engine

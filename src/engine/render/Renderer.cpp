@@ -106,7 +106,10 @@ void Renderer::OnRender(float interpolation) {
   drewThisFrame_ = false;
   const bool requested = drawRequested_;
   drawRequested_ = false;
-  if (!enabled_ && !requested) return;
+  if (!enabled_ && !requested) {
+    for (const auto& layer : layers_) layer->Skip();
+    return;
+  }
   Draw(interpolation);
 }
 

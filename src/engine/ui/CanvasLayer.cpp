@@ -39,4 +39,8 @@ void CanvasLayer::Draw(RenderContext& ctx) {
   }
 }
 
+void CanvasLayer::Skip() {
+  for (Canvas* canvas : Canvas::RootCanvases()) tree_.Build(*canvas);
+}
+
 }  // namespace engine

@@ -9,6 +9,8 @@ namespace engine {
 class CanvasLayer : public RenderLayer {
  public:
   void Draw(RenderContext& context) override;
+  // Lays the canvases out as a drawn frame would.
+  void Skip() override;
 
  private:
   CanvasTree tree_;

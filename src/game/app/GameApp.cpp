@@ -208,6 +208,8 @@ void InstallGameSystems(engine::World& world, engine::AppContext& context) {
                                          ? engine::InstallHeadlessGraphics(world)
                                          : engine::InstallWindowedGraphics(world, context.renderer);
   engine::Renderer* renderer = &graphics.renderer;
+  // Nothing is shown headless: a frame is drawn only when a capture asks for it.
+  if (context.headless) renderer->SetRenderingEnabled(false);
 
   // A press on the world reaches the objects whose colliders lie under it.
   graphics.input.SetWorldPicker([physics](engine::Vec2 point) {

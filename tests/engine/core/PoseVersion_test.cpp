@@ -28,23 +28,49 @@ struct Move {
 
 TEST(PoseVersionTest, ChangesWithEveryMoveOfTheObjectOrAnAncestorAndOnlyThen) {
   const Move moves[] = {
-      {"its own position", [](Tree& t) { t.leaf->transform().SetLocalPosition({1, 2, 0}); }, true},
+      {"its own position",
+       [](Tree& t) {
+         t.leaf->transform().SetLocalPosition({1, 2, 0});
+       },
+       true},
       {"its own rotation", [](Tree& t) { t.leaf->transform().SetRotationZ(30); }, true},
-      {"its own scale", [](Tree& t) { t.leaf->transform().SetLocalScale({2, 2, 1}); }, true},
-      {"its parent's position", [](Tree& t) { t.mid->transform().SetPosition({3, 0, 0}); }, true},
-      {"the root's rotation", [](Tree& t) { t.root->transform().SetLocalEulerAngles({0, 0, 45}); }, true},
-      {"the root's scale", [](Tree& t) { t.root->transform().SetLocalScale({1, 3, 1}); }, true},
+      {"its own scale",
+       [](Tree& t) {
+         t.leaf->transform().SetLocalScale({2, 2, 1});
+       },
+       true},
+      {"its parent's position",
+       [](Tree& t) {
+         t.mid->transform().SetPosition({3, 0, 0});
+       },
+       true},
+      {"the root's rotation",
+       [](Tree& t) {
+         t.root->transform().SetLocalEulerAngles({0, 0, 45});
+       },
+       true},
+      {"the root's scale",
+       [](Tree& t) {
+         t.root->transform().SetLocalScale({1, 3, 1});
+       },
+       true},
       {"a new parent", [](Tree& t) { t.leaf->transform().SetParent(&t.other->transform()); }, true},
       {"a parent moved to another root", [](Tree& t) { t.mid->transform().SetParent(&t.other->transform()); },
        true},
-      {"a driven pose", [](Tree& t) {
+      {"a driven pose",
+       [](Tree& t) {
          t.leaf->transform().SetWorldDriven(true);
          t.leaf->transform().SetDrivenPose({4, 4}, 10);
        },
        true},
-      {"a sibling's move", [](Tree& t) { t.sibling->transform().SetPosition({5, 5, 0}); }, false},
+      {"a sibling's move",
+       [](Tree& t) {
+         t.sibling->transform().SetPosition({5, 5, 0});
+       },
+       false},
       {"an unrelated object's move", [](Tree& t) { t.other->transform().SetRotationZ(90); }, false},
-      {"a read of every pose", [](Tree& t) {
+      {"a read of every pose",
+       [](Tree& t) {
          (void)t.leaf->transform().position();
          (void)t.mid->transform().rotationZ();
          (void)t.root->transform().lossyScale();

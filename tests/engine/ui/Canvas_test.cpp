@@ -79,36 +79,41 @@ TEST(CanvasTest, MovingTheTransformMovesTheAnchoredPosition) {
   EXPECT_NEAR(rt->transform().localPosition().y, 320, 1e-3f);
 }
 
+// Frames that are not drawn (headless, between captures) lay the UI out all the same.
 TEST(CanvasTest, VerticalLayoutStacksActiveChildrenAndFitsItsContent) {
-  UiWorld ui;
-  RectTransform* list = ui.Element("list", nullptr, {400, 0});
-  list->SetPivot({0.5f, 1});
-  auto* layout = list->gameObject().AddComponent<VerticalLayoutGroup>();
-  layout->SetSpacing(10);
-  layout->SetPadding({5, 5, 20, 0});
-  auto* fitter = list->gameObject().AddComponent<ContentSizeFitter>();
-  fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
-  RectTransform* a = ui.Element("a", &list->gameObject(), {300, 100});
-  RectTransform* b = ui.Element("b", &list->gameObject(), {300, 50});
-  RectTransform* c = ui.Element("c", &list->gameObject(), {300, 100});
-  ui.Frame();
-  // Tops at 20, 130, 190 below the list's top (which is its pivot).
-  auto topOf = [](RectTransform* r) {
-    return r->transform().localPosition().y + r->rect().y + r->rect().height;
-  };
-  EXPECT_NEAR(topOf(a), -20, 1e-3f);
-  EXPECT_NEAR(topOf(b), -130, 1e-3f);
-  EXPECT_NEAR(topOf(c), -190, 1e-3f);
-  EXPECT_NEAR(a->transform().localPosition().x + a->rect().x, -200 + 5, 1e-3f);  // left padding
-  EXPECT_NEAR(list->size().y, 20 + 100 + 10 + 50 + 10 + 100, 1e-3f);
+  for (const bool drawn : {true, false}) {
+    SCOPED_TRACE(drawn ? "frames drawn" : "frames not drawn");
+    UiWorld ui;
+    ui.renderer->SetRenderingEnabled(drawn);
+    RectTransform* list = ui.Element("list", nullptr, {400, 0});
+    list->SetPivot({0.5f, 1});
+    auto* layout = list->gameObject().AddComponent<VerticalLayoutGroup>();
+    layout->SetSpacing(10);
+    layout->SetPadding({5, 5, 20, 0});
+    auto* fitter = list->gameObject().AddComponent<ContentSizeFitter>();
+    fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    RectTransform* a = ui.Element("a", &list->gameObject(), {300, 100});
+    RectTransform* b = ui.Element("b", &list->gameObject(), {300, 50});
+    RectTransform* c = ui.Element("c", &list->gameObject(), {300, 100});
+    ui.Frame();
+    // Tops at 20, 130, 190 below the list's top (which is its pivot).
+    auto topOf = [](RectTransform* r) {
+      return r->transform().localPosition().y + r->rect().y + r->rect().height;
+    };
+    EXPECT_NEAR(topOf(a), -20, 1e-3f);
+    EXPECT_NEAR(topOf(b), -130, 1e-3f);
+    EXPECT_NEAR(topOf(c), -190, 1e-3f);
+    EXPECT_NEAR(a->transform().localPosition().x + a->rect().x, -200 + 5, 1e-3f);  // left padding
+    EXPECT_NEAR(list->size().y, 20 + 100 + 10 + 50 + 10 + 100, 1e-3f);
 
-  b->gameObject().SetActive(false);  // the rest re-flows at once
-  ui.Frame();
-  EXPECT_NEAR(topOf(c), -130, 1e-3f);
-  EXPECT_NEAR(list->size().y, 20 + 100 + 10 + 100, 1e-3f);
-  ui.Element("d", &list->gameObject(), {300, 40});
-  ui.Frame();
-  EXPECT_NEAR(list->size().y, 20 + 100 + 10 + 100 + 10 + 40, 1e-3f);
+    b->gameObject().SetActive(false);  // the rest re-flows at once
+    ui.Frame();
+    EXPECT_NEAR(topOf(c), -130, 1e-3f);
+    EXPECT_NEAR(list->size().y, 20 + 100 + 10 + 100, 1e-3f);
+    ui.Element("d", &list->gameObject(), {300, 40});
+    ui.Frame();
+    EXPECT_NEAR(list->size().y, 20 + 100 + 10 + 100 + 10 + 40, 1e-3f);
+  }
 }
 
 TEST(CanvasTest, GridLayoutFillsRowsOfCells) {

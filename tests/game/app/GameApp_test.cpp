@@ -333,6 +333,7 @@ TEST_F(GameAppHooks, BodiesAreDrawnAtTheirInterpolatedPose) {
   rb->SetGravityScale(0);
   rb->SetVelocity({0, -60});  // 1.2 units a step, so the halfway pose is far from either step's
   auto* renderer = world().GetSystem<engine::Renderer>();
+  renderer->SetRenderingEnabled(true);  // each frame drawn, as in a window
   // Frames of 1/100 s against 1/50 s steps: every other frame draws halfway between two steps.
   for (int i = 0; i < 5; ++i) world().RunFrame(0.01);
   const float alpha = world().interpolation();
