@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -248,10 +252,34 @@ void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
   MarkDirty();
 }
 
+namespace {
+
+using Pieces = std::vector<std::vector<Vec2>>;
+
+// Splitting an outline is a pure function of its corners, and every level builds the same few
+// outlines again, so the pieces are kept by the corners' exact bits.
+std::shared_ptr<const Pieces> CachedConvexPieces(const std::vector<Vec2>& points) {
+  constexpr size_t kMaxOutlines = 512;
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::shared_ptr<const Pieces>> cache;
+  std::string key(points.size() * sizeof(Vec2), '\0');
+  if (!points.empty()) std::memcpy(key.data(), points.data(), key.size());
+  std::lock_guard<std::mutex> lock(mutex);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (cache.size() >= kMaxOutlines) cache.clear();
+  auto pieces = std::make_shared<const Pieces>(ConvexPieces(points, b2_maxPolygonVertices));
+  cache.emplace(std::move(key), pieces);
+  return pieces;
+}
+
+}  // namespace
+
 void PolygonCollider2D::MakeShapes(const std::function<Vec2(Vec2)>& toBody, Vec2,
                                    std::vector<b2Shape*>& out) const {
-  for (const auto& piece : ConvexPieces(points_, b2_maxPolygonVertices)) {
-    std::vector<b2Vec2> mapped;
+  const std::shared_ptr<const Pieces> pieces = CachedConvexPieces(points_);
+  std::vector<b2Vec2> mapped;
+  for (const auto& piece : *pieces) {
+    mapped.clear();
     for (Vec2 p : piece) mapped.push_back(B(toBody(p)));
     if (!UsablePolygon(mapped.data(), static_cast<int>(mapped.size()))) continue;
     auto* shape = new b2PolygonShape();

@@ -82,14 +82,25 @@ engine::Task LoadLevelManager::LoadLevelNumber(int number) {
   level = Level{};
   std::string text;
   co_await ReadText(PathOf(LevelFileName(number)), &text);
+  // A retry reads the same file again: a text that read cleanly last time gives the same record.
+  if (!text.empty() && text == cleanText_) {
+    level = cleanLevel_;
+    co_return;
+  }
   Level parsed;
   engine::json::ReadResult result = ReadLevel(text, parsed);
-  if (result.Parsed()) ReportUnknownBottleLists(text, LevelFileName(number));
+  bool clean = false;
+  if (result.Parsed())
+    clean = ReportUnknownBottleLists(text, LevelFileName(number)).empty() && result.problems == 0;
   if (result.outcome == engine::json::ParseOutcome::kEmpty)
     level.reset();
   else if (result.Parsed())
     level = std::move(parsed);
   // A malformed text keeps the empty record set at the start.
+  if (clean) {
+    cleanText_ = std::move(text);
+    cleanLevel_ = *level;
+  }
 }
 
 std::optional<Level> LoadLevelManager::GetLevelData(int lid) const {

@@ -51,6 +51,9 @@ class LoadLevelManager : public engine::SingletonPersistentAutoCreate<LoadLevelM
 
   PhysicTable physic_;
   bool indexLoaded_ = false;
+  // The last level text that read without a problem, and its record.
+  std::string cleanText_;
+  Level cleanLevel_;
 };
 
 }  // namespace capshot

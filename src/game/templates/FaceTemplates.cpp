@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -30,6 +32,35 @@ std::string FaceFolder(int id) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "face_%02d", id);
   return buffer;
+}
+
+// Indices into kPartOrder.
+enum Part { kEyeOpen, kEyeSad, kIris, kEyeHappy, kEyeClosed, kMouthIdle, kMouthHappy, kMouthSad, kPartCount };
+static_assert(std::size(kPartOrder) == kPartCount);
+
+// Every bottle builds all 24 faces, so the names are formatted once, not per object.
+const std::vector<std::string>& FolderNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v;
+    for (int id = 0; id < FaceTemplates::kFaceCount; ++id) v.push_back(FaceFolder(id));
+    return v;
+  }();
+  return names;
+}
+
+const std::vector<std::string>& PartObjectNames() {
+  static const std::vector<std::string> names(std::begin(kPartOrder), std::end(kPartOrder));
+  return names;
+}
+
+const std::vector<std::vector<std::string>>& PartNames() {
+  static const std::vector<std::vector<std::string>> names = [] {
+    std::vector<std::vector<std::string>> v(FaceTemplates::kFaceCount);
+    for (int id = 0; id < FaceTemplates::kFaceCount; ++id)
+      for (const char* part : kPartOrder) v[id].push_back(FaceTemplates::PartArt(id, part));
+    return v;
+  }();
+  return names;
 }
 
 }  // namespace
@@ -78,44 +109,53 @@ void FaceTemplates::SetSortingOrder(engine::GameObject& face, int order) {
 
 engine::GameObject* FaceTemplates::Build(engine::Scene& scene, engine::GameObject* parent,
                                          const std::vector<FaceArt>& faces, int sortingOrder) {
+  return Build(scene, parent, faces, PartSprites(), sortingOrder);
+}
+
+std::vector<engine::Sprite> FaceTemplates::PartSprites() {
+  std::vector<engine::Sprite> sprites;
+  sprites.reserve(kFaceCount * kPartCount);
+  for (int id = 0; id < kFaceCount; ++id)
+    for (const std::string& name : PartNames()[id]) sprites.push_back(engine::Sprite::Art(name));
+  return sprites;
+}
+
+engine::GameObject* FaceTemplates::Build(engine::Scene& scene, engine::GameObject* parent,
+                                         const std::vector<FaceArt>& faces,
+                                         const std::vector<engine::Sprite>& sprites, int sortingOrder) {
+  static const std::string kEntryName = "face";
   scene.BeginConstruction();
-  engine::GameObject* root = scene.CreateObject("face", parent);
+  engine::GameObject* root = scene.CreateObject(kEntryName, parent);
   auto* controller = root->AddComponent<FaceController>();
+  controller->_listFaceAnimation.reserve(kFaceCount);
 
   for (int id = 0; id < kFaceCount; ++id) {
-    const FaceArt art = id < static_cast<int>(faces.size()) ? faces[id] : FaceArt{id, "", ""};
-    engine::GameObject* entry = scene.CreateObject(FaceFolder(id), root);
-    entry->SetTag(art.tag);
+    engine::GameObject* entry = scene.CreateObject(FolderNames()[id], root);
+    entry->SetTag(id < static_cast<int>(faces.size()) ? faces[id].tag : std::string());
     auto* anim = entry->AddComponent<FaceAnimation>();
-    engine::GameObject* drift = scene.CreateObject("face", entry);
+    engine::GameObject* drift = scene.CreateObject(kEntryName, entry);
     anim->face = drift;
 
-    for (const char* part : kPartOrder) {
-      engine::GameObject* g = scene.CreateObject(part, drift);
+    engine::GameObject* parts[kPartCount];
+    for (int k = 0; k < kPartCount; ++k) {
+      engine::GameObject* g = scene.CreateObject(PartObjectNames()[k], drift);
       auto* sprite = g->AddComponent<engine::SpriteRenderer>();
-      sprite->SetSprite(engine::Sprite::Art(PartArt(id, part)));
+      sprite->SetSprite(sprites[static_cast<size_t>(id * kPartCount + k)]);
       sprite->SetSize({kFaceWidth, kFaceHeight});
       sprite->SetSortingOrder(sortingOrder);
-      const std::string p = part;
-      if (p == "eye_open")
-        anim->eyeOpen = g;
-      else if (p == "eye_sad")
-        anim->eyeSad = g;
-      else if (p == "iris")
-        anim->eyeIris = g, anim->iris = g;
-      else if (p == "eye_happy")
-        anim->eyeHappy = g;
-      else if (p == "eye_closed")
-        anim->eyeClose = g;
-      else if (p == "mouth_idle")
-        anim->mouthIdle = g;
-      else if (p == "mouth_happy")
-        anim->mouthHappy = g;
-      else if (p == "mouth_sad")
-        anim->mouthSad = g;
       // The idle look until the animation takes over.
-      g->SetActive(p == "eye_open" || p == "iris" || p == "mouth_idle");
+      g->SetActive(k == kEyeOpen || k == kIris || k == kMouthIdle);
+      parts[k] = g;
     }
+    anim->eyeOpen = parts[kEyeOpen];
+    anim->eyeSad = parts[kEyeSad];
+    anim->eyeIris = parts[kIris];
+    anim->iris = parts[kIris];
+    anim->eyeHappy = parts[kEyeHappy];
+    anim->eyeClose = parts[kEyeClosed];
+    anim->mouthIdle = parts[kMouthIdle];
+    anim->mouthHappy = parts[kMouthHappy];
+    anim->mouthSad = parts[kMouthSad];
     entry->SetActive(false);
     controller->_listFaceAnimation.emplace_back(anim);
   }
@@ -133,10 +173,13 @@ engine::GameObject* FaceTemplates::Instantiate(engine::World& world, engine::Gam
 
 void FaceTemplates::Register(engine::World& world, const std::string& name, int sortingOrder) {
   std::vector<FaceArt> faces = ReadFaceArt();
-  world.templates().Register(
-      name, [faces = std::move(faces), sortingOrder](engine::Scene& scene, engine::GameObject* parent) {
-        return Build(scene, parent, faces, sortingOrder);
-      });
+  // The part sprites are looked up in the art library on the first build and reused after.
+  auto sprites = std::make_shared<std::vector<engine::Sprite>>();
+  world.templates().Register(name, [faces = std::move(faces), sprites, sortingOrder](
+                                       engine::Scene& scene, engine::GameObject* parent) {
+    if (sprites->empty()) *sprites = PartSprites();
+    return Build(scene, parent, faces, *sprites, sortingOrder);
+  });
 }
 
 }  // namespace capshot

@@ -6,6 +6,7 @@
 namespace engine {
 class GameObject;
 class Scene;
+class Sprite;
 class World;
 }  // namespace engine
 
@@ -65,6 +66,13 @@ class FaceTemplates {
   static void SetSortingOrder(engine::GameObject& face, int order);
   // The art name of a part: "faces/face_03/eye_open".
   static std::string PartArt(int id, const std::string& part);
+
+ private:
+  // The 24 x 8 part sprites, face by face in part order.
+  static std::vector<engine::Sprite> PartSprites();
+  static engine::GameObject* Build(engine::Scene& scene, engine::GameObject* parent,
+                                   const std::vector<FaceArt>& faces,
+                                   const std::vector<engine::Sprite>& sprites, int sortingOrder);
 };
 
 }  // namespace capshot

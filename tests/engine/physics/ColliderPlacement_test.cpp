@@ -84,5 +84,44 @@ TEST(ColliderPlacement, StaticColliderFollowsEveryMoveOfItsAncestors) {
   }
 }
 
+// Outlines are split once and the pieces reused: a collider given new corners, or two colliders whose
+// corners differ only slightly, must each get the shape of their own corners.
+TEST(ColliderPlacement, PolygonShapesFollowTheirOwnCorners) {
+  World world;
+  auto& physics = world.AddSystem(std::make_unique<PhysicsWorld2D>(world, Vec2{0, 0}));
+  auto hitAt = [&](Vec2 p) { return !physics.OverlapPoint(p).empty(); };
+  // An L whose long arm lies along +x, and the same L with its arm a little longer.
+  const std::vector<Vec2> l = {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
+  const std::vector<Vec2> longer = {{0, 0}, {3.5f, 0}, {3.5f, 1}, {1, 1}, {1, 3}, {0, 3}};
+  GameObject* a = world.scene().CreateObject("A");
+  auto* first = a->AddComponent<PolygonCollider2D>();
+  first->SetPoints(l);
+  GameObject* b = world.scene().CreateObject("B");
+  b->transform().SetPosition({10, 0, 0});
+  b->AddComponent<PolygonCollider2D>()->SetPoints(longer);
+  world.RunFrames(1);
+  EXPECT_TRUE(hitAt({2.5f, 0.5f}));
+  EXPECT_FALSE(hitAt({3.25f, 0.5f}));
+  EXPECT_FALSE(hitAt({2, 2}));  // the L's notch
+  EXPECT_TRUE(hitAt({13.25f, 0.5f}));
+
+  struct Case {
+    const char* what;
+    std::vector<Vec2> corners;
+    Vec2 inside, outside;
+  };
+  const std::vector<Case> cases = {
+      {"a square", {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {1.5f, 1.5f}, {2.5f, 0.5f}},
+      {"the longer L", longer, {3.25f, 0.5f}, {2, 2}},
+      {"the L again", l, {0.5f, 2.5f}, {3.25f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    first->SetPoints(c.corners);
+    world.RunFrames(1);
+    EXPECT_TRUE(hitAt(c.inside)) << c.what;
+    EXPECT_FALSE(hitAt(c.outside)) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -103,6 +103,48 @@ TEST_F(LoaderTest, AMalformedLevelKeepsTheEmptyRecord) {
   EXPECT_TRUE(loader->level->star.empty());
 }
 
+// Playing a level again reads its file again: a file changed in between gives the new record, and a
+// file with something to report reports it on every load.
+TEST_F(LoaderTest, EveryLoadReadsTheFileAsItIsNow) {
+  UseFolder(game.dir().path().string());
+  LoadLevelManager* loader = LoadLevelManager::Instance();
+  auto load = [&](int number) {
+    bool done = false;
+    auto run = [](LoadLevelManager* l, int n, bool* d) -> engine::Task {
+      co_await l->LoadLevelNumber(n);
+      *d = true;
+    };
+    game->tasks().Start(run(loader, number, &done));
+    EXPECT_TRUE(game->RunUntil([&] { return done; }, 2));
+  };
+  auto name = [&] { return loader->level ? loader->level->levelName : std::string("(none)"); };
+
+  Write("level3.txt", "{\"levelName\":\"first\"}");
+  load(3);
+  EXPECT_EQ(name(), "first");
+  load(3);
+  EXPECT_EQ(name(), "first");
+  loader->level->levelName = "changed by the game";  // a later change to the record is not kept
+  load(3);
+  EXPECT_EQ(name(), "first");
+  Write("level3.txt", "{\"levelName\":\"second\"}");
+  load(3);
+  EXPECT_EQ(name(), "second");
+  Write("level3.txt", "");
+  load(3);
+  EXPECT_EQ(name(), "(none)");
+
+  Write("level4.txt", "{\"levelName\":\"odd\",\"mysteryBottles\":[{\"bottleBody\":{}}]}");
+  const size_t before = log.ErrorCount();
+  load(4);
+  const size_t once = log.ErrorCount() - before;
+  EXPECT_GE(once, 1u);
+  EXPECT_TRUE(log.ContainsError("mysteryBottles"));
+  load(4);
+  EXPECT_EQ(log.ErrorCount() - before, 2 * once);
+  EXPECT_EQ(name(), "odd");
+}
+
 TEST_F(LoaderTest, AUrlFolderGoesThroughTheHttpClient) {
   test::LoopbackServer http;
   std::atomic<int> hits{0};
