@@ -144,8 +144,11 @@ LevelSession::LevelSession(const std::string& assets, const std::string& setting
                             capshot::GameScene::FirstScreen::Play);
   // Pictures alone are drawn on their own when wanted: drawing every frame would cost far more than
   // the simulation.
-  if (auto* renderer = world_->GetSystem<engine::Renderer>())
+  // The attempts never read the UI, so frames not drawn skip its layout too.
+  if (auto* renderer = world_->GetSystem<engine::Renderer>()) {
     renderer->SetRenderingEnabled(drawing_ == Drawing::EveryFrame);
+    renderer->SetKeepLayersWhenNotDrawn(false);
+  }
   manager_ = capshot::InGameManager::Instance();
   // Boot, then the first attempt starts by itself; wait until it is visible.
   world_->RunUntil([this] { return manager_ && manager_->GameStart() && !manager_->IsLoading(); }, 30,

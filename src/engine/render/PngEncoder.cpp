@@ -14,20 +14,20 @@ constexpr size_t kChunkData = 8192;  // libpng's PNG_ZBUF_SIZE: one IDAT chunk p
 constexpr size_t kSmallestFast = 16384;
 constexpr int kBytesPerPixel = 4;
 
-void PutU32(std::string& out, uint32_t v) {
+void PutBigEndianU32(std::string& out, uint32_t v) {
   const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
                      static_cast<char>(v)};
   out.append(b, 4);
 }
 
 void PutChunk(std::string& out, const char type[4], const uint8_t* data, size_t size) {
-  PutU32(out, static_cast<uint32_t>(size));
+  PutBigEndianU32(out, static_cast<uint32_t>(size));
   const size_t start = out.size();
   out.append(type, 4);
   if (size > 0) out.append(reinterpret_cast<const char*>(data), size);
   const uLong crc =
       crc32(0L, reinterpret_cast<const Bytef*>(out.data() + start), static_cast<uInt>(size + 4));
-  PutU32(out, static_cast<uint32_t>(crc));
+  PutBigEndianU32(out, static_cast<uint32_t>(crc));
 }
 
 // libpng's measure of a filtered row: each byte read as signed, its magnitude summed. (Written so the

@@ -107,7 +107,8 @@ void Renderer::OnRender(float interpolation) {
   const bool requested = drawRequested_;
   drawRequested_ = false;
   if (!enabled_ && !requested) {
-    for (const auto& layer : layers_) layer->Skip();
+    if (keepLayers_)
+      for (const auto& layer : layers_) layer->Skip();
     return;
   }
   Draw(interpolation);

@@ -59,6 +59,10 @@ class Renderer : public ISystem {
   // Off: frames are not drawn (a simulation-only run); captures keep the last frame drawn.
   void SetRenderingEnabled(bool on) { enabled_ = on; }
   bool renderingEnabled() const { return enabled_; }
+  // On (the default): a frame not drawn still lets each layer keep up what drawing would (the UI's
+  // layout), so the game behaves the same drawn or not. A run that never reads the UI (the level
+  // checker's attempts) turns it off.
+  void SetKeepLayersWhenNotDrawn(bool on) { keepLayers_ = on; }
   // Draws the coming frame at its usual point even with rendering off (a headless run draws only the
   // frame it captures, exactly as it would have been drawn every frame).
   void RequestDraw() { drawRequested_ = true; }
@@ -107,6 +111,7 @@ class Renderer : public ISystem {
 
   World& world_;
   bool headless_;
+  bool keepLayers_ = true;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<SpriteCache> sprites_;

@@ -83,7 +83,11 @@ class SoundManager : public engine::SingletonPersistent<SoundManager> {
   void SetLevelStatus(int status);
 
   // One call per game event. Effects play only while effects are on.
-  void OnClick();     // random entry of listUIBtn
+  void OnClick();  // random entry of listUIBtn
+  // The click of a button, when the sound manager is up.
+  static void PlayClick() {
+    if (SoundManager* sound = Instance()) sound->OnClick();
+  }
   void OnBack();      // buttonback
   void OnSwap();      // btnSwap
   void StarStart();   // StarStartAud

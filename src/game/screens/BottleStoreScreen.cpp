@@ -31,11 +31,9 @@ namespace {
 using engine::GameObject;
 using TabPos = BottleStoreManager::TabPos;
 
-constexpr float kTop = 24;
 constexpr float kListTop = 960;
 constexpr int kStarPackPrice = 100;
 constexpr int kStarPackStars = 50;
-constexpr engine::Color kInk{0.17f, 0.14f, 0.25f, 1};
 constexpr engine::Color kTabOn = engine::Color::White();
 constexpr engine::Color kTabOff{0.62f, 0.68f, 0.82f, 1};
 
@@ -86,7 +84,7 @@ engine::Button* Tab(GameObject* parent, const std::string& name, const char* cap
   engine::Image* img = ui::Picture(parent, name, "ui/tab", {{250, 124}, {x, 0}});
   auto* button = img->gameObject().AddComponent<engine::Button>();
   button->SetTargetGraphic(img);
-  ui::LocalLabel(&img->gameObject(), "Caption", caption, 44, {{236, 100}, {0, 4}}, kInk);
+  ui::LocalLabel(&img->gameObject(), "Caption", caption, 44, {{236, 100}, {0, 4}}, ui::kInk);
   auto* tap = img->gameObject().AddComponent<ButtonTap>();
   tap->imgBackground = img;
   tap->ActiveColor = kTabOn;
@@ -95,8 +93,8 @@ engine::Button* Tab(GameObject* parent, const std::string& name, const char* cap
 }
 
 GemAmount* GemCounter(GameObject* ui) {
-  engine::Image* pill =
-      ui::Picture(ui, "Gem_Amount", "ui/counter_pill", {{280, 96}, {-24, -kTop - 56}, {1, 1}, {1, 1}}, true);
+  engine::Image* pill = ui::Picture(ui, "Gem_Amount", "ui/counter_pill",
+                                    {{280, 96}, {-24, -ui::kTopBarMargin - 56}, {1, 1}, {1, 1}}, true);
   pill->SetPixelsPerUnitMultiplier(96.0f / 64.0f);
   ui::Picture(&pill->gameObject(), "GemIcon", "icons/gem_icon", {{64, 64}, {48, 0}, {0, 0.5f}, {0.5f, 0.5f}});
   engine::Text* text =
@@ -131,7 +129,7 @@ class FreeGemsRefresh : public engine::Component {
 
 GameObject* BuildShop(GameObject* lists, BottleStoreManager* store) {
   GameObject* shop = &ui::Fill(lists, "Shop")->gameObject();
-  ui::LocalLabel(shop, "Title", TextIds::UI_GET_GEMS, 60, {{900, 110}, {0, -80}, {0.5f, 1}}, kInk);
+  ui::LocalLabel(shop, "Title", TextIds::UI_GET_GEMS, 60, {{900, 110}, {0, -80}, {0.5f, 1}}, ui::kInk);
 
   // The daily free gems: a countdown, then a tap collects them.
   engine::Button* daily =
@@ -194,12 +192,12 @@ GameObject* BuildStore(engine::Scene& scene, GameObject* parent) {
   ui::Tint(root, "Background", {0.33f, 0.52f, 0.88f, 1}, {{4000, 6000}, {0, 0}});
 
   // ---- the top bar ----
-  ui::IconButton(root, "Home", "ui/btn_home", {{140, 140}, {94, -kTop - 56}, {0, 1}}, [store] {
+  ui::IconButton(root, "Home", "ui/btn_home", {{140, 140}, {94, -ui::kTopBarMargin - 56}, {0, 1}}, [store] {
     store->OnHome();
     BottleStoreScreen::Close();
   });
   engine::Image* title =
-      ui::Picture(root, "Title", "ui/ribbon", {{520, 150}, {0, -kTop - 56}, {0.5f, 1}}, true);
+      ui::Picture(root, "Title", "ui/ribbon", {{520, 150}, {0, -ui::kTopBarMargin - 56}, {0.5f, 1}}, true);
   title->SetRaycastTarget(false);
   ui::LocalLabel(&title->gameObject(), "Text", TextIds::UI_STORE, 60, {{420, 120}, {0, 6}})
       ->SetRaycastTarget(false);
@@ -223,8 +221,9 @@ GameObject* BuildStore(engine::Scene& scene, GameObject* parent) {
   store->_previewRoot = previewRoot;
   store->_transformBottle = place;
 
-  engine::Image* stage = ui::Picture(root, "Preview", "ui/panel_dark",
-                                     {{1020, 640}, {0, -kTop - 150}, {0.5f, 1}, {0.5f, 1}}, true);
+  engine::Image* stage =
+      ui::Picture(root, "Preview", "ui/panel_dark",
+                  {{1020, 640}, {0, -ui::kTopBarMargin - 150}, {0.5f, 1}, {0.5f, 1}}, true);
   stage->SetColor({1, 1, 1, 0.55f});
   engine::Image* picture = ui::Element(&stage->gameObject(), "Bottle", {{600, 600}, {0, 0}})
                                ->gameObject()
@@ -238,7 +237,8 @@ GameObject* BuildStore(engine::Scene& scene, GameObject* parent) {
 
   // ---- tabs ----
   GameObject* tabs =
-      &ui::Element(root, "Tabs", {{1040, 124}, {0, -kTop - 810}, {0.5f, 1}, {0.5f, 1}})->gameObject();
+      &ui::Element(root, "Tabs", {{1040, 124}, {0, -ui::kTopBarMargin - 810}, {0.5f, 1}, {0.5f, 1}})
+           ->gameObject();
   store->btnFaces = Tab(tabs, "TabFaces", TextIds::UI_TAB_FACES, -390);
   store->btnColors = Tab(tabs, "TabColors", TextIds::UI_TAB_COLORS, -130);
   store->btnThemes = Tab(tabs, "TabThemes", TextIds::UI_TAB_THEMES, 130);
@@ -266,7 +266,8 @@ GameObject* BuildStore(engine::Scene& scene, GameObject* parent) {
                   {{1000, TierItemController::kHeader}, {0, 0}, {0.5f, 1}, {0.5f, 1}});
   auto* tier = section->gameObject().AddComponent<TierItemController>();
   tier->rectTf = section;
-  tier->l_name = ui::Label(&section->gameObject(), "Name", "", 58, {{900, 110}, {0, -70}, {0.5f, 1}}, kInk);
+  tier->l_name =
+      ui::Label(&section->gameObject(), "Name", "", 58, {{900, 110}, {0, -70}, {0.5f, 1}}, ui::kInk);
   // Tiles go under a holder of their own: clearing the list leaves the section's title.
   tier->ftContent = &ui::Fill(&section->gameObject(), "Tiles")->gameObject();
   store->listTierItem = {tier};

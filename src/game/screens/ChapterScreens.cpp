@@ -37,7 +37,6 @@ using ui::Place;
 constexpr const char* kCardTemplate = "Menus/ChapterCard";
 constexpr const char* kLevelTemplate = "Menus/LevelButton";
 constexpr const char* kLockedPanel = "ui/panel_locked";
-constexpr float kTop = 24;
 constexpr engine::Color kChapterInk{0.17f, 0.14f, 0.25f, 1};
 constexpr engine::Vec2 kCardSize{920, 540};
 constexpr float kCardSpacing = 60;
@@ -103,13 +102,14 @@ void BuildBackdrop(GameObject* root) {
 }
 
 engine::Button* BackButton(GameObject* root, std::function<void()> onClick) {
-  return ui::IconButton(root, "Back", "ui/btn_back", {{140, 140}, {kTop + 70, -kTop - 70}, {0, 1}},
+  return ui::IconButton(root, "Back", "ui/btn_back",
+                        {{140, 140}, {ui::kTopBarMargin + 70, -ui::kTopBarMargin - 70}, {0, 1}},
                         std::move(onClick));
 }
 
 engine::Text* Ribbon(GameObject* root, const std::string& textId) {
   GameObject* ribbon =
-      &ui::Picture(root, "Ribbon", "ui/ribbon", {{620, 170}, {30, -kTop - 70}, {0.5f, 1}}, true)
+      &ui::Picture(root, "Ribbon", "ui/ribbon", {{620, 170}, {30, -ui::kTopBarMargin - 70}, {0.5f, 1}}, true)
            ->gameObject();
   ribbon->GetComponent<engine::Image>()->SetRaycastTarget(false);
   if (textId.empty()) return ui::Label(ribbon, "Text", "", 68, {{520, 130}, {0, 8}});
@@ -117,8 +117,8 @@ engine::Text* Ribbon(GameObject* root, const std::string& textId) {
 }
 
 StarsAmount* StarPill(GameObject* root, float y) {
-  engine::Image* pill =
-      ui::Picture(root, "Star_Amount", "ui/counter_pill", {{280, 96}, {kTop, y}, {0, 1}, {0, 1}}, true);
+  engine::Image* pill = ui::Picture(root, "Star_Amount", "ui/counter_pill",
+                                    {{280, 96}, {ui::kTopBarMargin, y}, {0, 1}, {0, 1}}, true);
   pill->SetPixelsPerUnitMultiplier(96.0f / 64.0f);
   ui::Picture(&pill->gameObject(), "StarIcon", "icons/star_icon",
               {{64, 64}, {48, 0}, {0, 0.5f}, {0.5f, 0.5f}});
@@ -134,8 +134,8 @@ StarsAmount* StarPill(GameObject* root, float y) {
 }
 
 GemAmount* GemPill(GameObject* root, float y) {
-  engine::Image* pill =
-      ui::Picture(root, "Gem_Amount", "ui/counter_pill", {{280, 96}, {-kTop, y}, {1, 1}, {1, 1}}, true);
+  engine::Image* pill = ui::Picture(root, "Gem_Amount", "ui/counter_pill",
+                                    {{280, 96}, {-ui::kTopBarMargin, y}, {1, 1}, {1, 1}}, true);
   pill->SetPixelsPerUnitMultiplier(96.0f / 64.0f);
   ui::Picture(&pill->gameObject(), "GemIcon", "icons/gem_icon", {{64, 64}, {48, 0}, {0, 0.5f}, {0.5f, 0.5f}});
   engine::Text* text =
@@ -283,11 +283,11 @@ GameObject* BuildChapterScreen(engine::World& world, GameObject* parent) {
     self->Leave();
   });
   Ribbon(root, TextIds::UI_CHAPTERS);
-  manager->_starObj = StarPill(root, -kTop - 190);
-  manager->_gemObj = GemPill(root, -kTop - 190);
+  manager->_starObj = StarPill(root, -ui::kTopBarMargin - 190);
+  manager->_gemObj = GemPill(root, -ui::kTopBarMargin - 190);
 
   engine::ScrollRect* scroll = nullptr;
-  engine::RectTransform* content = ScrollView(root, kTop + 320, 230, &scroll);
+  engine::RectTransform* content = ScrollView(root, ui::kTopBarMargin + 320, 230, &scroll);
   auto* layout = content->gameObject().AddComponent<engine::VerticalLayoutGroup>();
   layout->SetSpacing(kCardSpacing);
   layout->SetChildAlignment(engine::TextAnchor::UpperCenter);
@@ -399,9 +399,9 @@ GameObject* BuildLevelScreen(engine::World& world, GameObject* parent) {
   manager->_txtEpisode = Ribbon(root, "");
 
   // The chapter's progress: its stars out of 60 and the chapters open.
-  GameObject* plate =
-      &ui::Picture(root, "Progress", "ui/panel_dark", {{1000, 150}, {0, -kTop - 240}, {0.5f, 1}}, true)
-           ->gameObject();
+  GameObject* plate = &ui::Picture(root, "Progress", "ui/panel_dark",
+                                   {{1000, 150}, {0, -ui::kTopBarMargin - 240}, {0.5f, 1}}, true)
+                           ->gameObject();
   ui::Picture(plate, "StarIcon", "icons/star_icon", {{80, 80}, {-420, 0}});
   ui::Picture(plate, "Track", "ui/progress_track", {{420, 50}, {-150, 0}}, true);
   engine::Image* fill = ui::Picture(plate, "Fill", "ui/progress_fill", {{420, 50}, {-150, 0}});
@@ -414,7 +414,7 @@ GameObject* BuildLevelScreen(engine::World& world, GameObject* parent) {
   for (engine::Image* img : plate->GetComponentsInChildren<engine::Image>(true)) img->SetRaycastTarget(false);
 
   engine::ScrollRect* scroll = nullptr;
-  engine::RectTransform* content = ScrollView(root, kTop + 360, 40, &scroll);
+  engine::RectTransform* content = ScrollView(root, ui::kTopBarMargin + 360, 40, &scroll);
   auto* grid = content->gameObject().AddComponent<engine::GridLayoutGroup>();
   grid->SetCellSize({200, 250});
   grid->SetSpacing({40, 40});

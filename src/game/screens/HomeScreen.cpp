@@ -30,7 +30,6 @@ namespace {
 using engine::GameObject;
 
 constexpr float kTopMargin = 24;
-constexpr engine::Color kInk{0.17f, 0.14f, 0.25f, 1};
 // The themes draw their floor things (jars on a shelf, waves, snow) in the bottom fifth of the screen.
 constexpr float kFloorShare = 0.2f;
 constexpr float kButtonsGap = 16;
@@ -95,7 +94,7 @@ GameObject* BuildExit(GameObject* canvas, HomeScreenManager* manager) {
       &ui::Picture(card, "Title", "ui/ribbon", {{820, 190}, {0, 20}, {0.5f, 1}, {0.5f, 0.5f}}, true)
            ->gameObject();
   ui::LocalLabel(title, "Text", TextIds::UI_EXIT_TITLE, 64, {{680, 150}, {0, 8}});
-  ui::LocalLabel(card, "Message", TextIds::UI_EXIT_MESSAGE, 54, {{820, 220}, {0, 60}}, kInk);
+  ui::LocalLabel(card, "Message", TextIds::UI_EXIT_MESSAGE, 54, {{820, 220}, {0, 60}}, ui::kInk);
   ui::TextButton(card, "Quit", "ui/button_red", TextIds::UI_QUIT, {{380, 150}, {-210, -220}},
                  [manager] { manager->OnExit(); });
   ui::TextButton(card, "Stay", "ui/button_green", TextIds::UI_NO, {{380, 150}, {210, -220}}, [manager] {

@@ -25,9 +25,6 @@ void TakeBackKey(Popup& popup) {
       popup.life());
 }
 
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
-}
 }  // namespace
 
 void SpinWheelPopup::Awake() {
@@ -40,7 +37,7 @@ bool SpinWheelPopup::Busy() const { return wheel && (wheel->spin || wheel->resul
 void SpinWheelPopup::OnCloseButton() {
   // A spin under way pays before the wheel can go.
   if (Busy()) return;
-  Click();
+  SoundManager::PlayClick();
   PopupItem::OnCloseButton();
 }
 
@@ -50,7 +47,7 @@ void UnlockSlotPopup::Awake() {
 }
 
 void UnlockSlotPopup::OnCloseButton() {
-  Click();
+  SoundManager::PlayClick();
   Roulette* roulette = slot;
   engine::Ref<Roulette> ref(roulette);
   if (UIManager* manager = UIManager::Instance())

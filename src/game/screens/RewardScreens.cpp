@@ -25,7 +25,6 @@ namespace {
 using engine::GameObject;
 
 constexpr float kTopMargin = 24;
-constexpr engine::Color kInk{0.17f, 0.14f, 0.25f, 1};
 constexpr float kWheelSize = 820;
 constexpr float kWheelAngle = -22.5f;  // the art's first segment is centred on the pointer
 

@@ -20,8 +20,6 @@ namespace {
 
 using engine::GameObject;
 
-constexpr engine::Color kInk{0.17f, 0.14f, 0.25f, 1};
-
 // The rate stars' channel: kept by the world, so it outlives every star and panel that hears it.
 struct RateStarChannel {
   EventChannel<int> channel;
@@ -51,7 +49,7 @@ GameObject* SwitchRow(GameObject* parent, const std::string& name, const char* o
   engine::Button* b = ui::IconButton(row, "Switch", onArt, {{160, 160}, {-290, 0}}, std::move(onClick));
   engine::Image* off = ui::Picture(&b->gameObject(), "Off", offArt, {{160, 160}, {0, 0}});
   off->SetRaycastTarget(false);
-  ui::LocalLabel(row, "Caption", captionId, 64, {{520, 150}, {110, 0}}, kInk)
+  ui::LocalLabel(row, "Caption", captionId, 64, {{520, 150}, {110, 0}}, ui::kInk)
       ->SetAlignment(engine::TextAnchor::MiddleLeft);
   return &off->gameObject();
 }
@@ -106,7 +104,7 @@ SettingManager* ShellPanels::BuildSettings(GameObject* canvas, std::function<voi
   // The cross promotion, under the switches when a promoted game is ready.
   GameObject* promote =
       &ui::Element(card, "Promote", {{1000, 600}, {0, 40}, {0.5f, 0}, {0.5f, 0}})->gameObject();
-  ui::LocalLabel(promote, "Title", TextIds::UI_MORE_GAMES, 54, {{800, 80}, {0, 250}}, kInk);
+  ui::LocalLabel(promote, "Title", TextIds::UI_MORE_GAMES, 54, {{800, 80}, {0, 250}}, ui::kInk);
   BtnCrossPromote::Build(promote, {420, 460}, {0, -40});
   manager->objPromote = promote;
   promote->SetActive(false);
@@ -124,8 +122,8 @@ GameObject* ShellPanels::BuildRate(GameObject* canvas, std::function<void()> onC
   auto* channel = root->AddComponent<IntEventListener>();
   GameObject* stars = &ui::Element(card, "Stars", {{1000, 600}, {0, -40}})->gameObject();
   rate->objRate = stars;
-  ui::LocalLabel(stars, "Title", TextIds::UI_RATE_TITLE, 60, {{900, 90}, {0, 210}}, kInk);
-  ui::LocalLabel(stars, "Message", TextIds::UI_RATE_MESSAGE, 46, {{900, 130}, {0, 90}}, kInk);
+  ui::LocalLabel(stars, "Title", TextIds::UI_RATE_TITLE, 60, {{900, 90}, {0, 210}}, ui::kInk);
+  ui::LocalLabel(stars, "Message", TextIds::UI_RATE_MESSAGE, 46, {{900, 130}, {0, 90}}, ui::kInk);
   EventChannel<int>* event = &RateChannel(root->scene().world());
   for (int p = 0; p < 5; ++p) {
     const float x = -340.0f + 170.0f * static_cast<float>(p);
@@ -143,7 +141,7 @@ GameObject* ShellPanels::BuildRate(GameObject* canvas, std::function<void()> onC
   channel->Event = event;
   channel->Response.push_back([rate](int pos) { rate->OnRateStart(pos); });
   GameObject* thanks = &ui::Element(card, "Thankyou", {{1000, 600}, {0, -40}})->gameObject();
-  ui::LocalLabel(thanks, "Text", TextIds::UI_RATE_THANKS, 64, {{880, 200}, {0, 60}}, kInk);
+  ui::LocalLabel(thanks, "Text", TextIds::UI_RATE_THANKS, 64, {{880, 200}, {0, 60}}, ui::kInk);
   ui::TextButton(thanks, "Ok", "ui/button_green", TextIds::UI_OK, {{460, 150}, {0, -150}}, onClose);
   rate->objThankyou = thanks;
   thanks->SetActive(false);
@@ -163,7 +161,7 @@ PopupController* ShellPanels::BuildMessagePopup(engine::World& world) {
            ->gameObject();
   auto* popup = canvas->gameObject().AddComponent<PopupController>();
   popup->l_tittle = ui::Label(ribbon, "Text", "", 64, {{680, 150}, {0, 8}});
-  popup->l_content = ui::Label(card, "Content", "", 54, {{820, 300}, {0, 30}}, kInk);
+  popup->l_content = ui::Label(card, "Content", "", 54, {{820, 300}, {0, 30}}, ui::kInk);
   ui::IconButton(card, "Close", "ui/btn_close", {{130, 130}, {-30, -30}, {1, 1}},
                  [popup] { popup->OnClose(); });
   ui::TextButton(card, "Ok", "ui/button_green", TextIds::UI_OK, {{460, 150}, {0, -220}},

@@ -17,11 +17,6 @@ namespace {
 
 using engine::GameObject;
 using TabPos = BottleStoreManager::TabPos;
-constexpr engine::Color kInk{0.17f, 0.14f, 0.25f, 1};
-
-void Click() {
-  if (SoundManager* s = SoundManager::Instance()) s->OnClick();
-}
 
 // The dim and the card every store popup sits on.
 GameObject* Card(GameObject* root, engine::Vec2 size, const std::string& titleId, engine::Text** titleOut) {
@@ -54,7 +49,7 @@ GameObject* BuildPurchase(engine::Scene&, GameObject* parent) {
                                  {{280, 140}, {0, 0}, {0.5f, 1}, {0.5f, 1}});
   popup->thumb = ui::Picture(art, "Thumb", "backgrounds/theme_00_thumb", {{440, 290}, {0, 0}});
   ui::TextButton(card, "Ok", "ui/button_green", TextIds::UI_OK, {{380, 150}, {0, -260}}, [popup] {
-    Click();
+    SoundManager::PlayClick();
     popup->OnCloseButton();
   });
   return root;
@@ -64,7 +59,7 @@ GameObject* BuildNotEnough(engine::Scene&, GameObject* parent) {
   GameObject* root = &ui::Fill(parent, "StoreNotEnoughGemsPopup")->gameObject();
   auto* popup = root->AddComponent<StoreNotEnoughGemsPopup>();
   GameObject* card = Card(root, {940, 700}, TextIds::UI_NOT_ENOUGH_GEMS, nullptr);
-  ui::LocalLabel(card, "Message", TextIds::UI_NOT_ENOUGH_GEMS_MESSAGE, 52, {{820, 240}, {0, 60}}, kInk);
+  ui::LocalLabel(card, "Message", TextIds::UI_NOT_ENOUGH_GEMS_MESSAGE, 52, {{820, 240}, {0, 60}}, ui::kInk);
   ui::TextButton(card, "Close", "ui/button_red", TextIds::UI_CLOSE, {{380, 150}, {-210, -220}}, [popup] {
     if (SoundManager* s = SoundManager::Instance()) s->OnBack();
     popup->OnCloseButton();
@@ -111,7 +106,7 @@ void StorePurchasePopup::Show(TabPos tab, int itemID) {
 }
 
 void StoreNotEnoughGemsPopup::OnGetGems() {
-  Click();
+  SoundManager::PlayClick();
   std::function<void()> then = onGetGems;
   if (UIManager* manager = UIManager::Instance()) manager->PopPopup(false, then);
 }

@@ -18,7 +18,6 @@ using engine::GameObject;
 
 constexpr int kFaceCount = 24;
 constexpr int kThemeCount = 11;
-constexpr engine::Color kInk{0.17f, 0.14f, 0.25f, 1};
 
 // Rank colours by tier: common, rare, epic, legendary.
 const std::vector<engine::Color>& RankColors() {
@@ -151,7 +150,7 @@ GameObject* BuildTheme(engine::Scene& scene, GameObject* parent) {
   item->_btnUse = &use->gameObject();
   GameObject* used = &ui::Element(root, "Used", {{400, 96}, {0, -148}})->gameObject();
   ui::Picture(used, "Check", "ui/check", {{80, 80}, {-130, 0}})->SetRaycastTarget(false);
-  ui::LocalLabel(used, "Caption", TextIds::UI_IN_USE, 46, {{300, 90}, {40, 4}}, kInk)
+  ui::LocalLabel(used, "Caption", TextIds::UI_IN_USE, 46, {{300, 90}, {40, 4}}, ui::kInk)
       ->SetRaycastTarget(false);
   item->_objUsed = used;
   root->SetActive(false);

@@ -20,6 +20,11 @@ namespace capshot::ui {
 // Small builders for the game's screens, in canvas units of the 1080 x 1920 reference layout.
 // Anchors default to the parent's centre.
 
+// The dark ink of the screens' texts on light cards.
+constexpr engine::Color kInk{0.17f, 0.14f, 0.25f, 1};
+// How far a screen's top bar sits below the top edge.
+constexpr float kTopBarMargin = 24;
+
 struct Place {
   engine::Vec2 size{100, 100};
   engine::Vec2 position{};

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "game/boot/TarvockPopUp.h"
 #include "game/screens/ShellScene.h"
+#include "support/ShotAspects.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -17,17 +18,7 @@ namespace {
 using namespace capshot;
 namespace fs = std::filesystem;
 
-fs::path ShotsDir() {
-  const char* env = std::getenv("CAPSHOT_SHOTS_DIR");
-  fs::path dir = env && *env ? fs::path(env) : fs::temp_directory_path() / "capshot-boot-shots";
-  fs::create_directories(dir);
-  return dir;
-}
-
-struct Size {
-  int width, height;
-  const char* name;
-};
+using Size = capshot::test::ShotAspect;
 
 class BootScreenshots : public ::testing::TestWithParam<Size> {
  protected:
@@ -39,7 +30,8 @@ class BootScreenshots : public ::testing::TestWithParam<Size> {
     ASSERT_NE(renderer, nullptr);
     renderer->SetRenderingEnabled(true);
     renderer->DrawNow();
-    const fs::path file = ShotsDir() / (name + "_" + GetParam().name + ".png");
+    const fs::path file =
+        capshot::test::ShotsDir("capshot-boot-shots") / (name + "_" + GetParam().name + ".png");
     EXPECT_TRUE(renderer->Capture().SavePng(file.string()));
     EXPECT_TRUE(fs::exists(file));
   }

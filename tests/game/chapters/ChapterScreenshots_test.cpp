@@ -13,6 +13,7 @@
 #include "game/chapters/ChapterScene.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/GameDataManager.h"
+#include "support/ShotAspects.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -20,17 +21,7 @@ namespace {
 using namespace capshot;
 namespace fs = std::filesystem;
 
-fs::path ShotsDir() {
-  const char* env = std::getenv("CAPSHOT_SHOTS_DIR");
-  fs::path dir = env && *env ? fs::path(env) : fs::temp_directory_path() / "capshot-chapter-shots";
-  fs::create_directories(dir);
-  return dir;
-}
-
-struct Size {
-  int width, height;
-  const char* name;
-};
+using Size = capshot::test::ShotAspect;
 
 bool Clip(engine::Rect& r, const engine::Rect& by) {
   const float x0 = std::max(r.x, by.x), y0 = std::max(r.y, by.y);
@@ -65,7 +56,8 @@ class ChapterScreenshots : public ::testing::TestWithParam<Size> {
     ASSERT_NE(renderer, nullptr);
     renderer->SetRenderingEnabled(true);
     renderer->DrawNow();
-    const fs::path file = ShotsDir() / (name + "_" + GetParam().name + ".png");
+    const fs::path file =
+        capshot::test::ShotsDir("capshot-chapter-shots") / (name + "_" + GetParam().name + ".png");
     EXPECT_TRUE(renderer->Capture().SavePng(file.string()));
     EXPECT_TRUE(fs::exists(file));
     ASSERT_NE(top, nullptr);

@@ -21,6 +21,7 @@
 #include "game/progress/RewardFlyAnimation.h"
 #include "game/ui/UiKit.h"
 #include "levelcheck/LevelSession.h"
+#include "support/ShotAspects.h"
 
 namespace {
 
@@ -109,10 +110,7 @@ TEST(ResultRewardsTest, OnTheFifthLevelTheGiftTakesNextsPlaceAndOpensTheUnlockSl
   EXPECT_EQ(locked(), before - 1);
 }
 
-struct Size {
-  int width, height;
-  const char* name;
-};
+using Size = capshot::test::ShotAspect;
 
 class ResultScreenshots : public ::testing::TestWithParam<Size> {
  protected:

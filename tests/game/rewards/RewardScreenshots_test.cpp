@@ -16,6 +16,7 @@
 #include "game/play/SpinningWheelAnimation.h"
 #include "game/progress/FlyerManager.h"
 #include "game/screens/ShellScene.h"
+#include "support/ShotAspects.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -23,17 +24,7 @@ namespace {
 using namespace capshot;
 namespace fs = std::filesystem;
 
-fs::path ShotsDir() {
-  const char* env = std::getenv("CAPSHOT_SHOTS_DIR");
-  fs::path dir = env && *env ? fs::path(env) : fs::temp_directory_path() / "capshot-reward-shots";
-  fs::create_directories(dir);
-  return dir;
-}
-
-struct Size {
-  int width, height;
-  const char* name;
-};
+using Size = capshot::test::ShotAspect;
 
 class RewardShots : public ::testing::TestWithParam<Size> {
  protected:
@@ -49,7 +40,8 @@ class RewardShots : public ::testing::TestWithParam<Size> {
     ASSERT_NE(renderer, nullptr);
     renderer->SetRenderingEnabled(true);
     renderer->DrawNow();
-    const fs::path file = ShotsDir() / (name + "_" + GetParam().name + ".png");
+    const fs::path file =
+        capshot::test::ShotsDir("capshot-reward-shots") / (name + "_" + GetParam().name + ".png");
     EXPECT_TRUE(renderer->Capture().SavePng(file.string()));
     renderer->SetRenderingEnabled(false);
     EXPECT_TRUE(fs::exists(file));
@@ -105,8 +97,9 @@ TEST_P(WheelScreenshots, TheWheelAndTheSlot) {
     auto* renderer = s.world().GetSystem<engine::Renderer>();
     renderer->SetRenderingEnabled(true);
     renderer->DrawNow();
-    EXPECT_TRUE(renderer->Capture().SavePng(
-        (ShotsDir() / ("slot_turning_" + std::string(GetParam().name) + ".png")).string()));
+    EXPECT_TRUE(renderer->Capture().SavePng((capshot::test::ShotsDir("capshot-reward-shots") /
+                                             ("slot_turning_" + std::string(GetParam().name) + ".png"))
+                                                .string()));
     renderer->SetRenderingEnabled(false);
   }
   ASSERT_TRUE(s.world().RunUntil([slot] { return !slot->revealing(); }, 5));

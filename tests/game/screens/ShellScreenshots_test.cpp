@@ -17,6 +17,7 @@
 #include "game/play/PopupController.h"
 #include "game/play/SettingManager.h"
 #include "game/screens/ShellScene.h"
+#include "support/ShotAspects.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -24,17 +25,7 @@ namespace {
 using namespace capshot;
 namespace fs = std::filesystem;
 
-fs::path ShotsDir() {
-  const char* env = std::getenv("CAPSHOT_SHOTS_DIR");
-  fs::path dir = env && *env ? fs::path(env) : fs::temp_directory_path() / "capshot-shell-shots";
-  fs::create_directories(dir);
-  return dir;
-}
-
-struct Size {
-  int width, height;
-  const char* name;
-};
+using Size = capshot::test::ShotAspect;
 
 class ShellScreenshots : public ::testing::TestWithParam<Size> {
  protected:
@@ -49,7 +40,8 @@ class ShellScreenshots : public ::testing::TestWithParam<Size> {
     ASSERT_NE(renderer, nullptr);
     renderer->SetRenderingEnabled(true);
     renderer->DrawNow();
-    const fs::path file = ShotsDir() / (name + "_" + GetParam().name + ".png");
+    const fs::path file =
+        capshot::test::ShotsDir("capshot-shell-shots") / (name + "_" + GetParam().name + ".png");
     EXPECT_TRUE(renderer->Capture().SavePng(file.string()));
     EXPECT_TRUE(fs::exists(file));
     ASSERT_NE(top, nullptr);

@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "game/store/StoreScene.h"
+#include "support/ShotAspects.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -17,17 +18,7 @@ using namespace capshot;
 using namespace capshot::test;
 namespace fs = std::filesystem;
 
-fs::path ShotsDir() {
-  const char* env = std::getenv("CAPSHOT_SHOTS_DIR");
-  fs::path dir = env && *env ? fs::path(env) : fs::temp_directory_path() / "capshot-store-shots";
-  fs::create_directories(dir);
-  return dir;
-}
-
-struct Size {
-  int width, height;
-  const char* name;
-};
+using Size = capshot::test::ShotAspect;
 
 bool InsideScroll(engine::GameObject* o) {
   for (engine::GameObject* p = o->parent(); p; p = p->parent())
@@ -48,7 +39,8 @@ class StoreScreenshots : public ::testing::TestWithParam<Size> {
     ASSERT_NE(renderer, nullptr);
     renderer->SetRenderingEnabled(true);
     renderer->DrawNow();
-    const fs::path file = ShotsDir() / (name + "_" + GetParam().name + ".png");
+    const fs::path file =
+        capshot::test::ShotsDir("capshot-store-shots") / (name + "_" + GetParam().name + ".png");
     EXPECT_TRUE(renderer->Capture().SavePng(file.string()));
     ASSERT_NE(top, nullptr);
     ASSERT_TRUE(top->activeInHierarchy());
