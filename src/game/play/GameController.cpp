@@ -8,6 +8,7 @@
 #include "game/play/FreeGems.h"
 #include "game/play/GameLinks.h"
 #include "game/play/InGameManager.h"
+#include "game/progress/Constant.h"
 #include "game/services/CrossPromoSpritesheet.h"
 #include "game/services/TrackingManager.h"
 
@@ -41,7 +42,13 @@ void GameController::Start() {
 }
 
 void GameController::Update() {
-  if (Shown(objShop)) FreeGems::Refresh(btnFree);
+  if (ShopShown()) FreeGems::Refresh(btnFree);
+}
+
+bool GameController::ShopShown() const {
+  if (Shown(objShop)) return true;
+  BottleStoreManager* store = BottleStoreManager::Instance();
+  return openStore && store && store->gameObject().activeInHierarchy();
 }
 
 void GameController::OnDisable() {
@@ -55,7 +62,7 @@ void GameController::OnDestroy() {
 
 void GameController::OnBackKey() {
   if (isStartLoading) return;
-  if (Shown(objShop)) {
+  if (ShopShown()) {
     HideShop();
   } else if (Shown(objUISetting)) {
     OnHideSetting();
@@ -71,7 +78,18 @@ void GameController::OnBackKey() {
 }
 
 void GameController::OnShop() {
-  if (Shown(objShop)) return;
+  if (ShopShown()) return;
+  using TabPos = BottleStoreManager::TabPos;
+  TabPos tab = TabPos::Store;
+  const bool lastUnlock = Constant::lastUnlockItem >= 0;
+  if (lastUnlock) tab = Constant::isLastUnlockIsFace ? TabPos::Face : TabPos::Color;
+  // The mark is spent by the store once the page's tiles have shown it as new (it builds them at
+  // once, or when it first finishes loading).
+  if (openStore) {
+    openStore(tab, lastUnlock);
+  } else if (lastUnlock) {
+    Constant::lastUnlockItem = -1;
+  }
   OnHideSetting();
   Show(objShop, true);
   Show(objBottleShop, true);
@@ -85,6 +103,7 @@ void GameController::OnShop() {
 }
 
 void GameController::HideShop() {
+  if (closeStore && ShopShown()) closeStore();
   Show(objShop, false);
   Show(objBottleShop, false);
   Show(objLevelData, true);
