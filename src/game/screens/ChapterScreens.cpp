@@ -385,11 +385,12 @@ GameObject* BuildLevelScreen(engine::World& world, GameObject* parent) {
   engine::RectTransform* content = ScrollView(root, kTop + 360, &scroll);
   auto* grid = content->gameObject().AddComponent<engine::GridLayoutGroup>();
   grid->SetCellSize({200, 250});
-  grid->SetSpacing({40, 40});
+  // Rows close enough that four whole ones stand above the shelf at 9:16 and all five at 9:19.5.
+  grid->SetSpacing({40, 30});
   grid->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
   grid->SetConstraintCount(4);
   grid->SetChildAlignment(engine::TextAnchor::UpperCenter);
-  grid->SetPadding({0, 0, 40, 0});
+  grid->SetPadding({0, 0, 10, 0});
   manager->parentTransform = &content->gameObject();
   manager->gridLayout = grid;
   manager->content = content;
