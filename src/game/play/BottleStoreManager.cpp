@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/InputRouter.h"
@@ -17,6 +18,7 @@
 #include "game/play/FaceItem.h"
 #include "game/play/ThemeItem.h"
 #include "game/play/TierItemController.h"
+#include "game/progress/Constant.h"
 #include "game/progress/CurrencyCounter.h"
 #include "game/ui/ButtonTap.h"
 
@@ -139,10 +141,14 @@ void BottleStoreManager::ShowBottle() {
 // ---- opening and tabs ----
 
 void BottleStoreManager::Start() {
+  // The store takes the back key while it shows: nothing under it (the play screen's pause, the home
+  // screen's exit) hears the press.
   if (auto* input = world().GetSystem<engine::InputRouter>())
-    input->BackKeyPressed().AddListener(
+    input->AddBackKeyTaker(
         [this] {
-          if (isActiveAndEnabled() && ready_ && onBackKey) onBackKey();
+          if (!gameObject().activeInHierarchy()) return false;
+          if (ready_ && onBackKey) onBackKey();
+          return true;
         },
         life());
   StartTask(StartScreen());
@@ -169,11 +175,12 @@ engine::Task BottleStoreManager::StartScreen() {
   bind(btnThemes, &BottleStoreManager::OnTheme);
   bind(btnStore, &BottleStoreManager::OnStore);
   ready_ = true;
-  Open(openTab_);
+  Open(openTab_, spendLastUnlock_);
 }
 
-void BottleStoreManager::Open(TabPos tab) {
+void BottleStoreManager::Open(TabPos tab, bool spendLastUnlock) {
   openTab_ = tab;
+  spendLastUnlock_ = spendLastUnlock;
   _currentBottleId = 0;
   isLock = false;
   if (!ready_) return;
@@ -182,6 +189,7 @@ void BottleStoreManager::Open(TabPos tab) {
   RefreshGems();
   ApplyTheme();
   if (tab != TabPos::Face) OpenTab(tab);
+  if (std::exchange(spendLastUnlock_, false)) Constant::lastUnlockItem = -1;
 }
 
 void BottleStoreManager::OpenTab(TabPos tab) {

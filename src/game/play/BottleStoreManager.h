@@ -72,8 +72,10 @@ class BottleStoreManager : public engine::SingletonSceneBehavior<BottleStoreMana
   TabPos tabPos() const { return _tabPos; }
   bool IsReady() const { return ready_; }
 
-  // The store opens on bottle 0 and on the given tab (the scene flow's choice).
-  void Open(TabPos tab);
+  // The store opens on bottle 0 and on the given tab (the scene flow's choice). With
+  // `spendLastUnlock` the unlock slot's last item is marked new on its page this once: the mark is
+  // spent as soon as the page's tiles are built.
+  void Open(TabPos tab, bool spendLastUnlock = false);
   void OnBack();
   void OnForward();
   void OnFace();
@@ -123,6 +125,7 @@ class BottleStoreManager : public engine::SingletonSceneBehavior<BottleStoreMana
   engine::Ref<ForceController> _currentBottle;
   TabPos _tabPos = TabPos::Face;
   TabPos openTab_ = TabPos::Face;
+  bool spendLastUnlock_ = false;
   bool ready_ = false;
   std::vector<int> shownOrder_;
   int targetRow_ = -1;

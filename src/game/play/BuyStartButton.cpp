@@ -7,6 +7,8 @@
 #include "game/progress/ChapterPurchase.h"
 #include "game/progress/CurrencyCounter.h"
 #include "game/progress/CurrencyManager.h"
+#include "game/progress/RewardSpawners.h"
+#include "game/ui/CustomizeButton.h"
 
 namespace capshot {
 
@@ -43,6 +45,7 @@ void BuyStartButton::OnDisable() {
 
 void BuyStartButton::OnGemChange() {
   gem = StarPackGems();
+  if (look) look->SetEnable(gem >= price);
   if (l_price) l_price->SetText(std::to_string(price) + "<sprite name=\"gem\">");
 }
 
@@ -69,11 +72,13 @@ engine::Task BuyStartButton::Exchange() {
   exchange_ = 0;
 }
 
-void BuyStartButton::OnBuyStarPack(int buyGem, int getStar) {
-  ChapterPurchase::BuyStarPack(buyGem, getStar);
+bool BuyStartButton::OnBuyStarPack(int buyGem, int getStar) {
+  const bool bought = ChapterPurchase::BuyStarPack(buyGem, getStar) == ChapterPurchase::Result::Bought;
+  if (bought && starBurst) starBurst->starSpawn = true;
   if (GemChangeEvent) GemChangeEvent->Raise();
   if (gemCounter) gemCounter->UpdateGem();
   if (starCounter) starCounter->UpdateStar();
+  return bought;
 }
 
 }  // namespace capshot

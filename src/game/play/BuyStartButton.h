@@ -8,7 +8,9 @@
 
 namespace capshot {
 
+class CustomizeButton;
 class GemAmount;
+class StarSpawnAnimation;
 class StarsAmount;
 
 // The star pack: `stars` bought stars for `price` gems. Taps while an exchange runs, or with too few
@@ -27,6 +29,10 @@ class BuyStartButton : public engine::Component {
   BasicEvent* GemChangeEvent = nullptr;  // the project's own when unset; raised after each exchange
   GemAmount* gemCounter = nullptr;
   StarsAmount* starCounter = nullptr;
+  // The stars that fly to the star counter when an exchange is made (optional).
+  StarSpawnAnimation* starBurst = nullptr;
+  // Shows the pack greyed while the gems do not cover it (optional).
+  CustomizeButton* look = nullptr;
 
   // ---- Run time ----
   bool canClickMe = true;
@@ -34,7 +40,8 @@ class BuyStartButton : public engine::Component {
 
   void OnClickMe();
   void OnGemChange();
-  void OnBuyStarPack(int buyGem, int getStar);
+  // Charges and hands over the stars once; true when it did.
+  bool OnBuyStarPack(int buyGem, int getStar);
 
  protected:
   void Awake() override;

@@ -8,6 +8,7 @@
 #include "game/play/FreeGems.h"
 #include "game/play/GameLinks.h"
 #include "game/play/InGameManager.h"
+#include "game/progress/Constant.h"
 #include "game/services/CrossPromoSpritesheet.h"
 #include "game/services/TrackingManager.h"
 
@@ -19,10 +20,6 @@ bool Shown(const engine::GameObject* panel) { return panel && panel->activeSelf(
 
 void Show(engine::GameObject* panel, bool on) {
   if (panel) panel->SetActive(on);
-}
-
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
 }
 
 }  // namespace
@@ -41,7 +38,13 @@ void GameController::Start() {
 }
 
 void GameController::Update() {
-  if (Shown(objShop)) FreeGems::Refresh(btnFree);
+  if (ShopShown()) FreeGems::Refresh(btnFree);
+}
+
+bool GameController::ShopShown() const {
+  if (Shown(objShop)) return true;
+  BottleStoreManager* store = BottleStoreManager::Instance();
+  return openStore && store && store->gameObject().activeInHierarchy();
 }
 
 void GameController::OnDisable() {
@@ -55,7 +58,7 @@ void GameController::OnDestroy() {
 
 void GameController::OnBackKey() {
   if (isStartLoading) return;
-  if (Shown(objShop)) {
+  if (ShopShown()) {
     HideShop();
   } else if (Shown(objUISetting)) {
     OnHideSetting();
@@ -67,11 +70,22 @@ void GameController::OnBackKey() {
     OnPause();  // clicks itself
     return;
   }
-  Click();
+  SoundManager::PlayClick();
 }
 
 void GameController::OnShop() {
-  if (Shown(objShop)) return;
+  if (ShopShown()) return;
+  using TabPos = BottleStoreManager::TabPos;
+  TabPos tab = TabPos::Store;
+  const bool lastUnlock = Constant::lastUnlockItem >= 0;
+  if (lastUnlock) tab = Constant::isLastUnlockIsFace ? TabPos::Face : TabPos::Color;
+  // The mark is spent by the store once the page's tiles have shown it as new (it builds them at
+  // once, or when it first finishes loading).
+  if (openStore) {
+    openStore(tab, lastUnlock);
+  } else if (lastUnlock) {
+    Constant::lastUnlockItem = -1;
+  }
   OnHideSetting();
   Show(objShop, true);
   Show(objBottleShop, true);
@@ -85,6 +99,7 @@ void GameController::OnShop() {
 }
 
 void GameController::HideShop() {
+  if (closeStore && ShopShown()) closeStore();
   Show(objShop, false);
   Show(objBottleShop, false);
   Show(objLevelData, true);
@@ -96,7 +111,7 @@ void GameController::OnSetting() {
   HideShop();
   OnHidePause();
   Show(objUISetting, true);
-  Click();
+  SoundManager::PlayClick();
 }
 
 void GameController::Hide(engine::GameObject* panel) {
@@ -111,7 +126,7 @@ void GameController::OnPause() {
   if (!objUIPause) return;
   objUIPause->SetActive(true);
   world().time().timeScale = 0;
-  Click();
+  SoundManager::PlayClick();
 }
 
 void GameController::OnHidePause() {
@@ -125,7 +140,7 @@ void GameController::OnHideRate() { Show(objUIRate, false); }
 void GameController::OnRateNow() { GameLinks::OpenStorePage(); }
 
 void GameController::OnSlot() {
-  Click();
+  SoundManager::PlayClick();
   OnHideSetting();
   OnHidePause();
   Show(objPanel, false);
@@ -143,7 +158,7 @@ void GameController::OnQuit() {
 
 void GameController::OnFreeGem() { FreeGems::Offer(btnFree, life()); }
 
-void GameController::OnClickButtonSFX() { Click(); }
+void GameController::OnClickButtonSFX() { SoundManager::PlayClick(); }
 
 void GameController::ResetGameEventCallBack() {
   if (!IsStarting()) startTask_ = StartTask(StartOfPlay());

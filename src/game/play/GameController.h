@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Engine.h"
+#include "game/play/BottleStoreManager.h"
 
 namespace engine {
 class Selectable;
@@ -30,12 +33,18 @@ class GameController : public engine::Component {
   engine::GameObject* objPanel = nullptr;
   engine::GameObject* objGem = nullptr;
   engine::Selectable* btnFree = nullptr;  // the store's free-gems button
+  // The bottle store lives on the menu stack: the play screen opens it on a tab (spending the slot's
+  // last unlock once that tab's tiles have shown it, when asked) and closes it.
+  std::function<void(BottleStoreManager::TabPos, bool spendLastUnlock)> openStore;
+  std::function<void()> closeStore;
   bool isStartLoading = true;
 
   // Bound to the reset channel.
   void ResetGameEventCallBack();
+  // Opens the store: on the page of the item the unlock slot gave last (once), else on the shop.
   void OnShop();
   void HideShop();
+  bool ShopShown() const;
   void OnSetting();
   void OnHideSetting();
   // The pause panel stops the level's clock while it is shown.

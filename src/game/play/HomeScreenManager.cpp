@@ -24,10 +24,6 @@ namespace {
 
 constexpr float kDecorHeights[HomeScreenManager::kDecorKinds] = {1.28f, 0.0f, 0.39f, 2.5f, 1.28f, -0.51f};
 
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
-}
-
 void Track(const char* name) {
   if (TrackingManager* tracking = TrackingManager::Instance()) tracking->SendEvent(name);
 }
@@ -183,7 +179,7 @@ void HomeScreenManager::OnShowHomeObject() {
 }
 
 void HomeScreenManager::OnClickSettingButton() {
-  Click();
+  SoundManager::PlayClick();
   if (!settingGroup) return;
   settingGroup->SetActive(!settingGroup->activeSelf());
   if (_objHome) _objHome->SetActive(!settingGroup->activeSelf());
@@ -200,16 +196,16 @@ void HomeScreenManager::OnExit() {
 
 void HomeScreenManager::OnClickPlayButton() {
   Logger::Info("Click Play Button");
-  Click();
+  SoundManager::PlayClick();
   Track("HOME_PLAYBUTTON_CLICK");
 }
 
-void HomeScreenManager::OnClickChapters() { Click(); }
-void HomeScreenManager::OnClickFaceShop() { Click(); }
-void HomeScreenManager::OnClickStore() { Click(); }
+void HomeScreenManager::OnClickChapters() { SoundManager::PlayClick(); }
+void HomeScreenManager::OnClickFaceShop() { SoundManager::PlayClick(); }
+void HomeScreenManager::OnClickStore() { SoundManager::PlayClick(); }
 
 void HomeScreenManager::OnBackKey() {
-  Click();
+  SoundManager::PlayClick();
   // The topmost thing closes first: a message popup over the home screen.
   if (PopupController* popup = PopupController::Instance(); popup && popup->IsShown()) {
     popup->Hide();

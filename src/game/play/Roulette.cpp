@@ -37,6 +37,7 @@ engine::Task Roulette::Reveal() {
   // unlock is saved already; this only shows it.
   revealing_ = true;
   if (btnClose) btnClose->SetActive(false);
+  if (btnStore) btnStore->SetActive(false);
   for (float t = 0; t < kReelSeconds; t += kReelStep) {
     co_await engine::Seconds(kReelStep);
     OnChangeImage();
@@ -46,6 +47,7 @@ engine::Task Roulette::Reveal() {
   OnImageBack();
   OnSoundEnd();
   if (btnClose) btnClose->SetActive(true);
+  if (btnStore) btnStore->SetActive(unlockedSomething() && gameController);
   revealing_ = false;
 }
 

@@ -41,6 +41,9 @@ class Roulette : public engine::Component {
   bool isHaptic = false;
   // The reel spin: shown once the reels stop on the picked item (authored; optional).
   engine::GameObject* btnClose = nullptr;
+  // Leads to the store on the new item's page; shown with the close button when an item was unlocked
+  // and there is a play screen to open the store over (authored; optional).
+  engine::GameObject* btnStore = nullptr;
   static constexpr float kReelSeconds = 1.6f;
   static constexpr float kReelStep = 0.12f;
 

@@ -10,11 +10,7 @@
 
 namespace capshot {
 
-namespace {
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
-}
-}  // namespace
+namespace {}  // namespace
 
 void RelabelScene(engine::World& world) {
   for (AutoLoadLocalization* label : world.scene().FindObjectsOfType<AutoLoadLocalization>(true))
@@ -41,23 +37,23 @@ void SettingManager::Refresh() {
 
 void SettingManager::OnSound() {
   if (SoundManager* sound = SoundManager::Instance()) sound->SetIsMusicOn(!sound->IsMusicOn());
-  Click();
+  SoundManager::PlayClick();
   Refresh();
 }
 
 void SettingManager::OnSfx() {
   SoundManager::SetIsSFXOn(!SoundManager::IsSFXOn());
-  Click();
+  SoundManager::PlayClick();
   Refresh();
 }
 
 void SettingManager::OnDiscord() {
   GameLinks::OpenCommunity();
-  Click();
+  SoundManager::PlayClick();
 }
 
 void SettingManager::OnOpenLanguage() {
-  Click();
+  SoundManager::PlayClick();
   if (objSetting) objSetting->SetActive(false);
   if (objLanguage) objLanguage->SetActive(true);
   MarkLanguage();
@@ -81,7 +77,7 @@ void SettingManager::OnCloseLanguage() {
 }
 
 void SettingManager::OnChooseLanguage(const std::string& code) {
-  Click();
+  SoundManager::PlayClick();
   Localization* localization = Localization::Instance();
   if (!localization) return;
   engine::World* w = &world();

@@ -75,12 +75,4 @@ ItemPurchase::Result ItemPurchase::BuyTheme(int themeID) {
   return Charge(theme->price, [looks, themeID] { looks->UnlockTheme(themeID); });
 }
 
-ItemPurchase::Result ItemPurchase::BuyStars(int price, int stars) {
-  if (price < 0 || stars <= 0) return Result::Missing;
-  return Charge(price, [stars] {
-    if (CurrencyManager* currency = CurrencyManager::Instance())
-      currency->SetCurrencyValue(Type::BuyingStar, stars);
-  });
-}
-
 }  // namespace capshot

@@ -2,8 +2,8 @@
 
 namespace capshot {
 
-// Buying looks and star packs with gems. The item's ownership and the new balance land in one
-// transaction, ownership written first: a kill at any moment leaves either both (the item owned and
+// Buying looks with gems (the star pack is ChapterPurchase's). The item's ownership and the new balance land
+// in one transaction, ownership written first: a kill at any moment leaves either both (the item owned and
 // paid for) or neither, never the gems spent without the item, nor the item kept and charged again.
 struct ItemPurchase {
   enum class Result {
@@ -19,8 +19,6 @@ struct ItemPurchase {
   static Result BuyColor(int index);
   // A theme by its position in the owned theme list.
   static Result BuyTheme(int themeID);
-  // `stars` bought stars for `price` gems.
-  static Result BuyStars(int price, int stars);
 };
 
 }  // namespace capshot

@@ -17,7 +17,7 @@
 #include "game/play/HomeScreenManager.h"
 #include "game/play/TierItemController.h"
 #include "game/progress/CurrencyCounter.h"
-#include "game/progress/ItemPurchase.h"
+#include "game/screens/StarPackButton.h"
 #include "game/screens/StorePopups.h"
 #include "game/screens/StoreTileTemplates.h"
 #include "game/templates/BottleTemplates.h"
@@ -32,8 +32,6 @@ using engine::GameObject;
 using TabPos = BottleStoreManager::TabPos;
 
 constexpr float kListTop = 960;
-constexpr int kStarPackPrice = 100;
-constexpr int kStarPackStars = 50;
 constexpr engine::Color kTabOn = engine::Color::White();
 constexpr engine::Color kTabOff{0.62f, 0.68f, 0.82f, 1};
 
@@ -107,18 +105,6 @@ GemAmount* GemCounter(GameObject* ui) {
   return gems;
 }
 
-// The caption of the star pack, in the current language each time the shop shows.
-class StarPackCaption : public engine::Component {
- public:
-  engine::Text* text = nullptr;
-  int stars = 0;
-
- protected:
-  void OnEnable() override {
-    if (text) text->SetText(Localization::GetTextWithID(TextIds::UI_STAR_PACK, {std::to_string(stars)}));
-  }
-};
-
 class FreeGemsRefresh : public engine::Component {
  public:
   engine::Button* button = nullptr;
@@ -127,7 +113,7 @@ class FreeGemsRefresh : public engine::Component {
   void Update() override { FreeGems::Refresh(button); }
 };
 
-GameObject* BuildShop(GameObject* lists, BottleStoreManager* store) {
+GameObject* BuildShop(GameObject* root, GameObject* lists, BottleStoreManager* store, StarsAmount* stars) {
   GameObject* shop = &ui::Fill(lists, "Shop")->gameObject();
   ui::LocalLabel(shop, "Title", TextIds::UI_GET_GEMS, 60, {{900, 110}, {0, -80}, {0.5f, 1}}, ui::kInk);
 
@@ -155,31 +141,8 @@ GameObject* BuildShop(GameObject* lists, BottleStoreManager* store) {
   ui::Picture(shop, "VideoIcon", "ui/btn_video", {{130, 130}, {-330, -460}, {0.5f, 1}})
       ->SetRaycastTarget(false);
 
-  engine::Button* pack =
-      ui::IconButton(shop, "StarPack", "ui/button_orange", {{720, 190}, {0, -680}, {0.5f, 1}}, nullptr);
-  pack->gameObject().GetComponent<engine::Image>()->SetType(engine::ImageType::Sliced);
-  engine::Text* caption = ui::Label(&pack->gameObject(), "Caption", "", 56, {{680, 90}, {0, 36}});
-  auto* captionText = pack->gameObject().AddComponent<StarPackCaption>();
-  captionText->text = caption;
-  captionText->stars = kStarPackStars;
-  ui::Label(&pack->gameObject(), "Price", std::to_string(kStarPackPrice) + GemAmount::kGemSprite, 48,
-            {{680, 70}, {0, -46}});
-  pack->onClick().AddListener(
-      [store] {
-        switch (ItemPurchase::BuyStars(kStarPackPrice, kStarPackStars)) {
-          case ItemPurchase::Result::Bought:
-            if (SoundManager* s = SoundManager::Instance()) s->OnGetGems();
-            store->RaiseGemChange();
-            break;
-          case ItemPurchase::Result::NotEnoughGems:
-            if (SoundManager* s = SoundManager::Instance()) s->OnBack();
-            store->OnNotEnoughGems();
-            break;
-          default:
-            break;
-        }
-      },
-      store->life());
+  StarPackButton::Build(root, shop, "ui/button_orange", {{720, 170}, {0, -680}, {0.5f, 1}}, store->_gemObj,
+                        stars);
   shop->SetActive(false);
   return shop;
 }
@@ -197,9 +160,9 @@ GameObject* BuildStore(engine::Scene& scene, GameObject* parent) {
     BottleStoreScreen::Close();
   });
   engine::Image* title =
-      ui::Picture(root, "Title", "ui/ribbon", {{520, 150}, {0, -ui::kTopBarMargin - 56}, {0.5f, 1}}, true);
+      ui::Picture(root, "Title", "ui/ribbon", {{480, 150}, {-20, -ui::kTopBarMargin - 56}, {0.5f, 1}}, true);
   title->SetRaycastTarget(false);
-  ui::LocalLabel(&title->gameObject(), "Text", TextIds::UI_STORE, 60, {{420, 120}, {0, 6}})
+  ui::LocalLabel(&title->gameObject(), "Text", TextIds::UI_STORE, 60, {{390, 120}, {0, 6}})
       ->SetRaycastTarget(false);
   store->_gemObj = GemCounter(root);
 
@@ -230,6 +193,8 @@ GameObject* BuildStore(engine::Scene& scene, GameObject* parent) {
                                .AddComponent<engine::Image>();
   picture->SetSprite(engine::Sprite::FromRenderTexture(texture));
   picture->SetRaycastTarget(false);
+  // The player's stars, where the star pack's stars fly to.
+  StarsAmount* stars = StarPackButton::StarPill(&stage->gameObject(), {{280, 96}, {20, -20}, {0, 1}, {0, 1}});
   store->btnBack =
       ui::IconButton(&stage->gameObject(), "Previous", "ui/btn_back", {{150, 150}, {-405, 0}}, nullptr);
   store->btnForward =
@@ -292,7 +257,7 @@ GameObject* BuildStore(engine::Scene& scene, GameObject* parent) {
   store->_objThemeStore = themeStore;
   themeStore->SetActive(false);
 
-  store->_objStore = BuildShop(lists, store);
+  store->_objStore = BuildShop(root, lists, store, stars);
 
   // ---- templates ----
   store->_faceTemplate = world.templates().Get(StoreTileTemplates::kFace);
@@ -336,12 +301,12 @@ void BottleStoreScreen::Register(engine::World& world) {
   manager->RegisterScreen(MenuType::BOTTLE_STORE_MENU, "Menus/BottleStore", BuildStore);
 }
 
-void BottleStoreScreen::Open(TabPos tab, GameObject* from) {
+void BottleStoreScreen::Open(TabPos tab, GameObject* from, bool spendLastUnlock) {
   UIManager* manager = UIManager::Instance();
   if (!manager || manager->IsMenuInTransition()) return;
   MenuItem* menu = manager->GetMenuItem(MenuType::BOTTLE_STORE_MENU);
   if (!menu) return;
-  if (auto* store = menu->GetComponent<BottleStoreManager>()) store->Open(tab);
+  if (auto* store = menu->GetComponent<BottleStoreManager>()) store->Open(tab, spendLastUnlock);
   Return().from = from;
   if (from) from->SetActive(false);
   manager->PushMenu(MenuType::BOTTLE_STORE_MENU);

@@ -28,8 +28,9 @@ struct BottleStoreScreen {
 
   // Registers the screen and its popups with the menu stack (made here when there is none yet).
   static void Register(engine::World& world);
-  // Opens the store on a tab over the screen `from`, which is hidden until the store closes.
-  static void Open(BottleStoreManager::TabPos tab, engine::GameObject* from);
+  // Opens the store on a tab over the screen `from` (if any), which is hidden until the store closes;
+  // `spendLastUnlock` as BottleStoreManager::Open has it.
+  static void Open(BottleStoreManager::TabPos tab, engine::GameObject* from, bool spendLastUnlock = false);
   // Back: the top popup of the store, else the store itself, back to where it was opened from.
   static void Close();
 };

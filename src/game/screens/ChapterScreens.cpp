@@ -8,13 +8,11 @@
 #include "engine/render/Material.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/events/GameChannels.h"
 #include "game/i18n/Localization.h"
 #include "game/i18n/TextIds.h"
 #include "game/looks/BottleUIAnimation.h"
 #include "game/looks/CharacterDataController.h"
 #include "game/menus/UIManager.h"
-#include "game/play/BuyStartButton.h"
 #include "game/play/ChapterObjectController.h"
 #include "game/play/LevelItem.h"
 #include "game/progress/CurrencyCounter.h"
@@ -23,6 +21,7 @@
 #include "game/screens/LevelSelectManager.h"
 #include "game/screens/LockedChapterPopup.h"
 #include "game/screens/SkyGradients.h"
+#include "game/screens/StarPackButton.h"
 #include "game/screens/ThemeDecor.h"
 #include "game/ui/PanelPop.h"
 #include "game/ui/UiKit.h"
@@ -40,6 +39,7 @@ constexpr const char* kLockedPanel = "ui/panel_locked";
 constexpr engine::Color kChapterInk{0.17f, 0.14f, 0.25f, 1};
 constexpr engine::Vec2 kCardSize{920, 540};
 constexpr float kCardSpacing = 60;
+constexpr float kShelfShare = 0.215f;  // of the backdrop's height, from the foot: the shelf and its jars
 
 // The decor bottle of each chapter, in the home screen's order: soda, milk, can, wine, energy, spray.
 struct UiBottle {
@@ -117,20 +117,7 @@ engine::Text* Ribbon(GameObject* root, const std::string& textId) {
 }
 
 StarsAmount* StarPill(GameObject* root, float y) {
-  engine::Image* pill = ui::Picture(root, "Star_Amount", "ui/counter_pill",
-                                    {{280, 96}, {ui::kTopBarMargin, y}, {0, 1}, {0, 1}}, true);
-  pill->SetPixelsPerUnitMultiplier(96.0f / 64.0f);
-  ui::Picture(&pill->gameObject(), "StarIcon", "icons/star_icon",
-              {{64, 64}, {48, 0}, {0, 0.5f}, {0.5f, 0.5f}});
-  engine::Text* text =
-      ui::Label(&pill->gameObject(), "Amount", "0", 54, {{180, 90}, {-18, 0}, {1, 0.5f}, {1, 0.5f}});
-  auto* stars = pill->gameObject().AddComponent<StarsAmount>();
-  stars->_txtAmount = [text](const std::string& t) { text->SetText(t); };
-  stars->totalStars = []() -> std::optional<int> {
-    if (GameDataManager* progress = GameDataManager::Instance()) return progress->TotalStars();
-    return std::nullopt;
-  };
-  return stars;
+  return StarPackButton::StarPill(root, {{280, 96}, {ui::kTopBarMargin, y}, {0, 1}, {0, 1}});
 }
 
 GemAmount* GemPill(GameObject* root, float y) {
@@ -148,9 +135,13 @@ GemAmount* GemPill(GameObject* root, float y) {
   return gems;
 }
 
-// A vertical scroll view between the header and the footer; returns its content (top-anchored).
-engine::RectTransform* ScrollView(GameObject* root, float top, float bottom, engine::ScrollRect** scrollOut) {
-  engine::RectTransform* view = Band(root, "Scroll", 0, top, 0, bottom);
+// A vertical scroll view between the header and the backdrop's shelf; returns its content
+// (top-anchored).
+engine::RectTransform* ScrollView(GameObject* root, float top, engine::ScrollRect** scrollOut) {
+  engine::RectTransform* view = Band(root, "Scroll", 0, top, 0, 0);
+  // The backdrop is stretched over the screen: its shelf and jars fill the same share of every
+  // screen's height, and the list ends above them (it scrolls where it does not fit).
+  view->SetAnchors({0, kShelfShare}, {1, 1});
   view->gameObject().AddComponent<engine::Image>()->SetColor({0, 0, 0, 0});  // takes the drags
   view->gameObject().AddComponent<engine::RectMask2D>();
   auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
@@ -287,7 +278,7 @@ GameObject* BuildChapterScreen(engine::World& world, GameObject* parent) {
   manager->_gemObj = GemPill(root, -ui::kTopBarMargin - 190);
 
   engine::ScrollRect* scroll = nullptr;
-  engine::RectTransform* content = ScrollView(root, ui::kTopBarMargin + 320, 230, &scroll);
+  engine::RectTransform* content = ScrollView(root, ui::kTopBarMargin + 320, &scroll);
   auto* layout = content->gameObject().AddComponent<engine::VerticalLayoutGroup>();
   layout->SetSpacing(kCardSpacing);
   layout->SetChildAlignment(engine::TextAnchor::UpperCenter);
@@ -299,31 +290,8 @@ GameObject* BuildChapterScreen(engine::World& world, GameObject* parent) {
   manager->_chapterTemplate = world.templates().Get(kCardTemplate);
 
   // The star pack at the foot.
-  engine::Button* pack =
-      ui::IconButton(root, "StarPack", "ui/button_purple", {{640, 160}, {0, 115}, {0.5f, 0}}, nullptr);
-  pack->gameObject().GetComponent<engine::Image>()->SetType(engine::ImageType::Sliced);
-  auto* buy = pack->gameObject().AddComponent<BuyStartButton>();
-  pack->onClick().AddListener([buy] { buy->OnClickMe(); });
-  engine::Text* caption = ui::Label(&pack->gameObject(), "Caption", "", 54, {{380, 120}, {-110, 6}});
-  caption->SetRaycastTarget(false);
-  struct PackCaption : engine::Component {
-    engine::Text* text = nullptr;
-    BuyStartButton* buy = nullptr;
-    void OnEnable() override {
-      text->SetText(Localization::GetTextWithID(TextIds::UI_STAR_PACK, {std::to_string(buy->stars)}));
-    }
-  };
-  auto* packCaption = pack->gameObject().AddComponent<PackCaption>();
-  packCaption->text = caption;
-  packCaption->buy = buy;
-  engine::Image* pricePlate =
-      ui::Picture(&pack->gameObject(), "PricePlate", "ui/panel_dark", {{230, 100}, {190, 4}}, true);
-  pricePlate->SetRaycastTarget(false);
-  buy->l_price = ui::Label(&pricePlate->gameObject(), "Price", "", 50, {{200, 90}, {0, 0}});
-  buy->l_price->SetRaycastTarget(false);
-  buy->LoadingEvent = &GameChannels::Instance().LoadingEvent;
-  buy->gemCounter = manager->_gemObj;
-  buy->starCounter = manager->_starObj;
+  StarPackButton::Build(root, root, "ui/button_purple", {{640, 160}, {0, 115}, {0.5f, 0}}, manager->_gemObj,
+                        manager->_starObj);
   return root;
 }
 
@@ -414,14 +382,15 @@ GameObject* BuildLevelScreen(engine::World& world, GameObject* parent) {
   for (engine::Image* img : plate->GetComponentsInChildren<engine::Image>(true)) img->SetRaycastTarget(false);
 
   engine::ScrollRect* scroll = nullptr;
-  engine::RectTransform* content = ScrollView(root, ui::kTopBarMargin + 360, 40, &scroll);
+  engine::RectTransform* content = ScrollView(root, ui::kTopBarMargin + 360, &scroll);
   auto* grid = content->gameObject().AddComponent<engine::GridLayoutGroup>();
   grid->SetCellSize({200, 250});
-  grid->SetSpacing({40, 40});
+  // Rows close enough that four whole ones stand above the shelf at 9:16 and all five at 9:19.5.
+  grid->SetSpacing({40, 30});
   grid->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
   grid->SetConstraintCount(4);
   grid->SetChildAlignment(engine::TextAnchor::UpperCenter);
-  grid->SetPadding({0, 0, 40, 0});
+  grid->SetPadding({0, 0, 10, 0});
   manager->parentTransform = &content->gameObject();
   manager->gridLayout = grid;
   manager->content = content;

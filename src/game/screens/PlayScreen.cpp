@@ -25,6 +25,7 @@
 #include "game/progress/GameDataManager.h"
 #include "game/progress/RewardSpawners.h"
 #include "game/screens/BillboardEffects.h"
+#include "game/screens/BottleStoreScreen.h"
 #include "game/screens/BtnCrossPromote.h"
 #include "game/screens/RewardScreens.h"
 #include "game/screens/ShellPanels.h"
@@ -136,9 +137,15 @@ EndGameProcessBar* BuildGiftBar(GameObject* panel, Vec2 at) {
 // counter itself stays up (so it keeps the total it showed before the level); its pill shows with
 // the result.
 StarsAmount* BuildStarCounter(GameObject* canvas, GameObject* result) {
-  GameObject* holder =
-      &ui::Element(canvas, "Star_Amount", {{280, 96}, {0, -kTopMargin - 22}, {0.5f, 1}, {0.5f, 1}})
-           ->gameObject();
+  // The counter stands on the caption plate's place, on a plate of its own: the plate covers the
+  // hanging decor behind it as the caption's does in play.
+  engine::Image* backing = ui::Picture(canvas, "Star_Plate", "ui/panel_dark",
+                                       {kPlateSize, {0, -kTopMargin}, {0.5f, 1}, {0.5f, 1}}, true);
+  backing->SetColor({1, 1, 1, 0.92f});
+  backing->SetRaycastTarget(false);
+  GameObject* holder = &ui::Element(canvas, "Star_Amount",
+                                    {{280, 96}, {0, -kTopMargin - kPlateSize.y / 2}, {0.5f, 1}, {0.5f, 0.5f}})
+                            ->gameObject();
   engine::Image* pill = ui::Picture(holder, "Pill", "ui/counter_pill", {{280, 96}, {0, 0}}, true);
   pill->SetPixelsPerUnitMultiplier(96.0f / 64.0f);
   pill->SetRaycastTarget(false);
@@ -158,7 +165,11 @@ StarsAmount* BuildStarCounter(GameObject* canvas, GameObject* result) {
   auto* follows = holder->AddComponent<ui::ShowWith>();
   follows->watched = result;
   follows->follower = &pill->gameObject();
+  auto* plateFollows = holder->AddComponent<ui::ShowWith>();
+  plateFollows->watched = result;
+  plateFollows->follower = &backing->gameObject();
   pill->gameObject().SetActive(false);
+  backing->gameObject().SetActive(false);
   return stars;
 }
 
@@ -422,6 +433,11 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   controller->objIngameObject = playArea;
   controller->inGameManager = manager;
   controller->objGem = &pill->gameObject();
+  // The store opens over the play screen, which it covers whole, and leaves it as it was.
+  controller->openStore = [](BottleStoreManager::TabPos tab, bool spendLastUnlock) {
+    BottleStoreScreen::Open(tab, nullptr, spendLastUnlock);
+  };
+  controller->closeStore = [] { BottleStoreScreen::Close(); };
   screen.controller = controller;
 
   // ---- Pause (the back key in play): a shade that keeps touches off the level, and a card ----

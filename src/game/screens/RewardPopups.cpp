@@ -3,6 +3,7 @@
 #include "engine/ui/InputRouter.h"
 #include "game/audio/SoundManager.h"
 #include "game/menus/UIManager.h"
+#include "game/play/GameController.h"
 #include "game/play/Roulette.h"
 #include "game/play/SpinningWheelAnimation.h"
 
@@ -54,6 +55,19 @@ void UnlockSlotPopup::OnCloseButton() {
     manager->PopPopup(false, [ref] {
       if (ref) ref->OnShowRate();
     });
+}
+
+void UnlockSlotPopup::OnStoreButton() {
+  UIManager* manager = UIManager::Instance();
+  if (!manager || manager->IsMenuInTransition() || manager->GetCurrentPopup() != this) return;
+  Click();
+  engine::Ref<Roulette> ref(slot);
+  // The store opens once the slot has gone: the stack takes no new screen during a transition.
+  manager->PopPopup(false, [ref] {
+    if (!ref) return;
+    ref->OnShowRate();
+    if (GameController* controller = ref->gameController) controller->OnShop();
+  });
 }
 
 }  // namespace capshot

@@ -28,6 +28,8 @@ class UnlockSlotPopup : public PopupItem {
 
   MenuType GetMenuType() const override { return MenuType::UNLOCK_SLOT_POPUP; }
   void OnCloseButton() override;
+  // Closes the slot and opens the store over play on the page of the item it gave.
+  void OnStoreButton();
 
  protected:
   void Awake() override;

@@ -7,6 +7,7 @@
 #include "game/events/MenuType.h"
 #include "game/i18n/TextIds.h"
 #include "game/menus/UIManager.h"
+#include "game/play/GameController.h"
 #include "game/play/Roulette.h"
 #include "game/play/SpinningWheelAnimation.h"
 #include "game/progress/CurrencyCounter.h"
@@ -142,7 +143,7 @@ Reel BuildReel(GameObject* parent, const std::string& name, engine::Vec2 at, flo
   return reel;
 }
 
-GameObject* BuildUnlockSlot(engine::World&, engine::Scene&, GameObject* parent) {
+GameObject* BuildUnlockSlot(engine::World& world, engine::Scene&, GameObject* parent) {
   GameObject* root = &ui::Fill(parent, "UnlockSlotPopup")->gameObject();
   auto* popup = root->AddComponent<UnlockSlotPopup>();
   Shade(root);
@@ -169,9 +170,17 @@ GameObject* BuildUnlockSlot(engine::World&, engine::Scene&, GameObject* parent) 
     slot->listFace.push_back(eyes.substr(0, eyes.rfind('/')));
   }
   engine::Button* close =
-      ui::TextButton(card, "Close", "ui/button_green", TextIds::UI_CLOSE,
-                     {{460, 170}, {0, -kCardHeight / 2 + 125}}, [popup] { popup->OnCloseButton(); });
+      ui::TextButton(card, "Close", "ui/button_blue", TextIds::UI_CLOSE,
+                     {{380, 170}, {-220, -kCardHeight / 2 + 125}}, [popup] { popup->OnCloseButton(); });
   slot->btnClose = &close->gameObject();
+  // The new item in the store, on its page.
+  engine::Button* store =
+      ui::TextButton(card, "TryItOn", "ui/button_green", TextIds::UI_TRY_IT_ON,
+                     {{380, 170}, {220, -kCardHeight / 2 + 125}}, [popup] { popup->OnStoreButton(); });
+  slot->btnStore = &store->gameObject();
+  store->gameObject().SetActive(false);
+  // The rating offer and the store open over the play screen.
+  slot->gameController = world.scene().FindObjectOfType<GameController>(true);
   root->SetActive(false);  // built hidden: each showing unlocks one item
   return root;
 }

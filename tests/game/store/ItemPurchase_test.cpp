@@ -9,6 +9,7 @@
 #include "engine/store/Storage.h"
 #include "game/core/OfflineData.h"
 #include "game/looks/CharacterDataController.h"
+#include "game/progress/ChapterPurchase.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/CurrencySettings.h"
 #include "support/GameWorld.h"
@@ -93,7 +94,7 @@ TEST_F(ItemPurchaseTest, TooFewGemsChangeNothing) {
   EXPECT_EQ(ItemPurchase::BuyFace(9), Result::NotEnoughGems);
   EXPECT_EQ(ItemPurchase::BuyColor(25), Result::NotEnoughGems);
   EXPECT_EQ(ItemPurchase::BuyTheme(10), Result::NotEnoughGems);
-  EXPECT_EQ(ItemPurchase::BuyStars(price, 50), Result::NotEnoughGems);
+  EXPECT_EQ(ChapterPurchase::BuyStarPack(price, 50), ChapterPurchase::Result::NotEnoughGems);
   EXPECT_FALSE(looks->GetFaces()[9].unlock);
   EXPECT_EQ(Gems(), price - 1);
   EXPECT_EQ(OfflineData::GetString(CharacterDataController::CHARACTER_SAVE_DATA), before);
@@ -113,8 +114,8 @@ TEST_F(ItemPurchaseTest, FreeOwnedAndMissingItemsChargeNothing) {
 
 TEST_F(ItemPurchaseTest, AStarPackAddsBoughtStarsAndTakesTheGemsTogether) {
   SetGems(250);
-  EXPECT_EQ(ItemPurchase::BuyStars(100, 50), Result::Bought);
-  EXPECT_EQ(ItemPurchase::BuyStars(100, 50), Result::Bought);
+  EXPECT_EQ(ChapterPurchase::BuyStarPack(100, 50), ChapterPurchase::Result::Bought);
+  EXPECT_EQ(ChapterPurchase::BuyStarPack(100, 50), ChapterPurchase::Result::Bought);
   game.ReopenPreferences();
   EXPECT_EQ(StoredGems(), 50);
   EXPECT_EQ(currency->LoadData(CurrencyEnum::Name(Type::BuyingStar)), 100);

@@ -104,6 +104,31 @@ TEST_P(StoreScreenshots, EveryTabTileAndPopup) {
   Shot("store_not_enough", s.Find("StoreNotEnoughGemsPopup"));
 }
 
+// The star pack's stars on their way to the store's star counter, and the store opened over play from
+// the unlock slot on the face it gave.
+TEST_P(StoreScreenshots, TheStarPackFlightAndTheStoreFromTheSlot) {
+  SetGems(300);
+  OpenStore(s);
+  engine::GameObject* store = s.Find("BottleStore");
+  s.Tap(store->FindDeep("StarPack"));
+  s.world().RunSeconds(0.9);
+  Shot("store_star_pack_flying", store);
+  s.Back();
+  s.Settle(1);
+
+  CharacterDataController* looks = CharacterDataController::Instance();
+  for (ColorData& c : looks->GetColors()) c.unlock = true;
+  looks->SaveData();
+  s.Tap(s.In("HomeButtons", "Play"));
+  s.Settle(2);
+  UIManager::Instance()->PushPopUp(MenuType::UNLOCK_SLOT_POPUP);
+  s.Settle(2.5);
+  Shot("slot_try_it_on", s.Find("UnlockSlotPopup"));
+  s.Tap(s.In("UnlockSlotPopup", "TryItOn"));
+  s.Settle(1.5);
+  Shot("store_from_slot", store);
+}
+
 INSTANTIATE_TEST_SUITE_P(Aspects, StoreScreenshots,
                          ::testing::Values(Size{540, 960, "9x16"}, Size{540, 1170, "9x19.5"}),
                          [](const auto& info) {

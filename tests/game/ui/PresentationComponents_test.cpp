@@ -9,6 +9,7 @@
 #include "engine/ui/UiTestWorld.h"
 #include "game/ui/ButtonAnimationInactive.h"
 #include "game/ui/ButtonTap.h"
+#include "game/ui/CustomizeButton.h"
 #include "game/ui/UIMessageNotify.h"
 
 namespace {
@@ -73,6 +74,31 @@ TEST_F(PresentationTest, ATabButtonShowsWhetherItIsTheActiveTab) {
   EXPECT_TRUE(highlight->gameObject().activeSelf());
   EXPECT_TRUE(Near(PixelAt({-60, 0}), 128, 51, 51));
   EXPECT_TRUE(Near(PixelAt({60, 0}), 255, 255, 0));
+}
+
+// The status look: the picture takes its status's colour and the icon its art, back and forth; an
+// empty icon name keeps the icon's art.
+TEST_F(PresentationTest, ACustomizeButtonShowsItsStatusInColourAndIcon) {
+  engine::Image* face = ui.Box("Pack", nullptr, {200, 100}, {0, 0}, Color::White());
+  engine::Image* icon = ui.Box("Icon", &face->gameObject(), {40, 40}, {60, 0}, Color::White());
+  icon->SetSprite(engine::Sprite::Art("icons/star"));
+  auto* look = face->gameObject().AddComponent<CustomizeButton>();
+  look->CustomButton = face;
+  look->ButtonIcon = icon;
+  look->statusColor = {Color{0.1f, 0.6f, 0.9f, 1}, Color{0.5f, 0.2f, 0.2f, 1}};
+  look->statusIcon = {"icons/star", "shapes/red_square"};
+
+  look->SetEnable(false);
+  EXPECT_FALSE(look->enabledShown());
+  EXPECT_TRUE(Near(PixelAt({-60, 0}), 128, 51, 51));
+  EXPECT_EQ(icon->sprite().name(), "shapes/red_square");
+  look->SetEnable(true);
+  EXPECT_TRUE(look->enabledShown());
+  EXPECT_TRUE(Near(PixelAt({-60, 0}), 26, 153, 230));
+  EXPECT_EQ(icon->sprite().name(), "icons/star");
+  look->statusIcon[1].clear();
+  look->SetEnable(false);
+  EXPECT_EQ(icon->sprite().name(), "icons/star");
 }
 
 TEST_F(PresentationTest, AnInactiveButtonStopsAnsweringAndTurnsGrey) {
