@@ -60,7 +60,7 @@ void UnlockSlotPopup::OnCloseButton() {
 void UnlockSlotPopup::OnStoreButton() {
   UIManager* manager = UIManager::Instance();
   if (!manager || manager->IsMenuInTransition() || manager->GetCurrentPopup() != this) return;
-  Click();
+  SoundManager::PlayClick();
   engine::Ref<Roulette> ref(slot);
   // The store opens once the slot has gone: the stack takes no new screen during a transition.
   manager->PopPopup(false, [ref] {
