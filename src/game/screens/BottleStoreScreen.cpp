@@ -17,6 +17,7 @@
 #include "game/play/HomeScreenManager.h"
 #include "game/play/TierItemController.h"
 #include "game/progress/CurrencyCounter.h"
+#include "game/screens/GemPill.h"
 #include "game/screens/StarPackButton.h"
 #include "game/screens/StorePopups.h"
 #include "game/screens/StoreTileTemplates.h"
@@ -91,18 +92,7 @@ engine::Button* Tab(GameObject* parent, const std::string& name, const char* cap
 }
 
 GemAmount* GemCounter(GameObject* ui) {
-  engine::Image* pill = ui::Picture(ui, "Gem_Amount", "ui/counter_pill",
-                                    {{280, 96}, {-24, -ui::kTopBarMargin - 56}, {1, 1}, {1, 1}}, true);
-  pill->SetPixelsPerUnitMultiplier(96.0f / 64.0f);
-  ui::Picture(&pill->gameObject(), "GemIcon", "icons/gem_icon", {{64, 64}, {48, 0}, {0, 0.5f}, {0.5f, 0.5f}});
-  engine::Text* text =
-      ui::Label(&pill->gameObject(), "Amount", "0", 54, {{180, 90}, {-18, 0}, {1, 0.5f}, {1, 0.5f}});
-  auto* gems = pill->gameObject().AddComponent<GemAmount>();
-  gems->_txtAmount = [text](const std::string& t) {
-    const std::string icon = GemAmount::kGemSprite;
-    text->SetText(t.rfind(icon, 0) == 0 ? t.substr(icon.size()) : t);
-  };
-  return gems;
+  return BuildGemPill(ui, "Gem_Amount", {{280, 96}, {-24, -ui::kTopBarMargin - 56}, {1, 1}, {1, 1}});
 }
 
 class FreeGemsRefresh : public engine::Component {

@@ -18,6 +18,7 @@
 #include "game/progress/CurrencyCounter.h"
 #include "game/progress/GameDataManager.h"
 #include "game/screens/ChapterManager.h"
+#include "game/screens/GemPill.h"
 #include "game/screens/LevelSelectManager.h"
 #include "game/screens/LockedChapterPopup.h"
 #include "game/screens/SkyGradients.h"
@@ -121,18 +122,7 @@ StarsAmount* StarPill(GameObject* root, float y) {
 }
 
 GemAmount* GemPill(GameObject* root, float y) {
-  engine::Image* pill = ui::Picture(root, "Gem_Amount", "ui/counter_pill",
-                                    {{280, 96}, {-ui::kTopBarMargin, y}, {1, 1}, {1, 1}}, true);
-  pill->SetPixelsPerUnitMultiplier(96.0f / 64.0f);
-  ui::Picture(&pill->gameObject(), "GemIcon", "icons/gem_icon", {{64, 64}, {48, 0}, {0, 0.5f}, {0.5f, 0.5f}});
-  engine::Text* text =
-      ui::Label(&pill->gameObject(), "Amount", "0", 54, {{180, 90}, {-18, 0}, {1, 0.5f}, {1, 0.5f}});
-  auto* gems = pill->gameObject().AddComponent<GemAmount>();
-  gems->_txtAmount = [text](const std::string& t) {
-    const std::string icon = GemAmount::kGemSprite;
-    text->SetText(t.rfind(icon, 0) == 0 ? t.substr(icon.size()) : t);
-  };
-  return gems;
+  return BuildGemPill(root, "Gem_Amount", {{280, 96}, {-ui::kTopBarMargin, y}, {1, 1}, {1, 1}});
 }
 
 // A vertical scroll view between the header and the backdrop's shelf; returns its content

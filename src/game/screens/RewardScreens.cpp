@@ -14,6 +14,7 @@
 #include "game/progress/FlyerManager.h"
 #include "game/progress/RewardFlyAnimation.h"
 #include "game/progress/RewardSpawners.h"
+#include "game/screens/GemPill.h"
 #include "game/screens/RewardPopups.h"
 #include "game/templates/FaceTemplates.h"
 #include "game/ui/PanelPop.h"
@@ -188,18 +189,8 @@ GameObject* BuildUnlockSlot(engine::World& world, engine::Scene&, GameObject* pa
 }  // namespace
 
 GemAmount* RewardScreens::GemPill(GameObject* parent, const char* name) {
-  engine::Image* pill = ui::Picture(parent, name, "ui/counter_pill",
-                                    {{280, 96}, {-24, -kTopMargin - 22}, {1, 1}, {1, 1}}, true);
-  pill->SetPixelsPerUnitMultiplier(96.0f / 64.0f);
-  ui::Picture(&pill->gameObject(), "GemIcon", "icons/gem_icon", {{64, 64}, {48, 0}, {0, 0.5f}, {0.5f, 0.5f}});
-  engine::Text* text =
-      ui::Label(&pill->gameObject(), "Amount", "0", 54, {{180, 90}, {-18, 0}, {1, 0.5f}, {1, 0.5f}});
-  auto* gems = pill->gameObject().AddComponent<GemAmount>();
-  gems->_txtAmount = [text](const std::string& t) {
-    const std::string icon = GemAmount::kGemSprite;
-    text->SetText(t.rfind(icon, 0) == 0 ? t.substr(icon.size()) : t);
-  };
-  auto* bar = pill->gameObject().AddComponent<GemBarAnimation>();
+  GemAmount* gems = BuildGemPill(parent, name, {{280, 96}, {-24, -kTopMargin - 22}, {1, 1}, {1, 1}});
+  auto* bar = gems->gameObject().AddComponent<GemBarAnimation>();
   bar->refreshCounter = [gems] { gems->UpdateGem(); };
   return gems;
 }
