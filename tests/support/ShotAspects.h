@@ -2,9 +2,15 @@
 // shots go to ($CAPSHOT_SHOTS_DIR, which scripts/shots sets, else a folder of the suite's own).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 
 namespace capshot::test {
 
@@ -19,6 +25,18 @@ inline std::filesystem::path ShotsDir(const std::string& fallbackFolder) {
       env && *env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / fallbackFolder;
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+// Draws the world's frame as it is now and writes it to `file`; frames go back to not being drawn.
+inline void SaveShot(engine::World& world, const std::filesystem::path& file) {
+  engine::Canvas::ForceUpdateCanvases();
+  auto* renderer = world.GetSystem<engine::Renderer>();
+  ASSERT_NE(renderer, nullptr);
+  renderer->SetRenderingEnabled(true);
+  renderer->DrawNow();
+  EXPECT_TRUE(renderer->Capture().SavePng(file.string()));
+  renderer->SetRenderingEnabled(false);
+  EXPECT_TRUE(std::filesystem::exists(file)) << file;
 }
 
 }  // namespace capshot::test

@@ -25,15 +25,8 @@ class BootScreenshots : public ::testing::TestWithParam<Size> {
   test::TempDir dir;
 
   void Shot(test::ShellScene& s, const std::string& name) {
-    engine::Canvas::ForceUpdateCanvases();
-    auto* renderer = s.world().GetSystem<engine::Renderer>();
-    ASSERT_NE(renderer, nullptr);
-    renderer->SetRenderingEnabled(true);
-    renderer->DrawNow();
-    const fs::path file =
-        capshot::test::ShotsDir("capshot-boot-shots") / (name + "_" + GetParam().name + ".png");
-    EXPECT_TRUE(renderer->Capture().SavePng(file.string()));
-    EXPECT_TRUE(fs::exists(file));
+    capshot::test::SaveShot(
+        s.world(), capshot::test::ShotsDir("capshot-boot-shots") / (name + "_" + GetParam().name + ".png"));
   }
   void ButtonsOnScreenApart(engine::GameObject* panel) {
     ASSERT_NE(panel, nullptr);

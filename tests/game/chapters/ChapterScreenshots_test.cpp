@@ -51,15 +51,8 @@ class ChapterScreenshots : public ::testing::TestWithParam<Size> {
     SCOPED_TRACE(name);
     test::ChapterScene& s = *scene;
     s.Settle(1.6);
-    engine::Canvas::ForceUpdateCanvases();
-    auto* renderer = s.world().GetSystem<engine::Renderer>();
-    ASSERT_NE(renderer, nullptr);
-    renderer->SetRenderingEnabled(true);
-    renderer->DrawNow();
-    const fs::path file =
-        capshot::test::ShotsDir("capshot-chapter-shots") / (name + "_" + GetParam().name + ".png");
-    EXPECT_TRUE(renderer->Capture().SavePng(file.string()));
-    EXPECT_TRUE(fs::exists(file));
+    capshot::test::SaveShot(s.world(), capshot::test::ShotsDir("capshot-chapter-shots") /
+                                           (name + "_" + GetParam().name + ".png"));
     ASSERT_NE(top, nullptr);
     ASSERT_TRUE(top->activeInHierarchy());
     auto* canvas = top->GetComponentInParent<engine::Canvas>();

@@ -116,16 +116,8 @@ class ResultScreenshots : public ::testing::TestWithParam<Size> {
  protected:
   void Shot(ResultRewards& r, const std::string& name, engine::GameObject* top) {
     SCOPED_TRACE(name);
-    const char* env = std::getenv("CAPSHOT_SHOTS_DIR");
-    const fs::path dir = env && *env ? fs::path(env) : fs::temp_directory_path() / "capshot-reward-shots";
-    fs::create_directories(dir);
-    engine::Canvas::ForceUpdateCanvases();
-    auto* renderer = r.world().GetSystem<engine::Renderer>();
-    ASSERT_NE(renderer, nullptr);
-    renderer->SetRenderingEnabled(true);
-    renderer->DrawNow();
-    EXPECT_TRUE(renderer->Capture().SavePng((dir / (name + "_" + GetParam().name + ".png")).string()));
-    renderer->SetRenderingEnabled(false);
+    capshot::test::SaveShot(
+        r.world(), capshot::test::ShotsDir("capshot-reward-shots") / (name + "_" + GetParam().name + ".png"));
     auto* canvas = top->GetComponentInParent<engine::Canvas>();
     const engine::Vec2 half = canvas->size() * 0.5f;
     std::vector<std::pair<std::string, engine::Rect>> buttons;

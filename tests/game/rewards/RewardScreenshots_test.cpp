@@ -35,16 +35,8 @@ class RewardShots : public ::testing::TestWithParam<Size> {
   // shows none).
   void Shot(const std::string& name, engine::GameObject* top, bool withButtons = true) {
     SCOPED_TRACE(name);
-    engine::Canvas::ForceUpdateCanvases();
-    auto* renderer = s.world().GetSystem<engine::Renderer>();
-    ASSERT_NE(renderer, nullptr);
-    renderer->SetRenderingEnabled(true);
-    renderer->DrawNow();
-    const fs::path file =
-        capshot::test::ShotsDir("capshot-reward-shots") / (name + "_" + GetParam().name + ".png");
-    EXPECT_TRUE(renderer->Capture().SavePng(file.string()));
-    renderer->SetRenderingEnabled(false);
-    EXPECT_TRUE(fs::exists(file));
+    capshot::test::SaveShot(
+        s.world(), capshot::test::ShotsDir("capshot-reward-shots") / (name + "_" + GetParam().name + ".png"));
     ASSERT_NE(top, nullptr);
     ASSERT_TRUE(top->activeInHierarchy());
     auto* canvas = top->GetComponentInParent<engine::Canvas>();

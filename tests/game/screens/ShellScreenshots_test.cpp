@@ -35,15 +35,8 @@ class ShellScreenshots : public ::testing::TestWithParam<Size> {
   void Shot(const std::string& name, engine::GameObject* top) {
     SCOPED_TRACE(name);
     s.Settle(0.6);
-    engine::Canvas::ForceUpdateCanvases();
-    auto* renderer = s.world().GetSystem<engine::Renderer>();
-    ASSERT_NE(renderer, nullptr);
-    renderer->SetRenderingEnabled(true);
-    renderer->DrawNow();
-    const fs::path file =
-        capshot::test::ShotsDir("capshot-shell-shots") / (name + "_" + GetParam().name + ".png");
-    EXPECT_TRUE(renderer->Capture().SavePng(file.string()));
-    EXPECT_TRUE(fs::exists(file));
+    capshot::test::SaveShot(
+        s.world(), capshot::test::ShotsDir("capshot-shell-shots") / (name + "_" + GetParam().name + ".png"));
     ASSERT_NE(top, nullptr);
     ASSERT_TRUE(top->activeInHierarchy());
     auto* canvas = top->GetComponentInParent<engine::Canvas>();
