@@ -26,6 +26,18 @@ void StartBloom(Icon& icon, engine::RandomStream& r, float minScale, float maxSc
   icon.bloom = true;
 }
 
+// One fixed step of the bloom: the icon eases towards its scatter point. True while it still blooms.
+template <class Icon>
+bool StepBloom(Icon& icon, float dt, engine::RandomStream& r) {
+  engine::Transform& t = icon.transform();
+  const float k = std::min(1.0f, dt * static_cast<float>(r.RangeInt(6, 9)));
+  t.SetLocalPosition(t.localPosition() + (icon.bloomCoordinate - t.localPosition()) * k);
+  icon.bloomTime -= dt;
+  if (icon.bloomTime > 0) return true;
+  icon.bloom = false;
+  return false;
+}
+
 bool IsNone(engine::Vec3 p) { return p.x == 0 && p.y == 0; }
 
 }  // namespace
@@ -55,11 +67,7 @@ void StarFlyAnimation::FixedUpdate() {
   const float dt = world().time().fixedDeltaTime;
   engine::Transform& t = transform();
   if (bloom) {
-    const float k = std::min(1.0f, dt * static_cast<float>(Draws().RangeInt(6, 9)));
-    t.SetLocalPosition(t.localPosition() + (bloomCoordinate - t.localPosition()) * k);
-    bloomTime -= dt;
-    if (bloomTime > 0) return;
-    bloom = false;
+    if (StepBloom(*this, dt, Draws())) return;
     if (IsNone(_toPosition)) {
       gameObject().scene().Destroy(&gameObject());
       return;
@@ -97,11 +105,7 @@ void GemFlyAnimation::FixedUpdate() {
   const float dt = world().time().fixedDeltaTime;
   engine::Transform& t = transform();
   if (bloom) {
-    const float k = std::min(1.0f, dt * static_cast<float>(Draws().RangeInt(6, 9)));
-    t.SetLocalPosition(t.localPosition() + (bloomCoordinate - t.localPosition()) * k);
-    bloomTime -= dt;
-    if (bloomTime > 0) return;
-    bloom = false;
+    if (StepBloom(*this, dt, Draws())) return;
     if (IsNone(_toPosition)) {
       Die();
       return;
