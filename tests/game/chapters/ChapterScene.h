@@ -6,26 +6,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
-#include "engine/app/AppContext.h"
-#include "engine/app/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/app/GameApp.h"
-#include "game/app/GameScene.h"
-#include "game/boot/BootLoaded.h"
 #include "game/menus/UIManager.h"
 #include "game/play/ChapterObjectController.h"
 #include "game/play/LevelItem.h"
+#include "game/screens/ShellScene.h"
 #include "game/ui/UiKit.h"
-#include "platform/ads/AdMediation.h"
-#include "platform/ads/ScriptedAdMediation.h"
-#include "platform/links/Links.h"
-#include "platform/links/ScriptedLinks.h"
 
 namespace capshot::test {
 
@@ -55,64 +46,18 @@ struct ChapterSceneOptions {
   std::string assets = CAPSHOT_SOURCE_DIR "/assets/streaming";
 };
 
-class ChapterScene {
+class ChapterScene : public ShellScene {
  public:
-  ChapterScene(const std::string& dataDir, ChapterSceneOptions options = {}) {
-    world_ = std::make_unique<engine::World>();
-    world_->screen() = {options.width, options.height};
-    engine::AppContext context;
-    std::string error;
-    engine::CommandLine::Parse({"--headless", "--assets", options.assets, "--config",
-                                CAPSHOT_SOURCE_DIR "/assets/config/settings.json", "--data-dir", dataDir},
-                               context.commandLine, error);
-    context.headless = true;
-    InstallGameSystems(*world_, context);
-    world_->screen() = {options.width, options.height};
-    platform::AdMediation::Install(std::make_unique<platform::ScriptedAdMediation>());
-    platform::Links::Install(std::make_unique<platform::ScriptedLinks>());
-    GameScene::Build(*world_, GameApp::Instance().gameInfo);
-    world_->RunUntil([] { return IsBootLoaded(); }, 10);
-    world_->RunUntil([this] { return world_->scene().Find("SplashScreen") == nullptr; }, 10);
-    world_->RunFrames(30);
+  ChapterScene(const std::string& dataDir, ChapterSceneOptions options = {})
+      : ShellScene(dataDir,
+                   ShellOptions{.width = options.width, .height = options.height, .assets = options.assets}) {
   }
 
-  engine::World& world() { return *world_; }
-  engine::GameObject* Find(const std::string& name) {
-    for (engine::GameObject* r : world_->scene().Roots())
-      if (r->IsAlive() && r->name() == name) return r;
-    for (engine::GameObject* r : world_->scene().Roots())
-      if (engine::GameObject* o = r->IsAlive() ? r->FindDeep(name) : nullptr) return o;
-    return nullptr;
-  }
-  engine::GameObject* In(const std::string& root, const std::string& name) {
-    engine::GameObject* r = Find(root);
-    return r ? r->FindDeep(name) : nullptr;
-  }
-  bool Shown(engine::GameObject* o) { return o && o->activeInHierarchy(); }
-
-  void Tap(engine::GameObject* element) {
-    ASSERT_NE(element, nullptr);
-    ASSERT_TRUE(element->activeInHierarchy()) << element->name();
-    engine::Canvas::ForceUpdateCanvases();
-    auto* rt = element->GetComponent<engine::RectTransform>();
-    auto* canvas = element->GetComponentInParent<engine::Canvas>();
-    ASSERT_TRUE(rt && canvas);
-    const engine::Rect r = ui::CanvasRect(*rt);
-    const engine::Vec2 at = canvas->CanvasToScreen({r.x + r.width / 2, r.y + r.height / 2});
-    world_->input().PushPointer({engine::RawPointerEvent::Type::Down, 0, at});
-    world_->RunFrames(1);
-    world_->input().PushPointer({engine::RawPointerEvent::Type::Up, 0, at});
-    world_->RunFrames(1);
-  }
-  void Back() {
-    world_->input().PushBack();
-    world_->RunFrames(2);
-  }
   // Lets the menu stack finish its transitions.
   void Settle(double seconds = 0.5) {
-    world_->RunSeconds(seconds);
+    world().RunSeconds(seconds);
     UIManager* m = UIManager::Instance();
-    world_->RunUntil([m] { return !m || !m->IsMenuInTransition(); }, 5);
+    world().RunUntil([m] { return !m || !m->IsMenuInTransition(); }, 5);
   }
 
   MenuType CurrentMenu() {
@@ -151,9 +96,6 @@ class ChapterScene {
   }
   // Scrolls the list holding the element until its middle is in the list's view.
   void ScrollTo(engine::GameObject* element);
-
- private:
-  std::unique_ptr<engine::World> world_;
 };
 
 inline void ChapterScene::ScrollTo(engine::GameObject* element) {
@@ -166,7 +108,7 @@ inline void ChapterScene::ScrollTo(engine::GameObject* element) {
   scroll->StopMovement();
   engine::Vec2 p = scroll->content()->anchoredPosition();
   scroll->content()->SetAnchoredPosition({p.x, p.y + delta});
-  world_->RunSeconds(1);  // an end pulled past springs back
+  world().RunSeconds(1);  // an end pulled past springs back
 }
 
 }  // namespace capshot::test

@@ -28,6 +28,7 @@ struct ShellOptions {
   int height = 960;
   bool scriptedAds = true;  // else the desktop SDK the game makes for itself
   bool waitForHome = true;  // else the scene is handed over on its first frame, the splash up
+  std::string assets = CAPSHOT_SOURCE_DIR "/assets/streaming";
 };
 
 class ShellScene {
@@ -37,7 +38,7 @@ class ShellScene {
     world_->screen() = {options.width, options.height};
     engine::AppContext context;
     std::string error;
-    engine::CommandLine::Parse({"--headless", "--assets", CAPSHOT_SOURCE_DIR "/assets/streaming", "--config",
+    engine::CommandLine::Parse({"--headless", "--assets", options.assets, "--config",
                                 CAPSHOT_SOURCE_DIR "/assets/config/settings.json", "--data-dir", dataDir},
                                context.commandLine, error);
     context.headless = true;
