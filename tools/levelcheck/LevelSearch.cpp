@@ -124,10 +124,7 @@ SearchResult Search(LevelSession& session, int level, const SearchOptions& optio
   result.level = level;
   result.movingBottlesAllowed = session.AllowsMovingBottles(level);
   // Untouched: does anything fall or slide by itself?
-  AttemptOptions watch;
-  watch.maxSeconds = kStillWatchSeconds;
-  watch.endWhenStill = false;
-  AttemptResult still = session.Attempt(level, Plan{}, watch);
+  AttemptResult still = WatchUntouched(session, level);
   ++result.attempts;
   result.hiddenLead = still.hiddenLead;
   for (const BottleMotion& m : still.motionBeforeFirstTap)
@@ -154,13 +151,34 @@ SearchResult Search(LevelSession& session, int level, const SearchOptions& optio
   }
   result.passed = result.proven && result.restless.empty();
 
+  result.randomPassShare = RandomPassShare(session, level, options);
+  return result;
+}
+
+double RandomPassShare(LevelSession& session, int level, const SearchOptions& options) {
   std::mt19937 rng(options.seed + static_cast<unsigned>(level));
+  const int bottles = session.BottleCount();
   int passes = 0;
   for (int i = 0; i < options.randomSamples; ++i)
     passes += session.Attempt(level, RandomPlan(bottles, rng), AttemptOptions{}).passed;
-  result.randomPassShare =
-      options.randomSamples > 0 ? static_cast<double>(passes) / options.randomSamples : 0;
-  return result;
+  return options.randomSamples > 0 ? static_cast<double>(passes) / options.randomSamples : 0;
+}
+
+AttemptResult WatchUntouched(LevelSession& session, int level) {
+  AttemptOptions watch;
+  watch.maxSeconds = kStillWatchSeconds;
+  watch.endWhenStill = false;
+  return session.Attempt(level, Plan{}, watch);
+}
+
+std::vector<Plan> SingleTapPlans(int bottles, bool movers) {
+  std::vector<Plan> plans;
+  for (int b = 0; b < bottles; ++b)
+    for (PlanTap tap : FirstTimings(movers)) {
+      tap.bottle = b;
+      plans.push_back({tap});
+    }
+  return plans;
 }
 
 std::string ToScript(const SearchResult& result, double visibleAt) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "levelcheck/LevelPlan.h"
 #include "levelcheck/LevelSession.h"
@@ -46,6 +47,17 @@ SearchResult Search(LevelSession& session, int level, const SearchOptions& optio
 // failure `failedShifts` holds the shifts that failed (empty when it failed on time).
 bool Prove(LevelSession& session, int level, const Plan& plan, int& attempts, AttemptResult* onTime,
            std::vector<double>* failedShifts = nullptr);
+
+// The share of `options.randomSamples` random person's schedules (seeded by the level) that pass.
+double RandomPassShare(LevelSession& session, int level, const SearchOptions& options);
+
+// The level left untouched for kStillWatchSeconds: what moved on its own, and whether anything moves
+// (mover ends among its events).
+AttemptResult WatchUntouched(LevelSession& session, int level);
+
+// One tap of one bottle, at each of the search's first-tap timings: what a level passed "by a single
+// tap" is tried with.
+std::vector<Plan> SingleTapPlans(int bottles, bool movers);
 
 // The winning plan as a --script file for a fresh run that starts on this level: taps at the bottles'
 // world positions, at the times the plan's taps came, counted from the moment the level became visible

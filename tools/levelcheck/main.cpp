@@ -6,8 +6,12 @@
 //   levelcheck --assets assets/streaming [--config assets/config/settings.json] (--all | --level N ...)
 //              [--draw DIR] [--scripts DIR] [--budget N] [--random N]
 //   levelcheck ... --level N --plan 0@0.6,1@0.8l [--dump-flights FILE] [--draw DIR] [--replay DIR]
+// --write-plans stores each proven plan beside its level (level{N}.plan); --check-plans proves each
+// level by its stored plan instead of searching; --rarity-plot FILE draws the random pass shares;
+// --single-taps also reports a level that one tap of one bottle passes.
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +29,9 @@
 #include "game/progress/GamePopTopManager.h"
 #include "levelcheck/LevelSearch.h"
 #include "levelcheck/LevelSession.h"
+#include "levelcheck/PlanFile.h"
+#include "levelcheck/RarityPlot.h"
+#include "levelcheck/StoredPlans.h"
 
 namespace {
 
@@ -33,7 +40,8 @@ namespace fs = std::filesystem;
 int Usage() {
   std::cerr
       << "usage: levelcheck --assets DIR [--config FILE] (--all | --level N ...) [--draw DIR] [--scripts DIR]"
-         " [--budget N] [--random N] [--plan B@D[v|t|l|p],... [--dump-flights FILE] [--replay DIR]]\n";
+         " [--budget N] [--random N] [--write-plans | --check-plans] [--rarity-plot FILE] [--single-taps]"
+         " [--plan B@D[v|t|l|p],... [--dump-flights FILE] [--replay DIR]]\n";
   return 2;
 }
 
@@ -108,7 +116,8 @@ int main(int argc, char** argv) {
   std::string assets, config = "assets/config/settings.json", drawDir, scriptDir, planText, dumpFile,
                       replayDir;
   std::vector<int> levels;
-  bool all = false;
+  bool all = false, writePlans = false, checkPlans = false, singleTaps = false;
+  std::string rarityPlot;
   levelcheck::SearchOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -137,10 +146,18 @@ int main(int argc, char** argv) {
       dumpFile = value();
     else if (a == "--replay")
       replayDir = value();
+    else if (a == "--write-plans")
+      writePlans = true;
+    else if (a == "--check-plans")
+      checkPlans = true;
+    else if (a == "--rarity-plot")
+      rarityPlot = value();
+    else if (a == "--single-taps")
+      singleTaps = true;
     else
       return Usage();
   }
-  if (assets.empty() || (!all && levels.empty())) return Usage();
+  if (assets.empty() || (!all && levels.empty()) || (writePlans && checkPlans)) return Usage();
   if (all)
     for (int n = 1, count = CountLevels(assets); n <= count; ++n) levels.push_back(n);
   if (levels.empty()) {
@@ -221,9 +238,11 @@ int main(int argc, char** argv) {
     return r.passed ? 0 : 1;
   }
   int failures = 0;
+  std::vector<levelcheck::LevelRarity> rarities;
   for (int level : levels) {
     const auto levelStarted = std::chrono::steady_clock::now();
-    levelcheck::SearchResult r = levelcheck::Search(session, level, options);
+    levelcheck::SearchResult r = checkPlans ? levelcheck::CheckStoredPlan(session, assets, level, options)
+                                            : levelcheck::Search(session, level, options);
     if (engine::StopSignal::Requested()) {
       std::cerr << "levelcheck: stopped by a signal at level " << level << "\n";
       return 130;
@@ -233,6 +252,20 @@ int main(int argc, char** argv) {
                 << " s earlier, behind the loading screen\n";
     std::cout << levelcheck::Describe(r) << "\n";
     if (!r.passed) ++failures;
+    rarities.push_back({level, r.randomPassShare});
+    if (singleTaps)
+      if (const std::string single = levelcheck::SingleTapPass(session, level); !single.empty())
+        std::cout << "  level " << level << ": one tap passes it (" << single << ")\n";
+    if (writePlans && r.proven) {
+      std::string error;
+      const std::string note = "level " + std::to_string(level) +
+                               ": proven by levelcheck; random taps pass " +
+                               std::to_string(std::lround(r.randomPassShare * 100)) + "%";
+      if (!levelcheck::WritePlanFile(levelcheck::PlanFilePath(assets, level), r.winning, note, &error)) {
+        std::cerr << "levelcheck: " << error << "\n";
+        ++failures;
+      }
+    }
     if (r.proven && !scriptDir.empty()) replays.push_back(r);
     if (r.proven && !drawDir.empty()) {
       fs::create_directories(drawDir);
@@ -248,6 +281,13 @@ int main(int argc, char** argv) {
                 << " s\n";
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (!rarityPlot.empty()) {
+    std::string error;
+    if (!levelcheck::SaveRarityPlot(rarities, rarityPlot, &error)) {
+      std::cerr << "levelcheck: the rarity plot: " << error << "\n";
+      ++failures;
+    }
+  }
   owned.reset();
   if (!replays.empty()) fs::create_directories(scriptDir);
   for (const levelcheck::SearchResult& r : replays) WriteReplay(assets, config, r.level, r, scriptDir);
