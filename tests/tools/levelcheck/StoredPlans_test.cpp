@@ -20,15 +20,20 @@ const char* const kSettings = CAPSHOT_SOURCE_DIR "/assets/config/settings.json";
 class StoredPlansTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("capshot_plans_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
+    root = fs::temp_directory_path() /
+           ("capshot_plans_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root);
+    dir = root / "streaming";
+    fs::create_directories(root);
     fs::copy(kLevels, dir, fs::copy_options::recursive);
+    // The game finds its art beside the streaming folder.
+    fs::create_directory_symlink(fs::path(CAPSHOT_SOURCE_DIR) / "assets/art", root / "art");
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override { fs::remove_all(root); }
   void Store(int level, const std::string& text) {
     std::ofstream(PlanFilePath(dir.string(), level)) << text;
   }
+  fs::path root;
   fs::path dir;
 };
 

@@ -1,11 +1,11 @@
-#include "levelcheck/LevelPlan.h"
+#include "game/levels/TapPlan.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 
-namespace levelcheck {
+namespace capshot {
 
 namespace {
 
@@ -137,4 +137,4 @@ std::vector<std::vector<double>> ShiftSets(size_t taps, double slack, size_t com
   return sets;
 }
 
-}  // namespace levelcheck
+}  // namespace capshot

@@ -1,4 +1,4 @@
-#include "levelcheck/LevelPlan.h"
+#include "game/levels/TapPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 
 namespace {
 
-using levelcheck::Anchor;
-using levelcheck::FormatPlan;
-using levelcheck::ParsePlan;
-using levelcheck::PersonRuleBreak;
-using levelcheck::Plan;
-using levelcheck::ShiftSets;
+using capshot::Anchor;
+using capshot::FormatPlan;
+using capshot::ParsePlan;
+using capshot::PersonRuleBreak;
+using capshot::Plan;
+using capshot::ShiftSets;
 
 TEST(LevelPlanTest, ReadsBottlesDelaysAndAnchors) {
   struct Case {
