@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include "game/levels/LevelHint.h"
 
 namespace levelcheck {
 
@@ -12,7 +15,8 @@ std::string PlanFilePath(const std::string& assets, int level) {
   return (fs::path(assets) / ("level" + std::to_string(level) + ".plan")).string();
 }
 
-bool WritePlanFile(const std::string& path, const Plan& plan, const std::string& note, std::string* error) {
+bool WritePlanFile(const std::string& path, const Plan& plan, const std::string& note, std::string* error,
+                   const std::vector<std::vector<engine::Vec2>>& flights) {
   const std::string temporary = path + ".tmp";
   {
     std::ofstream out(temporary, std::ios::trunc);
@@ -21,6 +25,8 @@ bool WritePlanFile(const std::string& path, const Plan& plan, const std::string&
     else
       out << "# " << note << "\n";
     out << FormatPlan(plan) << "\n";
+    for (size_t tap = 0; tap < flights.size() && tap < plan.size(); ++tap)
+      if (!flights[tap].empty()) out << capshot::FormatFlightLine(tap, flights[tap]) << "\n";
     out.flush();
     if (!out) {
       if (error) *error = "cannot write " + temporary;
@@ -44,19 +50,15 @@ std::optional<Plan> ReadPlanFile(const std::string& path, std::string* error) {
     if (error) *error = "no plan at " + path;
     return std::nullopt;
   }
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line.front() == '#') continue;
-    std::string why;
-    auto plan = ParsePlan(line, &why);
-    if (!plan || plan->empty()) {
-      if (error) *error = path + ": " + (plan ? "the plan has no taps" : why);
-      return std::nullopt;
-    }
-    return plan;
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string why;
+  auto hint = capshot::ParseLevelHint(text.str(), &why);
+  if (!hint) {
+    if (error) *error = path + ": " + why;
+    return std::nullopt;
   }
-  if (error) *error = path + " holds no plan";
-  return std::nullopt;
+  return hint->plan;
 }
 
 }  // namespace levelcheck

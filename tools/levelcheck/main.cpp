@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   std::string assets, config = "assets/config/settings.json", drawDir, scriptDir, planText, dumpFile,
                       replayDir;
   std::vector<int> levels;
-  bool all = false, writePlans = false, checkPlans = false, singleTaps = false;
+  bool all = false, writePlans = false, checkPlans = false, writeFlights = false, singleTaps = false;
   std::string rarityPlot;
   levelcheck::SearchOptions options;
   for (int i = 1; i < argc; ++i) {
@@ -150,6 +150,8 @@ int main(int argc, char** argv) {
       writePlans = true;
     else if (a == "--check-plans")
       checkPlans = true;
+    else if (a == "--write-flights")
+      writeFlights = checkPlans = true;
     else if (a == "--rarity-plot")
       rarityPlot = value();
     else if (a == "--single-taps")
@@ -256,12 +258,17 @@ int main(int argc, char** argv) {
     if (singleTaps)
       if (const std::string single = levelcheck::SingleTapPass(session, level); !single.empty())
         std::cout << "  level " << level << ": one tap passes it (" << single << ")\n";
-    if (writePlans && r.proven) {
+    if ((writePlans || writeFlights) && r.proven) {
+      // The hints show each tap's lid flight as the proof saw it: record it with the plan.
+      levelcheck::AttemptOptions record;
+      record.recordFlights = true;
+      const levelcheck::AttemptResult flown = session.Attempt(level, r.winning, record);
       std::string error;
       const std::string note = "level " + std::to_string(level) +
                                ": proven by levelcheck; random taps pass " +
                                std::to_string(std::lround(r.randomPassShare * 100)) + "%";
-      if (!levelcheck::WritePlanFile(levelcheck::PlanFilePath(assets, level), r.winning, note, &error)) {
+      if (!levelcheck::WritePlanFile(levelcheck::PlanFilePath(assets, level), r.winning, note, &error,
+                                     flown.worldFlights)) {
         std::cerr << "levelcheck: " << error << "\n";
         ++failures;
       }

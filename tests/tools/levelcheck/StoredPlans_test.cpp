@@ -1,3 +1,5 @@
+#include "levelcheck/StoredPlans.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 
 #include "levelcheck/PlanFile.h"
 #include "levelcheck/RarityPlot.h"
-#include "levelcheck/StoredPlans.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ class StoredPlansTest : public ::testing::Test {
     fs::create_directory_symlink(fs::path(CAPSHOT_SOURCE_DIR) / "assets/art", root / "art");
   }
   void TearDown() override { fs::remove_all(root); }
-  void Store(int level, const std::string& text) {
-    std::ofstream(PlanFilePath(dir.string(), level)) << text;
-  }
+  void Store(int level, const std::string& text) { std::ofstream(PlanFilePath(dir.string(), level)) << text; }
   fs::path root;
   fs::path dir;
 };
@@ -84,10 +83,10 @@ TEST_F(StoredPlansTest, TheStoredPlanProvesItsLevelThroughTheRealGame) {
     const char* plan;  // nullptr: no file
     const char* why;   // in the reason given
   } failing[] = {
-      {4, "0@0.6", "fails"},       // one of the two wines only
-      {1, "0@0.3", "timing"},      // quicker than a person
-      {1, nullptr, "no plan"},     // nothing stored
-      {2, "0@0.6", ""},            // a bottle that falls over by itself
+      {4, "0@0.6", "fails"},    // one of the two wines only
+      {1, "0@0.3", "timing"},   // quicker than a person
+      {1, nullptr, "no plan"},  // nothing stored
+      {2, "0@0.6", ""},         // a bottle that falls over by itself
   };
   for (const auto& f : failing) {
     SCOPED_TRACE(std::to_string(f.level) + " " + (f.plan ? f.plan : "(none)"));
