@@ -55,6 +55,9 @@ def effects(root):
     save(root, "effects/sparkle.svg", 64, 64,
          [circle(32, 32, 18, fill=WHITE, opacity=0.3),
           path("M32,2 Q36,28 62,32 Q36,36 32,62 Q28,36 2,32 Q28,28 32,2 Z", fill=WHITE)])
+    # The hint's ring round the bottle to touch: gold on a dark rim, readable on any sky.
+    save(root, "effects/hint_ring.svg", 96, 96,
+         [circle(48, 48, 40, fill="none", sw=14), circle(48, 48, 40, fill="none", sw=7, stroke="#ffd23f")])
     save(root, "effects/trail_dot.svg", 32, 32, [circle(16, 16, 14, fill=WHITE, opacity=0.5), circle(16, 16, 8, fill=WHITE)])
 
 

@@ -15,6 +15,7 @@ BUTTON_COLOURS = {
     "purple": ("#9b6cff", "#7448d6", "#cbb3ff"),
     "red": ("#ff5a5f", "#d63a40", "#ffa7aa"),
     "grey": ("#aeb6c6", "#848da0", "#dde2ea"),
+    "yellow": ("#ffd23f", "#e0a91c", "#fff0a8"),
 }
 
 
@@ -76,6 +77,9 @@ def icons(root):
                             line(40, 58, 72, 40, 5, stroke=WHITE), line(40, 58, 72, 76, 5, stroke=WHITE),
                             circle(38, 58, 10, fill=WHITE, sw=5), circle(74, 38, 10, fill=WHITE, sw=5),
                             circle(74, 78, 10, fill=WHITE, sw=5)]),
+        "hint": ("yellow", glyph_fill("M56,24 Q80,24 80,48 Q80,60 69,69 L67,76 L45,76 L43,69 Q32,60 32,48 "
+                                       "Q32,24 56,24 Z") + glyph("M46,86 L66,86", 6) +
+                 [path("M46,40 Q50,32 58,32", sw=5, stroke="#e0a91c")]),
         "video": ("orange", glyph_fill("M26,40 Q26,34 32,34 L68,34 Q74,34 74,40 L74,76 Q74,82 68,82 L32,82 "
                                         "Q26,82 26,76 Z") + glyph_fill("M74,52 L90,42 L90,74 L74,64 Z")),
     }

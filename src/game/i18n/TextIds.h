@@ -27,6 +27,19 @@ namespace capshot {
   X(UI_TUTORIAL_MILK_FIRST)          \
   X(UI_TUTORIAL_ENERGY_FIRST)
 
+// The hint offer and what a hint shows: the next bottle, then when to touch it ({0}: seconds).
+#define CAPSHOT_TEXT_IDS_HINTS(X) \
+  X(UI_HINT_TITLE)                \
+  X(UI_HINT_BOTTLE_MESSAGE)       \
+  X(UI_HINT_TIMING_TITLE)         \
+  X(UI_HINT_TIMING_MESSAGE)       \
+  X(UI_HINT_FOR_GEMS)             \
+  X(UI_HINT_WATCH_VIDEO)          \
+  X(UI_HINT_AFTER_VISIBLE)        \
+  X(UI_HINT_AFTER_TAP)            \
+  X(UI_HINT_AFTER_LANDING)        \
+  X(UI_HINT_AFTER_MOVER)
+
 // End screen of a level: titles, the next/retry/replay/home buttons and the extra offers.
 #define CAPSHOT_TEXT_IDS_RESULT(X) \
   X(UI_LEVEL_PASSED)               \
@@ -170,6 +183,7 @@ namespace capshot {
 #define CAPSHOT_TEXT_IDS(X)    \
   CAPSHOT_TEXT_IDS_PLAY(X)     \
   CAPSHOT_TEXT_IDS_TUTORIAL(X) \
+  CAPSHOT_TEXT_IDS_HINTS(X)    \
   CAPSHOT_TEXT_IDS_RESULT(X)   \
   CAPSHOT_TEXT_IDS_HOME(X)     \
   CAPSHOT_TEXT_IDS_COMMON(X)   \

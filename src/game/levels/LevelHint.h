@@ -31,6 +31,6 @@ std::string HintFileName(int level);
 std::optional<LevelHint> ParseLevelHint(std::string_view text, std::string* error = nullptr);
 
 // "flight K x,y x,y ...", the path thinned to at most `maxPoints` points (its ends kept).
-std::string FormatFlightLine(size_t tap, const std::vector<engine::Vec2>& path, size_t maxPoints = 40);
+std::string FormatFlightLine(size_t tap, const std::vector<engine::Vec2>& path, size_t maxPoints = 60);
 
 }  // namespace capshot

@@ -40,14 +40,15 @@ class LoadLevelManager : public engine::SingletonPersistentAutoCreate<LoadLevelM
 
   // The streaming assets folder joined with a file name, as the loads read it.
   static std::string PathOf(const std::string& fileName);
+  // The text at a path: through the HTTP client when it is a URL, else from the file system. Empty (and
+  // logged) when it cannot be read.
+  static engine::Task ReadText(std::string path, std::string* out);
 
  protected:
   void Awake() override;
 
  private:
   engine::Task LoadIndex();
-  // The text at a path: through the HTTP client when it is a URL, else from the file system.
-  static engine::Task ReadText(std::string path, std::string* out);
 
   PhysicTable physic_;
   bool indexLoaded_ = false;

@@ -47,6 +47,8 @@ class AttemptRules {
   void TakeScreenShot(engine::Random& random);
 
   int currentLevel() const { return currentLevel_; }
+  // Shots made in this attempt.
+  int shotsMade() const { return TotalShootTime; }
   int getStar() const { return getStar_; }
   int passStar() const { return passStar_; }
   bool Passed() const { return getStar_ >= passStar_; }

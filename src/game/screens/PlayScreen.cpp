@@ -27,6 +27,7 @@
 #include "game/screens/BillboardEffects.h"
 #include "game/screens/BottleStoreScreen.h"
 #include "game/screens/BtnCrossPromote.h"
+#include "game/screens/HintPanel.h"
 #include "game/screens/RewardScreens.h"
 #include "game/screens/ShellPanels.h"
 #include "game/screens/SkyGradients.h"
@@ -254,6 +255,9 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   engine::Button* replay =
       ui::IconButton(ui, "Replay", "ui/btn_replay", {{130, 130}, {245, -kTopMargin - 65}, {0, 1}},
                      [manager] { manager->OnClickReplayButton(); });
+
+  // ---- Hints from the level's proof, under the gem counter ----
+  HintPanel::Build(ui, playArea, manager, kTopMargin);
 
   // ---- Tutorials ----
   GameObject* tutorialTap = Tutorial(ui, "Tutorial0", TextIds::UI_TUTORIAL_TAP_BOTTLE, manager);
