@@ -217,7 +217,8 @@ void HintController::Place() {
     float carried = 0;  // path length since the last dot
     engine::Vec2 at = flight.front();
     auto place = [&](engine::Vec2 p) {
-      if (shown < ghostDots.size() && ghostDots[shown]) ghostDots[shown]->transform().SetPosition({p.x, p.y, 0});
+      if (shown < ghostDots.size() && ghostDots[shown])
+        ghostDots[shown]->transform().SetPosition({p.x, p.y, 0});
       ++shown;
     };
     place(at);

@@ -32,15 +32,15 @@ class HintController : public engine::Component {
 
   // Authored by the play screen.
   InGameManager* manager = nullptr;
-  engine::GameObject* button = nullptr;      // the top bar's hint button
-  engine::GameObject* offer = nullptr;       // the card that offers the next hint
-  engine::Text* offerTitle = nullptr;        // "Need a hint?" / "When to tap?"
+  engine::GameObject* button = nullptr;  // the top bar's hint button
+  engine::GameObject* offer = nullptr;   // the card that offers the next hint
+  engine::Text* offerTitle = nullptr;    // "Need a hint?" / "When to tap?"
   engine::Text* offerMessage = nullptr;
-  engine::Text* gemPrice = nullptr;          // the gems button's caption
-  engine::Button* videoButton = nullptr;     // not interactable while no video is ready
-  engine::GameObject* ring = nullptr;        // in the play area: pulses round the bottle to touch
+  engine::Text* gemPrice = nullptr;                // the gems button's caption
+  engine::Button* videoButton = nullptr;           // not interactable while no video is ready
+  engine::GameObject* ring = nullptr;              // in the play area: pulses round the bottle to touch
   std::vector<engine::SpriteRenderer*> ghostDots;  // in the play area: the lid's flight
-  engine::GameObject* timingPlate = nullptr;  // under the top bar: when to touch it
+  engine::GameObject* timingPlate = nullptr;       // under the top bar: when to touch it
   engine::Text* timingText = nullptr;
 
   const std::optional<LevelHint>& hint() const { return hint_; }
@@ -71,7 +71,7 @@ class HintController : public engine::Component {
   void HideShown();
 
   std::optional<LevelHint> hint_;
-  int hintLevel_ = 0;   // the level hint_ belongs to (0: none read)
+  int hintLevel_ = 0;  // the level hint_ belongs to (0: none read)
   int readingLevel_ = 0;
   Detail detail_ = Detail::None;
   bool wasLoading_ = true;

@@ -15,9 +15,9 @@ namespace {
 using engine::GameObject;
 
 constexpr int kGhostDots = 40;
-constexpr float kGhostDotSize = 0.3f;                    // world units
+constexpr float kGhostDotSize = 0.3f;           // world units
 constexpr engine::Color kGhost{1, 1, 1, 0.6f};  // faint, over any sky
-constexpr int kHintSortingOrder = 45;                    // over the level, under the hand and the lids' sparks
+constexpr int kHintSortingOrder = 45;           // over the level, under the hand and the lids' sparks
 
 void BuildOffer(GameObject* ui, HintController* hints) {
   GameObject* offer = &ui::Fill(ui, "HintOffer")->gameObject();
@@ -27,7 +27,8 @@ void BuildOffer(GameObject* ui, HintController* hints) {
   card->gameObject().AddComponent<ui::PanelPop>();
   GameObject* c = &card->gameObject();
   GameObject* ribbon =
-      &ui::Picture(c, "Title", "ui/ribbon", {{700, 170}, {0, 10}, {0.5f, 1}, {0.5f, 0.5f}}, true)->gameObject();
+      &ui::Picture(c, "Title", "ui/ribbon", {{700, 170}, {0, 10}, {0.5f, 1}, {0.5f, 0.5f}}, true)
+           ->gameObject();
   hints->offerTitle = ui::Label(ribbon, "Text", "", 60, {{580, 130}, {0, 8}});
   hints->offerMessage = ui::Label(c, "Message", "", 48, {{800, 200}, {0, 130}}, ui::kInk);
   engine::Button* gems = ui::TextButton(c, "BuyWithGems", "ui/button_green", TextIds::UI_HINT_FOR_GEMS,
@@ -39,7 +40,8 @@ void BuildOffer(GameObject* ui, HintController* hints) {
   engine::Button* video = ui::TextButton(c, "BuyWithVideo", "ui/button_orange", TextIds::UI_HINT_WATCH_VIDEO,
                                          {{600, 150}, {0, -240}}, [hints] { hints->BuyWithVideo(); });
   hints->videoButton = video;
-  ui::IconButton(c, "Close", "ui/btn_close", {{130, 130}, {-20, -20}, {1, 1}}, [hints] { hints->CloseOffer(); });
+  ui::IconButton(c, "Close", "ui/btn_close", {{130, 130}, {-20, -20}, {1, 1}},
+                 [hints] { hints->CloseOffer(); });
   offer->SetActive(false);
   hints->offer = offer;
 }
@@ -49,7 +51,8 @@ void BuildTiming(GameObject* ui, HintController* hints, float topMargin) {
                                      {{940, 110}, {0, -topMargin - 215}, {0.5f, 1}, {0.5f, 1}}, true);
   plate->SetColor({1, 1, 1, 0.9f});
   plate->SetRaycastTarget(false);
-  hints->timingText = ui::Label(&plate->gameObject(), "Text", "", 46, {{900, 100}, {0, 0}}, {1, 0.86f, 0.3f, 1});
+  hints->timingText =
+      ui::Label(&plate->gameObject(), "Text", "", 46, {{900, 100}, {0, 0}}, {1, 0.86f, 0.3f, 1});
   hints->timingText->SetRaycastTarget(false);
   plate->gameObject().SetActive(false);
   hints->timingPlate = &plate->gameObject();
@@ -79,11 +82,13 @@ void BuildMarks(GameObject* playArea, HintController* hints) {
 
 }  // namespace
 
-HintController* HintPanel::Build(GameObject* ui, GameObject* playArea, InGameManager* manager, float topMargin) {
+HintController* HintPanel::Build(GameObject* ui, GameObject* playArea, InGameManager* manager,
+                                 float topMargin) {
   auto* hints = playArea->scene().CreateObject("Hints", playArea)->AddComponent<HintController>();
   hints->manager = manager;
-  engine::Button* button = ui::IconButton(ui, "Hint", "ui/btn_hint", {{130, 130}, {-90, -topMargin - 185}, {1, 1}},
-                                          [hints] { hints->OnClickHint(); });
+  engine::Button* button =
+      ui::IconButton(ui, "Hint", "ui/btn_hint", {{130, 130}, {-90, -topMargin - 185}, {1, 1}},
+                     [hints] { hints->OnClickHint(); });
   button->gameObject().SetActive(false);
   hints->button = &button->gameObject();
   BuildMarks(playArea, hints);
