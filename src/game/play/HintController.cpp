@@ -61,6 +61,10 @@ void Show(engine::GameObject* o, bool on) {
 
 }  // namespace
 
+std::string HintController::TimingText(const PlanTap& tap) {
+  return Localization::GetTextWithID(AfterText(tap.anchor), {Seconds(tap.delay)});
+}
+
 std::optional<size_t> HintController::NextTap() const {
   if (!hint_ || !manager) return std::nullopt;
   const int made = manager->Attempt().shotsMade();
@@ -240,8 +244,7 @@ void HintController::Place() {
     if (ghostDots[i]) Show(&ghostDots[i]->gameObject(), i < shown);
   const bool timing = detail_ == Detail::Timing;
   if (timing && timingText) {
-    const PlanTap& next = hint_->plan[tap];
-    timingText->SetText(Localization::GetTextWithID(AfterText(next.anchor), {Seconds(next.delay)}));
+    timingText->SetText(TimingText(hint_->plan[tap]));
   }
   Show(timingPlate, timing);
 }

@@ -53,6 +53,9 @@ class HintController : public engine::Component {
   // left, the timing is not shown yet, and no tutorial is up.
   bool CanOffer() const;
 
+  // "Tap 0.6 s after the last lid lands": when to touch a tap's bottle, in the current language.
+  static std::string TimingText(const PlanTap& tap);
+
   void OnClickHint();
   Bought BuyWithGems();
   // Shows a rewarded video; the hint shows once it has paid and closed. False when none is ready.

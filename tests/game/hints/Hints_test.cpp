@@ -35,20 +35,6 @@ void SetGems(int gems) {
   CurrencyManager::Instance()->Save();
 }
 
-const char* AfterText(Anchor anchor) {
-  switch (anchor) {
-    case Anchor::Visible:
-      return TextIds::UI_HINT_AFTER_VISIBLE;
-    case Anchor::Tap:
-      return TextIds::UI_HINT_AFTER_TAP;
-    case Anchor::Landing:
-      return TextIds::UI_HINT_AFTER_LANDING;
-    case Anchor::MoverEnd:
-      return TextIds::UI_HINT_AFTER_MOVER;
-  }
-  return "";
-}
-
 class HintsTest : public ::testing::Test {
  protected:
   explicit HintsTest(std::string assets = kShipped) : session(assets, kSettings) {}
@@ -104,10 +90,8 @@ TEST_F(HintsTest, FollowingEveryHintOfEveryShippedLevelPassesIt) {
       EXPECT_TRUE(body.Contains({ring.x, ring.y})) << "the ring is off its bottle";
       ASSERT_TRUE(hints->timingPlate->activeInHierarchy());
       const PlanTap& stored = hints->hint()->plan[k];
-      char delay[16];
-      std::snprintf(delay, sizeof delay, "%.1f", stored.delay);
-      EXPECT_EQ(hints->timingText->text(), Localization::GetTextWithID(AfterText(stored.anchor), {delay}));
-      shown.push_back({IndexOf(bottle), std::stod(delay), stored.anchor});
+      EXPECT_EQ(hints->timingText->text(), HintController::TimingText(stored));
+      shown.push_back({IndexOf(bottle), stored.delay, stored.anchor});
       const int made = Manager()->Attempt().shotsMade();
       bottle->OnTouchMe();
       session.world().RunUntil([&] { return Manager()->Attempt().shotsMade() > made; }, 3);
@@ -179,6 +163,17 @@ TEST_F(DamagedHintsTest, ADamagedOrMissingProofIsLoggedAndOffersNoHint) {
   EXPECT_TRUE(log.ContainsError("level2.plan"));
   Live(4);  // the next level's proof still reads
   EXPECT_TRUE(Hints()->CanOffer());
+}
+
+TEST_F(HintsTest, TheTimingSaysWhatToWaitForAndHowLong) {
+  const struct {
+    PlanTap tap;
+    const char* text;
+  } cases[] = {{{0, 0.6, Anchor::Visible}, "Tap 0.6 s after the level appears"},
+               {{1, 1.25, Anchor::Tap}, "Tap 1.2 s after the last lid pops"},
+               {{2, 2.0, Anchor::Landing}, "Tap 2.0 s after the last lid lands"},
+               {{0, 0.9, Anchor::MoverEnd}, "Tap 0.9 s after a platform turns"}};
+  for (const auto& c : cases) EXPECT_EQ(HintController::TimingText(c.tap), c.text);
 }
 
 class HintScreenshots : public HintsTest {};
