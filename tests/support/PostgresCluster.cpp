@@ -39,7 +39,8 @@ fs::path FindServerPrograms() {
   }
   std::vector<fs::path> versioned;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", ec)) versioned.push_back(entry.path() / "bin");
+  for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", ec))
+    versioned.push_back(entry.path() / "bin");
   std::sort(versioned.begin(), versioned.end(), [](const fs::path& a, const fs::path& b) {
     return std::atoi(a.parent_path().filename().c_str()) > std::atoi(b.parent_path().filename().c_str());
   });
@@ -123,7 +124,9 @@ std::string Tail(const fs::path& log) {
 // renaming a finished copy into place, so it is never seen half written.
 fs::path TemplateFor(const fs::path& bindir) {
   std::string version = bindir.parent_path().filename().string();
-  std::replace_if(version.begin(), version.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  std::replace_if(
+      version.begin(), version.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+      '_');
   return fs::temp_directory_path() / ("capshot-pg-template-" + std::to_string(getuid()) + "-" + version);
 }
 
@@ -141,7 +144,8 @@ PostgresCluster::Access PostgresCluster::Shared() {
   tried = true;
   const fs::path bindir = FindServerPrograms();
   if (bindir.empty()) {
-    access.why = "PostgreSQL's server programs (initdb, postgres) are not installed; scripts/setup installs them";
+    access.why =
+        "PostgreSQL's server programs (initdb, postgres) are not installed; scripts/setup installs them";
     return access;
   }
   access.installed = true;
@@ -176,8 +180,8 @@ bool PostgresCluster::Start(const fs::path& bindir, std::string& why) {
   }
   if (!copied) {
     if (RunToEnd(who, log,
-                 {(bindir / "initdb").string(), "-D", data.string(), "-N", "-A", "trust", "-U", "postgres", "-E",
-                  "UTF8", "--locale=C", "--no-instructions"}) != 0) {
+                 {(bindir / "initdb").string(), "-D", data.string(), "-N", "-A", "trust", "-U", "postgres",
+                  "-E", "UTF8", "--locale=C", "--no-instructions"}) != 0) {
       why = "initdb failed:\n" + Tail(log);
       return false;
     }
@@ -190,8 +194,8 @@ bool PostgresCluster::Start(const fs::path& bindir, std::string& why) {
   // Durability is worth nothing here; speed is.
   server_ = Spawn(who, log,
                   {(bindir / "postgres").string(), "-D", data.string(), "-k", dir_.string(), "-p",
-                   std::to_string(kPort), "-c", "listen_addresses=", "-c", "fsync=off", "-c", "synchronous_commit=off",
-                   "-c", "full_page_writes=off", "-c", "max_connections=200"});
+                   std::to_string(kPort), "-c", "listen_addresses=", "-c", "fsync=off", "-c",
+                   "synchronous_commit=off", "-c", "full_page_writes=off", "-c", "max_connections=200"});
   if (server_ < 0) {
     why = "cannot start postgres";
     return false;
@@ -222,7 +226,8 @@ PostgresCluster::~PostgresCluster() {
 }
 
 std::string PostgresCluster::Url(const std::string& database) const {
-  return "postgresql:///" + database + "?host=" + dir_.string() + "&port=" + std::to_string(kPort) + "&user=postgres";
+  return "postgresql:///" + database + "?host=" + dir_.string() + "&port=" + std::to_string(kPort) +
+         "&user=postgres";
 }
 
 std::string PostgresCluster::NewDatabase() {

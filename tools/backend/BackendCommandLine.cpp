@@ -40,6 +40,7 @@ const std::map<std::string, bool>& KnownFlags() {
       {"--db", true},
       {"--pg", true},
       {"--db-connections", true},
+      {"--threads", true},
       {"--social-key", true},
       {"--send-repeat-seconds", true},
       {"--token", true},
@@ -220,6 +221,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     }
     o.dbConnections = static_cast<int>(number);
   }
+  if (const std::string* v = last("--threads")) {
+    if (!ParseInt(*v, 1, 4096, number)) {
+      error = "--threads needs a number from 1 to 4096";
+      return false;
+    }
+    o.threads = static_cast<int>(number);
+  }
   if (const std::string* v = last("--send-repeat-seconds")) {
     if (!ParseInt(*v, 0, 24LL * 3600, number)) {
       error = "--send-repeat-seconds needs a number of seconds from 0 to 86400";
@@ -303,6 +311,7 @@ cloud save, stored in one SQLite file or in a PostgreSQL database shared by seve
   --db FILE|URL          SQLite file (default ./capshot-backend.db), or a postgresql:// URL
   --pg URL               PostgreSQL connection URL (postgresql://user@host:port/db); same as --db URL
   --db-connections N     PostgreSQL connections this server keeps at most (default 8)
+  --threads N            requests answered at once; each kept-alive connection holds one (default 64)
   --send-repeat-seconds N  the same gift sent again within N s while unread is stored once (default 30)
   --config-dir DIR       configuration documents; the config endpoint names one of them
   --config-doc NAME      document to name (default <bundleId>.json, else config.json)

@@ -44,6 +44,7 @@ struct BackendOptions {
   int port = 0;           // 0 = any free port
   std::string dbPath;     // SQLite file (created when missing), or a postgresql:// URL
   int dbConnections = 8;  // connections a PostgreSQL store keeps at most
+  int threads = 64;       // requests answered at once (each kept-alive connection holds one)
   std::string token;      // value of the "Tarvock-Token" header; required
   // Key of the social access tokens ("Social-Token" header); without it (and without a verifier)
   // the messages and cloud save endpoints answer 401 to everyone. A secret: never logged.

@@ -187,6 +187,12 @@ std::unique_ptr<httplib::Server> BackendServer::MakeServer() {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
   });
+  // Small answers go out at once, not after the peer's delayed acknowledgement.
+  server->set_tcp_nodelay(true);
+  // A kept-alive connection holds its thread while it waits for the next request, so the pool is
+  // sized for the players connected at once, not for the cores.
+  const std::size_t threads = static_cast<std::size_t>(options_.threads);
+  server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server->set_keep_alive_timeout(kKeepAliveSeconds);
   server->set_read_timeout(kSocketTimeoutSeconds, 0);
   server->set_write_timeout(kSocketTimeoutSeconds, 0);

@@ -10,7 +10,8 @@ bool IsPostgresLocation(const std::string& location) {
   return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
 }
 
-std::unique_ptr<BackendStore> OpenBackendStore(const std::string& location, int connections, std::string& error) {
+std::unique_ptr<BackendStore> OpenBackendStore(const std::string& location, int connections,
+                                               std::string& error) {
   if (location.empty()) {
     error = "no database given";
     return nullptr;

@@ -4,7 +4,8 @@
 
 namespace backend {
 
-std::optional<std::string> SignedTokenVerifier::Verify(std::string_view token, std::int64_t nowSeconds) const {
+std::optional<std::string> SignedTokenVerifier::Verify(std::string_view token,
+                                                       std::int64_t nowSeconds) const {
   if (key_.empty() || token.empty()) return std::nullopt;
   auto claims = engine::VerifyClaimsToken(key_, token, nowSeconds);
   if (!claims) return std::nullopt;

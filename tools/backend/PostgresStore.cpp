@@ -190,7 +190,8 @@ PGconn* PostgresStore::Connect(std::string& error) const {
   PGconn* connection = PQconnectdb(url_.c_str());
   if (connection && PQstatus(connection) == CONNECTION_OK) {
     // Notices (such as "relation already exists, skipping") are not worth a log line.
-    PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        connection, [](void*, const char*) {}, nullptr);
     return connection;
   }
   error = connection ? PQerrorMessage(connection) : "out of memory";
@@ -254,7 +255,8 @@ PGconn* PostgresStore::Acquire() {
 
 void PostgresStore::Release(PGconn* connection) {
   // A connection the server dropped, or one left inside a transaction, is not handed out again.
-  const bool healthy = PQstatus(connection) == CONNECTION_OK && PQtransactionStatus(connection) == PQTRANS_IDLE;
+  const bool healthy =
+      PQstatus(connection) == CONNECTION_OK && PQtransactionStatus(connection) == PQTRANS_IDLE;
   std::lock_guard lock(mutex_);
   if (healthy) {
     idle_.push_back(connection);
@@ -296,11 +298,12 @@ bool PostgresStore::FindDevice(const std::string& tkuid, std::optional<DeviceRec
 bool PostgresStore::InsertDevice(const DeviceRecord& d) {
   Lease c(*this);
   if (!c) return false;
-  Result r = Run(c.get(),
-                 "INSERT INTO devices (tkuid, bundle_id, developer_device_id, advertising_id, platform, country, "
-                 "device, os_version, created_at_ms, last_seen_at_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
-                 {d.tkuid, d.bundleId, d.developerDeviceId, d.advertisingId, d.platform, d.country, d.device,
-                  d.osVersion, Num(d.createdAtMs), Num(d.lastSeenAtMs)});
+  Result r = Run(
+      c.get(),
+      "INSERT INTO devices (tkuid, bundle_id, developer_device_id, advertising_id, platform, country, "
+      "device, os_version, created_at_ms, last_seen_at_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+      {d.tkuid, d.bundleId, d.developerDeviceId, d.advertisingId, d.platform, d.country, d.device,
+       d.osVersion, Num(d.createdAtMs), Num(d.lastSeenAtMs)});
   if (r.Ok()) return true;
   LogFailure("insert device", r);
   return false;
@@ -309,11 +312,12 @@ bool PostgresStore::InsertDevice(const DeviceRecord& d) {
 bool PostgresStore::RefreshDevice(const DeviceRecord& d) {
   Lease c(*this);
   if (!c) return false;
-  Result r = Run(c.get(),
-                 "UPDATE devices SET developer_device_id = $2, advertising_id = $3, platform = $4, country = $5, "
-                 "device = $6, os_version = $7, last_seen_at_ms = $8 WHERE tkuid = $1",
-                 {d.tkuid, d.developerDeviceId, d.advertisingId, d.platform, d.country, d.device, d.osVersion,
-                  Num(d.lastSeenAtMs)});
+  Result r =
+      Run(c.get(),
+          "UPDATE devices SET developer_device_id = $2, advertising_id = $3, platform = $4, country = $5, "
+          "device = $6, os_version = $7, last_seen_at_ms = $8 WHERE tkuid = $1",
+          {d.tkuid, d.developerDeviceId, d.advertisingId, d.platform, d.country, d.device, d.osVersion,
+           Num(d.lastSeenAtMs)});
   if (r.Ok()) return true;
   LogFailure("refresh device", r);
   return false;
@@ -326,13 +330,14 @@ bool PostgresStore::InsertEvents(const DeviceRecord& device, const TrackingBatch
   Transaction transaction(c.get());
   if (!transaction.Open()) return false;
   for (const TrackingEventRecord& e : events) {
-    Result r = Run(c.get(),
-                   "INSERT INTO events (tkuid, bundle_id, country, device, platform, os_version, sdk_version, "
-                   "event_name, value, time_in_ms, session_id, cfg_id, app_version, received_at_ms) "
-                   "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14)",
-                   {device.tkuid, device.bundleId, info.country, info.device, info.platform, info.osVersion,
-                    info.sdkVersion, e.eventName, e.value, Num(e.timeInMs), e.sessionId, e.cfgId, e.appVersion,
-                    Num(receivedAtMs)});
+    Result r =
+        Run(c.get(),
+            "INSERT INTO events (tkuid, bundle_id, country, device, platform, os_version, sdk_version, "
+            "event_name, value, time_in_ms, session_id, cfg_id, app_version, received_at_ms) "
+            "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14)",
+            {device.tkuid, device.bundleId, info.country, info.device, info.platform, info.osVersion,
+             info.sdkVersion, e.eventName, e.value, Num(e.timeInMs), e.sessionId, e.cfgId, e.appVersion,
+             Num(receivedAtMs)});
     if (!r.Ok()) {
       LogFailure("insert event", r);
       return false;
@@ -354,12 +359,12 @@ SendOutcome PostgresStore::InsertMessage(const MessageRecord& m, std::int64_t re
     LogFailure("lock sender", lock);
     return SendOutcome::Failed;
   }
-  Result repeated = Run(c.get(),
-                        "SELECT 1 FROM messages WHERE bundle_id = $1 AND from_facebook_id = $2 AND "
-                        "to_facebook_id = $3 AND state = 'unread' AND message_type = $4 AND message = $5 AND "
-                        "text = $6 AND created_at_ms >= $7 LIMIT 1",
-                        {m.bundleId, m.fromFacebookId, m.toFacebookId, m.messageType, m.message, m.text,
-                         Num(repeatSinceMs)});
+  Result repeated = Run(
+      c.get(),
+      "SELECT 1 FROM messages WHERE bundle_id = $1 AND from_facebook_id = $2 AND "
+      "to_facebook_id = $3 AND state = 'unread' AND message_type = $4 AND message = $5 AND "
+      "text = $6 AND created_at_ms >= $7 LIMIT 1",
+      {m.bundleId, m.fromFacebookId, m.toFacebookId, m.messageType, m.message, m.text, Num(repeatSinceMs)});
   if (!repeated.Ok()) {
     LogFailure("look for a repeated message", repeated);
     return SendOutcome::Failed;
@@ -386,15 +391,16 @@ std::optional<std::vector<MessageRecord>> PostgresStore::FetchMessages(const std
   if (!c) return std::nullopt;
   // One statement reads and marks delivered, so nothing lies between the two. An empty type asks
   // for every type.
-  Result r = Run(c.get(),
-                 "WITH fetched AS (UPDATE messages SET delivered_at_ms = COALESCE(delivered_at_ms, $4) "
-                 "WHERE bundle_id = $1 AND to_facebook_id = $2 AND ($3 = '' OR message_type = $3) "
-                 "AND state = 'unread' AND expires_at_ms > $4 "
-                 "RETURNING seq, message_id, bundle_id, from_facebook_id, to_facebook_id, message, message_type, "
-                 "text, state, created_at_ms, expires_at_ms) "
-                 "SELECT message_id, bundle_id, from_facebook_id, to_facebook_id, message, message_type, text, "
-                 "state, created_at_ms, expires_at_ms FROM fetched ORDER BY created_at_ms, seq",
-                 {bundleId, toFacebookId, messageType, Num(nowMs)});
+  Result r =
+      Run(c.get(),
+          "WITH fetched AS (UPDATE messages SET delivered_at_ms = COALESCE(delivered_at_ms, $4) "
+          "WHERE bundle_id = $1 AND to_facebook_id = $2 AND ($3 = '' OR message_type = $3) "
+          "AND state = 'unread' AND expires_at_ms > $4 "
+          "RETURNING seq, message_id, bundle_id, from_facebook_id, to_facebook_id, message, message_type, "
+          "text, state, created_at_ms, expires_at_ms) "
+          "SELECT message_id, bundle_id, from_facebook_id, to_facebook_id, message, message_type, text, "
+          "state, created_at_ms, expires_at_ms FROM fetched ORDER BY created_at_ms, seq",
+          {bundleId, toFacebookId, messageType, Num(nowMs)});
   if (!r.Ok()) {
     LogFailure("fetch messages", r);
     return std::nullopt;
@@ -422,18 +428,20 @@ MarkOutcome PostgresStore::MarkMessageRead(const std::string& bundleId, const st
                                            const std::string& caller, std::int64_t nowMs) {
   Lease c(*this);
   if (!c) return MarkOutcome::Failed;
-  Result r = Run(c.get(),
-                 "UPDATE messages SET state = 'read', read_at_ms = COALESCE(read_at_ms, $4) "
-                 "WHERE message_id = $1 AND bundle_id = $2 AND to_facebook_id = $3 AND delivered_at_ms IS NOT NULL",
-                 {messageId, bundleId, caller, Num(nowMs)});
+  Result r =
+      Run(c.get(),
+          "UPDATE messages SET state = 'read', read_at_ms = COALESCE(read_at_ms, $4) "
+          "WHERE message_id = $1 AND bundle_id = $2 AND to_facebook_id = $3 AND delivered_at_ms IS NOT NULL",
+          {messageId, bundleId, caller, Num(nowMs)});
   if (!r.Ok()) {
     LogFailure("mark message", r);
     return MarkOutcome::Failed;
   }
   if (r.Affected() > 0) return MarkOutcome::Marked;
-  Result known = Run(c.get(),
-                     "SELECT 1 FROM messages WHERE message_id = $1 AND bundle_id = $2 AND delivered_at_ms IS NOT NULL",
-                     {messageId, bundleId});
+  Result known =
+      Run(c.get(),
+          "SELECT 1 FROM messages WHERE message_id = $1 AND bundle_id = $2 AND delivered_at_ms IS NOT NULL",
+          {messageId, bundleId});
   if (!known.Ok()) {
     LogFailure("find message", known);
     return MarkOutcome::Failed;
@@ -441,10 +449,12 @@ MarkOutcome PostgresStore::MarkMessageRead(const std::string& bundleId, const st
   return known.Rows() > 0 ? MarkOutcome::NotAddressee : MarkOutcome::NotFound;
 }
 
-std::optional<std::string> PostgresStore::LoadSave(const std::string& bundleId, const std::string& facebookId) {
+std::optional<std::string> PostgresStore::LoadSave(const std::string& bundleId,
+                                                   const std::string& facebookId) {
   Lease c(*this);
   if (!c) return std::nullopt;
-  Result r = Run(c.get(), "SELECT data FROM saves WHERE bundle_id = $1 AND facebook_id = $2", {bundleId, facebookId});
+  Result r = Run(c.get(), "SELECT data FROM saves WHERE bundle_id = $1 AND facebook_id = $2",
+                 {bundleId, facebookId});
   if (!r.Ok()) {
     LogFailure("load save", r);
     return std::nullopt;
@@ -452,22 +462,24 @@ std::optional<std::string> PostgresStore::LoadSave(const std::string& bundleId, 
   return r.Rows() > 0 ? r.Text(0, 0) : std::string{};
 }
 
-bool PostgresStore::StoreSave(const std::string& bundleId, const std::string& facebookId, const std::string& data,
-                              const std::string& tkuid, std::int64_t nowMs) {
+bool PostgresStore::StoreSave(const std::string& bundleId, const std::string& facebookId,
+                              const std::string& data, const std::string& tkuid, std::int64_t nowMs) {
   Lease c(*this);
   if (!c) return false;
-  Result r = Run(c.get(),
-                 "INSERT INTO saves (bundle_id, facebook_id, data, tkuid, updated_at_ms) VALUES ($1, $2, $3, $4, $5) "
-                 "ON CONFLICT (bundle_id, facebook_id) DO UPDATE SET data = excluded.data, tkuid = excluded.tkuid, "
-                 "updated_at_ms = excluded.updated_at_ms, "
-                 "revision = saves.revision + (CASE WHEN saves.data = excluded.data THEN 0 ELSE 1 END)",
-                 {bundleId, facebookId, data, tkuid, Num(nowMs)});
+  Result r = Run(
+      c.get(),
+      "INSERT INTO saves (bundle_id, facebook_id, data, tkuid, updated_at_ms) VALUES ($1, $2, $3, $4, $5) "
+      "ON CONFLICT (bundle_id, facebook_id) DO UPDATE SET data = excluded.data, tkuid = excluded.tkuid, "
+      "updated_at_ms = excluded.updated_at_ms, "
+      "revision = saves.revision + (CASE WHEN saves.data = excluded.data THEN 0 ELSE 1 END)",
+      {bundleId, facebookId, data, tkuid, Num(nowMs)});
   if (r.Ok()) return true;
   LogFailure("store save", r);
   return false;
 }
 
-bool PostgresStore::CountPromoHit(const std::string& campaignId, const std::string& kind, std::int64_t nowMs) {
+bool PostgresStore::CountPromoHit(const std::string& campaignId, const std::string& kind,
+                                  std::int64_t nowMs) {
   Lease c(*this);
   if (!c) return false;
   Result r = Run(c.get(),

@@ -29,9 +29,10 @@ class SqliteStore final : public BackendStore {
   SendOutcome InsertMessage(const MessageRecord& message, std::int64_t repeatSinceMs) override;
   std::optional<std::vector<MessageRecord>> FetchMessages(const std::string& bundleId,
                                                           const std::string& toFacebookId,
-                                                          const std::string& messageType, std::int64_t nowMs) override;
-  MarkOutcome MarkMessageRead(const std::string& bundleId, const std::string& messageId, const std::string& caller,
-                              std::int64_t nowMs) override;
+                                                          const std::string& messageType,
+                                                          std::int64_t nowMs) override;
+  MarkOutcome MarkMessageRead(const std::string& bundleId, const std::string& messageId,
+                              const std::string& caller, std::int64_t nowMs) override;
   std::optional<std::string> LoadSave(const std::string& bundleId, const std::string& facebookId) override;
   bool StoreSave(const std::string& bundleId, const std::string& facebookId, const std::string& data,
                  const std::string& tkuid, std::int64_t nowMs) override;

@@ -64,7 +64,8 @@ TEST_P(BackendStoresTest, ABodyNamingAnotherPlayerGets403AndChangesNothing) {
   ASSERT_EQ(Post("player/messages/send", SendBody("1001", "1002"))->status, 200);
   ASSERT_EQ(Post("player/messages/send", SendBody("1003", "1001"))->status, 200);
   ASSERT_EQ(Post("player/messages", MessagesBody("1002"))->status, 200);  // delivers 1001's gift
-  const std::string toBob = QueryText(options_.dbPath, "SELECT message_id FROM messages WHERE to_facebook_id = '1002'");
+  const std::string toBob =
+      QueryText(options_.dbPath, "SELECT message_id FROM messages WHERE to_facebook_id = '1002'");
   ASSERT_FALSE(toBob.empty());
   ordered_json markNamingBob = MarkBody(toBob);
   markNamingBob["facebookId"] = "1002";
@@ -158,9 +159,12 @@ TEST_P(BackendStoresTest, ARefusedTokenChangesNothing) {
   ASSERT_EQ(Post("player/data/save", SyncBody(tkuid, "1001", R"({"Currency":5})"))->status, 200);
   ASSERT_EQ(Post("player/messages/send", SendBody("1002", "1001"))->status, 200);
   const std::string forged = SocialToken("1001", kFarFutureSeconds, "forger-key");
-  EXPECT_EQ(PostRaw("player/data/save", SyncBody(tkuid, "1001", R"({"Currency":0})").dump(), kBackendToken, forged)->status,
+  EXPECT_EQ(
+      PostRaw("player/data/save", SyncBody(tkuid, "1001", R"({"Currency":0})").dump(), kBackendToken, forged)
+          ->status,
+      401);
+  EXPECT_EQ(PostRaw("player/messages/send", SendBody("1001", "1002").dump(), kBackendToken, forged)->status,
             401);
-  EXPECT_EQ(PostRaw("player/messages/send", SendBody("1001", "1002").dump(), kBackendToken, forged)->status, 401);
   EXPECT_EQ(PostRaw("player/messages", MessagesBody("1001").dump(), kBackendToken, forged)->status, 401);
   EXPECT_EQ(Save(), R"({"Currency":5})");
   EXPECT_EQ(Count("messages"), 1);
@@ -175,24 +179,34 @@ TEST_P(BackendStoresTest, TwoServersOnOneDatabaseSeeEachOthersSavesAndGifts) {
   const std::string tablet = On(b, [&] { return Authenticate("tablet"); });
 
   // An identity issued by one server is known to the other.
-  EXPECT_EQ(On(b, [&] { return Post("player/tracking", TrackingBody(phone, ordered_json::array({TrackingEvent("open")}))); })
+  EXPECT_EQ(On(b,
+               [&] {
+                 return Post("player/tracking",
+                             TrackingBody(phone, ordered_json::array({TrackingEvent("open")})));
+               })
                 ->status,
             200);
-  ASSERT_EQ(On(a, [&] { return Post("player/data/save", SyncBody(phone, "1001", R"({"Currency":5})")); })->status, 200);
+  ASSERT_EQ(
+      On(a, [&] { return Post("player/data/save", SyncBody(phone, "1001", R"({"Currency":5})")); })->status,
+      200);
   auto fetched = On(b, [&] { return Post("player/data/fetch", FetchBody(tablet, "1001")); });
   ASSERT_TRUE(fetched);
   ASSERT_EQ(fetched->status, 200);
   EXPECT_EQ(json::parse(fetched->body)["data"], R"({"Currency":5})");
 
-  ASSERT_EQ(On(a, [&] { return Post("player/messages/send", SendBody("1001", "1002", "1 heart")); })->status, 200);
+  ASSERT_EQ(On(a, [&] { return Post("player/messages/send", SendBody("1001", "1002", "1 heart")); })->status,
+            200);
   auto inbox = On(b, [&] { return Post("player/messages", MessagesBody("1002")); });
   ASSERT_TRUE(inbox);
   const json gifts = json::parse(inbox->body);
   ASSERT_EQ(gifts.size(), 1u);
   EXPECT_EQ(gifts[0]["fromFacebookId"], "1001");
   // Delivered through one server, collected through the other.
-  EXPECT_EQ(On(a, [&] { return PostAs("1002", "player/messages/mark", MarkBody(gifts[0]["messageId"])); })->status, 200);
-  EXPECT_EQ(json::parse(On(b, [&] { return Post("player/messages", MessagesBody("1002")); })->body), json::array());
+  EXPECT_EQ(
+      On(a, [&] { return PostAs("1002", "player/messages/mark", MarkBody(gifts[0]["messageId"])); })->status,
+      200);
+  EXPECT_EQ(json::parse(On(b, [&] { return Post("player/messages", MessagesBody("1002")); })->body),
+            json::array());
   EXPECT_EQ(Count("messages", "state = 'read'"), 1);
 }
 
