@@ -16,6 +16,7 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 enum class Store { SQLite, PostgreSQL };
+void PrintTo(Store store, std::ostream* out) { *out << (store == Store::SQLite ? "SQLite" : "PostgreSQL"); }
 
 class BackendStoresTest : public BackendTest, public ::testing::WithParamInterface<Store> {
  protected:

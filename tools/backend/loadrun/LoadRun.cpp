@@ -364,7 +364,9 @@ void CheckDatabase(const LoadRunOptions& o, const std::vector<PlayerRecord>& rec
       }
     }
   }
-  std::printf("database: %d cloud records and %d gifts checked\n", savesChecked, giftsChecked);
+  report.databaseChecked = true;
+  report.recordsChecked = savesChecked;
+  report.giftsChecked = giftsChecked;
 }
 
 }  // namespace
@@ -472,6 +474,9 @@ std::string FormatReport(const LoadRunReport& r) {
       "sent %lld\n",
       r.playersDone, r.savesAcknowledged, r.giftsAcknowledged, r.giftsCollected, r.repeatsSent);
   out << line;
+  if (r.databaseChecked) {
+    out << "database: " << r.recordsChecked << " cloud records and " << r.giftsChecked << " gifts compared\n";
+  }
   if (r.problems.empty()) {
     out << "check passed: every acknowledged save and gift is stored exactly once\n";
   } else {

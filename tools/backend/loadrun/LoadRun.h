@@ -41,6 +41,9 @@ struct LoadRunReport {
   long long giftsAcknowledged = 0;
   long long giftsCollected = 0;
   long long repeatsSent = 0;
+  bool databaseChecked = false;
+  int recordsChecked = 0;  // cloud records and gifts compared with the database
+  int giftsChecked = 0;
   std::vector<std::string> problems;  // each failed check; empty when everything was stored exactly once
 };
 
