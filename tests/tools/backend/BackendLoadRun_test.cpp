@@ -1,8 +1,7 @@
 // A small load run in-process: two servers on one throwaway PostgreSQL database, driven by the
 // same code as capshot-loadrun, and its check catching a server that stores repeats twice.
-#include "backend/loadrun/LoadRun.h"
-
 #include "BackendTestEnv.h"
+#include "backend/loadrun/LoadRun.h"
 
 namespace capshot::test {
 namespace {

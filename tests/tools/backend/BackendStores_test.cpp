@@ -274,6 +274,75 @@ TEST_P(BackendStoresTest, RepeatsRacingOnTwoServersStoreOneGift) {
   }
 }
 
+// A file made before saves counted revisions: the server opens it, adds the column and loses nothing.
+TEST(BackendSqliteStore, AnOlderFileKeepsItsRecordsAndGainsRevisions) {
+  TempDir dir;
+  const std::string path = (dir.Path() / "old.db").string();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(
+                db,
+                "CREATE TABLE saves (bundle_id TEXT NOT NULL, facebook_id TEXT NOT NULL, data TEXT NOT NULL, "
+                "tkuid TEXT NOT NULL, updated_at_ms INTEGER NOT NULL, PRIMARY KEY (bundle_id, facebook_id));"
+                "INSERT INTO saves VALUES ('com.capshot.test', '1001', '{\"Currency\":7}', 't', 1);"
+                "PRAGMA user_version = 1;",
+                nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  backend::BackendOptions options;
+  options.dbPath = path;
+  options.token = kBackendToken;
+  options.socialSigningKey = kSocialKey;
+  backend::BackendServer server(options);
+  ASSERT_GT(server.Start(), 0) << server.LastError();
+  server.Stop();
+  EXPECT_EQ(QueryText(path, "SELECT data FROM saves"), R"({"Currency":7})");
+  EXPECT_EQ(QueryInt(path, "SELECT revision FROM saves"), 1);
+  EXPECT_EQ(QueryInt(path, "PRAGMA user_version"), 2);
+  // And a second start finds nothing more to do.
+  ASSERT_GT(server.Start(), 0) << server.LastError();
+  server.Stop();
+  EXPECT_EQ(QueryInt(path, "SELECT COUNT(*) FROM saves"), 1);
+}
+
+// The database drops the server's connections (a restart, a failover): the requests caught in it
+// fail as 500, never as a success, and the next ones are served on new connections.
+TEST(BackendPostgresStore, ComesBackAfterItsConnectionsAreCut) {
+  const PostgresCluster::Access pg = PostgresCluster::Shared();
+  if (!pg.installed) GTEST_SKIP() << pg.why;
+  ASSERT_NE(pg.cluster, nullptr) << pg.why;
+  backend::BackendOptions options;
+  options.dbPath = pg.cluster->NewDatabase();
+  options.token = kBackendToken;
+  options.socialSigningKey = kSocialKey;
+  options.dbConnections = 2;
+  backend::BackendServer server(options);
+  const int port = server.Start();
+  ASSERT_GT(port, 0) << server.LastError();
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(10, 0);
+  const httplib::Headers headers{{"Tarvock-Token", kBackendToken}};
+  auto auth = [&] { return client.Post("/player/auth", headers, AuthBody().dump(), "application/json"); };
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(auth()->status, 200);
+
+  ASSERT_TRUE(
+      PgExec(options.dbPath,
+             "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+             "AND pid <> pg_backend_pid()"));
+  int served = 0;
+  for (int i = 0; i < 6; ++i) {
+    auto res = auth();
+    ASSERT_TRUE(res);
+    ASSERT_TRUE(res->status == 200 || res->status == 500) << res->status;
+    if (res->status == 200) ++served;
+  }
+  EXPECT_GE(served, 4);  // at most one failure for each connection that was cut
+  EXPECT_EQ(auth()->status, 200);
+  server.Stop();
+  EXPECT_EQ(QueryInt(options.dbPath, "SELECT COUNT(*) FROM devices"), 4 + served + 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, BackendStoresTest, ::testing::Values(Store::SQLite, Store::PostgreSQL),
                          [](const ::testing::TestParamInfo<Store>& info) {
                            return info.param == Store::SQLite ? "SQLite" : "PostgreSQL";
