@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "backend/BackendLog.h"
@@ -191,7 +192,7 @@ std::unique_ptr<httplib::Server> BackendServer::MakeServer() {
   server->set_tcp_nodelay(true);
   // A kept-alive connection holds its thread while it waits for the next request, so the pool is
   // sized for the players connected at once, not for the cores.
-  const std::size_t threads = static_cast<std::size_t>(options_.threads);
+  const std::size_t threads = static_cast<std::size_t>(std::max(1, options_.threads));
   server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server->set_keep_alive_timeout(kKeepAliveSeconds);
   server->set_read_timeout(kSocketTimeoutSeconds, 0);

@@ -274,6 +274,35 @@ TEST_P(BackendStoresTest, RepeatsRacingOnTwoServersStoreOneGift) {
   }
 }
 
+// Another check of the access token (as a real provider's would be) takes the key's place.
+TEST(BackendIdentity, AVerifierHandedInDecidesWhoTheCallerIs) {
+  class ProviderCheck final : public backend::IdentityVerifier {
+   public:
+    std::optional<std::string> Verify(std::string_view token, std::int64_t) const override {
+      if (token.rfind("provider-ok:", 0) != 0) return std::nullopt;
+      return std::string(token.substr(12));
+    }
+  };
+  TempDir dir;
+  backend::BackendOptions options;
+  options.dbPath = (dir.Path() / "backend.db").string();
+  options.token = kBackendToken;
+  options.socialSigningKey = kSocialKey;
+  options.identityVerifier = std::make_shared<ProviderCheck>();
+  backend::BackendServer server(options);
+  const int port = server.Start();
+  ASSERT_GT(port, 0) << server.LastError();
+  httplib::Client client("127.0.0.1", port);
+  auto inbox = [&](const std::string& token) {
+    const httplib::Headers headers{{"Tarvock-Token", kBackendToken}, {"Social-Token", token}};
+    return client.Post("/player/messages", headers, MessagesBody("1001").dump(), "application/json")->status;
+  };
+  EXPECT_EQ(inbox("provider-ok:1001"), 200);
+  EXPECT_EQ(inbox("provider-ok:1002"), 403);   // the provider says it is someone else
+  EXPECT_EQ(inbox(SocialToken("1001")), 401);  // the key no longer decides
+  server.Stop();
+}
+
 // A file made before saves counted revisions: the server opens it, adds the column and loses nothing.
 TEST(BackendSqliteStore, AnOlderFileKeepsItsRecordsAndGainsRevisions) {
   TempDir dir;
