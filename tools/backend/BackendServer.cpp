@@ -18,6 +18,7 @@ constexpr const char* kTokenHeader = "Tarvock-Token";
 constexpr const char* kBrokenBody = "{\"malformed\": [1, 2,";
 constexpr time_t kKeepAliveSeconds = 2;
 constexpr time_t kSocketTimeoutSeconds = 5;
+constexpr int kListenBacklog = 1024;
 
 std::string RegexEscape(const std::string& text) {
   static const std::string kSpecial = R"(\^$.|?*+()[]{})";
@@ -184,9 +185,12 @@ std::unique_ptr<httplib::Server> BackendServer::MakeServer() {
   server->set_payload_max_length(options_.maxBodyBytes);
   // SO_REUSEADDR only: the library's default adds SO_REUSEPORT, which would let a second backend
   // bind the same port and silently take half the requests.
-  server->set_socket_options([](socket_t sock) {
+  auto listening = std::make_shared<std::atomic<socket_t>>(INVALID_SOCKET);
+  listenSocket_ = listening;
+  server->set_socket_options([listening](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    *listening = sock;
   });
   // Small answers go out at once, not after the peer's delayed acknowledgement.
   server->set_tcp_nodelay(true);
@@ -294,8 +298,13 @@ void BackendServer::InstallRoutes(httplib::Server& server) {
 }
 
 int BackendServer::Bind(httplib::Server& server, int port) {
-  if (port == 0) return server.bind_to_any_port(options_.host);
-  return server.bind_to_port(options_.host, port) ? port : -1;
+  const int bound = port == 0 ? server.bind_to_any_port(options_.host)
+                              : (server.bind_to_port(options_.host, port) ? port : -1);
+  // The HTTP library listens with a backlog of 5: players connecting at once beyond that wait a
+  // second for their connection to be retried. Listening again on the bound socket raises it.
+  if (bound > 0 && listenSocket_ && *listenSocket_ != INVALID_SOCKET)
+    ::listen(*listenSocket_, kListenBacklog);
+  return bound;
 }
 
 bool BackendServer::Spawn(std::unique_ptr<httplib::Server> server) {

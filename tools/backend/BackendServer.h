@@ -130,6 +130,9 @@ class BackendServer {
   mutable std::mutex faultsMutex_;
   FaultSwitches faults_;
 
+  // The listening socket of the server MakeServer made last, once it is bound.
+  std::shared_ptr<std::atomic<int>> listenSocket_;
+
   mutable std::mutex lifecycleMutex_;
   Listener listener_;
   std::vector<Listener> retired_;
