@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -261,9 +262,8 @@ void RunHalf(std::vector<std::unique_ptr<Worker>>& workers, int players, Clock::
 
 double Percentile(std::vector<double>& sorted, double fraction) {
   if (sorted.empty()) return 0;
-  const std::size_t index = std::min(
-      sorted.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5));
-  return sorted[index];
+  const auto index = static_cast<std::size_t>(std::lround(fraction * static_cast<double>(sorted.size() - 1)));
+  return sorted[std::min(sorted.size() - 1, index)];
 }
 
 // Reads from the database what the players were told was stored.
