@@ -302,7 +302,7 @@ std::string UsageText() {
 Backend for Capshot: authentication, configuration, tracking, cross promotion, messages and
 cloud save, stored in one SQLite file or in a PostgreSQL database shared by several servers.
 
-  --settings FILE        read "tarvockToken" (and apiURL, endpoint paths) from the game's settings
+  --settings FILE        read "tarvockToken", "socialSigningKey" (and apiURL, endpoint paths)
   --token TOKEN          the Tarvock-Token value (else --settings, else $CAPSHOT_TARVOCK_TOKEN)
   --social-key KEY       key of the players' Social-Token (else the settings' socialSigningKey,
                          else $CAPSHOT_SOCIAL_SIGNING_KEY); without it messages and cloud save answer 401
