@@ -159,7 +159,10 @@ PostgresCluster::Access PostgresCluster::Shared() {
 bool PostgresCluster::Start(const fs::path& bindir, std::string& why) {
   RunAs who;
   if (!PickUser(who, why)) return false;
-  std::string pattern = (fs::temp_directory_path() / "capshot-pg-XXXXXX").string();
+  // The socket's path must stay under the system's limit of about 100 characters.
+  fs::path base = fs::temp_directory_path();
+  if (base.string().size() > 60) base = "/tmp";
+  std::string pattern = (base / "capshot-pg-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
     why = "cannot make a temporary folder for PostgreSQL";
     return false;
