@@ -2,44 +2,59 @@
 // checked. Input: the endpoint ("auth", "config", "track", "promo", "messages", "send", "mark",
 // "fetch", "save") on the first line, then the body; any other first line sends the body to every
 // endpoint. "$TKUID" in the body stands for an identity the backend issued, so the fuzzer reaches
-// past the identity check.
+// past the identity check. The social endpoints act for the player the body names, as the server
+// does once the access token matched.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
 #include "backend/BackendService.h"
-#include "backend/BackendStore.h"
 #include "backend/DocumentLibrary.h"
+#include "backend/SqliteStore.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {
 
-using Handler = backend::Reply (backend::BackendService::*)(const nlohmann::json&);
-
-const std::pair<const char*, Handler> kEndpoints[] = {
-    {"auth", &backend::BackendService::Authenticate},
-    {"config", &backend::BackendService::RemoteConfig},
-    {"track", &backend::BackendService::Track},
-    {"promo", &backend::BackendService::PromoFetch},
-    {"messages", &backend::BackendService::FetchMessages},
-    {"send", &backend::BackendService::SendMessage},
-    {"mark", &backend::BackendService::MarkMessage},
-    {"fetch", &backend::BackendService::FetchData},
-    {"save", &backend::BackendService::SaveData},
+using Plain = backend::Reply (backend::BackendService::*)(const nlohmann::json&);
+using Social = backend::Reply (backend::BackendService::*)(const nlohmann::json&, const std::string&);
+struct Handler {
+  Plain plain = nullptr;
+  Social social = nullptr;
 };
 
+const std::pair<const char*, Handler> kEndpoints[] = {
+    {"auth", {&backend::BackendService::Authenticate}},
+    {"config", {&backend::BackendService::RemoteConfig}},
+    {"track", {&backend::BackendService::Track}},
+    {"promo", {&backend::BackendService::PromoFetch}},
+    {"messages", {nullptr, &backend::BackendService::FetchMessages}},
+    {"send", {nullptr, &backend::BackendService::SendMessage}},
+    {"mark", {nullptr, &backend::BackendService::MarkMessage}},
+    {"fetch", {nullptr, &backend::BackendService::FetchData}},
+    {"save", {nullptr, &backend::BackendService::SaveData}},
+};
+
+// The player the body names, else a fixed one.
+std::string Caller(const nlohmann::json& body) {
+  for (const char* member : {"facebookId", "fromFacebookId"}) {
+    if (auto it = body.find(member); it != body.end() && it->is_string()) return it->get<std::string>();
+  }
+  return "1001";
+}
+
 struct Backend {
-  backend::BackendStore store;
+  backend::SqliteStore store;
   backend::DocumentLibrary documents{std::string(CAPSHOT_FIXTURES_DIR) + "/backend/config", "",
                                      std::string(CAPSHOT_FIXTURES_DIR) + "/backend/config/promo", 256 * 1024};
-  backend::BackendService service{store, documents, 7LL * 24 * 3600 * 1000};
+  backend::BackendService service{documents, 7LL * 24 * 3600 * 1000, 30LL * 1000};
   std::string tkuid;
 
   Backend() {
     std::string error;
     if (!store.Open((capshot::fuzz::ScratchFolder() / "backend.db").string(), error))
       capshot::fuzz::Fail("the backend database does not open");
+    service.SetStore(&store);
     service.SetPublicBase("http://127.0.0.1:9/");
     std::int64_t now = 1'700'000'000'000;
     service.SetClock([now]() mutable { return now += 1000; });
@@ -56,7 +71,8 @@ void Replace(std::string& text, std::string_view from, const std::string& to) {
 }
 
 void Answer(Backend& b, Handler handler, const nlohmann::json& body) {
-  const backend::Reply reply = (b.service.*handler)(body);
+  const backend::Reply reply =
+      handler.plain ? (b.service.*handler.plain)(body) : (b.service.*handler.social)(body, Caller(body));
   if (reply.status < 200 || reply.status > 599) capshot::fuzz::Fail("an answer with no HTTP status");
   if (reply.contentType == "application/json" &&
       nlohmann::json::parse(reply.body, nullptr, false).is_discarded())

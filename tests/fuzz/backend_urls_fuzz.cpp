@@ -3,24 +3,25 @@
 #include <string>
 
 #include "backend/BackendService.h"
-#include "backend/BackendStore.h"
 #include "backend/ConfigProxy.h"
 #include "backend/DocumentLibrary.h"
+#include "backend/SqliteStore.h"
 #include "backend/UrlTools.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {
 
 struct Backend {
-  backend::BackendStore store;
+  backend::SqliteStore store;
   backend::DocumentLibrary documents{std::string(CAPSHOT_FIXTURES_DIR) + "/backend/config", "",
                                      std::string(CAPSHOT_FIXTURES_DIR) + "/backend/config/promo", 256 * 1024};
-  backend::BackendService service{store, documents, 7LL * 24 * 3600 * 1000};
+  backend::BackendService service{documents, 7LL * 24 * 3600 * 1000, 30LL * 1000};
 
   Backend() {
     std::string error;
     if (!store.Open((capshot::fuzz::ScratchFolder() / "backend-urls.db").string(), error))
       capshot::fuzz::Fail("the backend database does not open");
+    service.SetStore(&store);
     service.SetPublicBase("http://127.0.0.1:9/");
   }
 };

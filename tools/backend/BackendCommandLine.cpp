@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "backend/BackendStore.h"
 #include "backend/UrlTools.h"
 
 namespace backend {
@@ -16,6 +17,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kTokenEnvironment = "CAPSHOT_TARVOCK_TOKEN";
+constexpr const char* kSocialKeyEnvironment = "CAPSHOT_SOCIAL_SIGNING_KEY";
 
 bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
   long long value = 0;
@@ -36,6 +38,11 @@ const std::map<std::string, bool>& KnownFlags() {
       {"--host", true},
       {"--port", true},
       {"--db", true},
+      {"--pg", true},
+      {"--db-connections", true},
+      {"--threads", true},
+      {"--social-key", true},
+      {"--send-repeat-seconds", true},
       {"--token", true},
       {"--settings", true},
       {"--config-dir", true},
@@ -92,6 +99,8 @@ bool ReadSettingsFile(const std::string& path, SettingsValues& out, std::string&
     return false;
   }
   out.token = (*holder)["tarvockToken"].get<std::string>();
+  out.socialSigningKey = StringMember(*holder, "socialSigningKey");
+  if (out.socialSigningKey.empty()) out.socialSigningKey = StringMember(doc, "socialSigningKey");
   const std::string api = StringMember(*holder, "apiURL");
   if (!api.empty()) {
     if (ParseUrl(api)) {
@@ -162,6 +171,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     SettingsValues settings;
     if (!ReadSettingsFile(*settingsPath, settings, error)) return false;
     o.token = settings.token;
+    o.socialSigningKey = settings.socialSigningKey;
     if (!settings.apiUrl.empty()) {
       const Url api = *ParseUrl(settings.apiUrl);
       o.publicUrl = api.Origin();
@@ -180,6 +190,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     error = "no token: give --token, --settings FILE or the environment variable CAPSHOT_TARVOCK_TOKEN";
     return false;
   }
+  if (const std::string* key = last("--social-key")) o.socialSigningKey = *key;
+  if (o.socialSigningKey.empty()) {
+    if (const char* env = std::getenv(kSocialKeyEnvironment); env && *env) o.socialSigningKey = env;
+  }
 
   if (const std::string* v = last("--host")) o.host = *v;
   long long number = 0;
@@ -193,6 +207,34 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     o.port = static_cast<int>(number);
   }
   if (const std::string* v = last("--db")) o.dbPath = *v;
+  if (const std::string* v = last("--pg")) {
+    if (!IsPostgresLocation(*v)) {
+      error = "--pg needs a PostgreSQL connection URL (postgresql://...)";
+      return false;
+    }
+    o.dbPath = *v;
+  }
+  if (const std::string* v = last("--db-connections")) {
+    if (!ParseInt(*v, 1, 256, number)) {
+      error = "--db-connections needs a number from 1 to 256";
+      return false;
+    }
+    o.dbConnections = static_cast<int>(number);
+  }
+  if (const std::string* v = last("--threads")) {
+    if (!ParseInt(*v, 1, 4096, number)) {
+      error = "--threads needs a number from 1 to 4096";
+      return false;
+    }
+    o.threads = static_cast<int>(number);
+  }
+  if (const std::string* v = last("--send-repeat-seconds")) {
+    if (!ParseInt(*v, 0, 24LL * 3600, number)) {
+      error = "--send-repeat-seconds needs a number of seconds from 0 to 86400";
+      return false;
+    }
+    o.sendRepeatWindowMs = number * 1000;
+  }
   if (const std::string* v = last("--config-dir")) o.configDir = *v;
   if (const std::string* v = last("--config-doc")) o.configDocument = *v;
   if (const std::string* v = last("--promo-dir")) o.promoDir = *v;
@@ -257,14 +299,20 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
 std::string UsageText() {
   return R"(usage: capshot-backend [flags]
 
-Development backend for Capshot: authentication, configuration, tracking, cross promotion,
-messages and cloud save, stored in one SQLite file.
+Backend for Capshot: authentication, configuration, tracking, cross promotion, messages and
+cloud save, stored in one SQLite file or in a PostgreSQL database shared by several servers.
 
-  --settings FILE        read "tarvockToken" (and apiURL, endpoint paths) from the game's settings
+  --settings FILE        read "tarvockToken", "socialSigningKey" (and apiURL, endpoint paths)
   --token TOKEN          the Tarvock-Token value (else --settings, else $CAPSHOT_TARVOCK_TOKEN)
+  --social-key KEY       key of the players' Social-Token (else the settings' socialSigningKey,
+                         else $CAPSHOT_SOCIAL_SIGNING_KEY); without it messages and cloud save answer 401
   --host HOST            address to bind (default 127.0.0.1)
   --port N               port to bind (default 8765, or the settings' apiURL port; 0 = any free)
-  --db FILE              SQLite file (default ./capshot-backend.db)
+  --db FILE|URL          SQLite file (default ./capshot-backend.db), or a postgresql:// URL
+  --pg URL               PostgreSQL connection URL (postgresql://user@host:port/db); same as --db URL
+  --db-connections N     PostgreSQL connections this server keeps at most (default 8)
+  --threads N            requests answered at once; each kept-alive connection holds one (default 64)
+  --send-repeat-seconds N  the same gift sent again within N s while unread is stored once (default 30)
   --config-dir DIR       configuration documents; the config endpoint names one of them
   --config-doc NAME      document to name (default <bundleId>.json, else config.json)
   --promo-dir DIR        promo.json and its pictures (default <config-dir>/promo)

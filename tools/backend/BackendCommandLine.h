@@ -17,18 +17,20 @@ struct CommandLine {
 };
 
 // Flags as in UsageText(). The token comes from --token, else the settings file's
-// "tarvockToken", else the environment variable CAPSHOT_TARVOCK_TOKEN. Explicit flags win over
+// "tarvockToken", else the environment variable CAPSHOT_TARVOCK_TOKEN; the social signing key
+// likewise from --social-key, "socialSigningKey", CAPSHOT_SOCIAL_SIGNING_KEY. Explicit flags win over
 // the settings file. False and `error` on a bad flag or an unreadable settings file; the error
 // never repeats a token.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 
-// Reads the build's settings file: "tarvockToken", and when present "apiURL" (Base64 or plain;
-// gives the public address, the base path and the port) and the endpoint paths "playerAuthAPI",
+// Reads the build's settings file: "tarvockToken", "socialSigningKey", and when present "apiURL" (Base64 or
+// plain; gives the public address, the base path and the port) and the endpoint paths "playerAuthAPI",
 // "remoteConfigAPI", "trackingEventAPI". The members may sit at the top level or in one object
 // member that holds "tarvockToken".
 struct SettingsValues {
   std::string token;
-  std::string apiUrl;  // decoded
+  std::string socialSigningKey;  // a secret, like the token
+  std::string apiUrl;            // decoded
   std::string authPath;
   std::string remoteConfigPath;
   std::string trackingPath;

@@ -3,12 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace backend {
+
+class IdentityVerifier;
 
 // Switches that make the server misbehave on purpose, so the game's failure paths can be tested.
 struct FaultSwitches {
@@ -38,9 +41,16 @@ struct EndpointPaths {
 
 struct BackendOptions {
   std::string host = "127.0.0.1";
-  int port = 0;                 // 0 = any free port
-  std::string dbPath;           // SQLite file; created when missing
-  std::string token;            // value of the "Tarvock-Token" header; required
+  int port = 0;           // 0 = any free port
+  std::string dbPath;     // SQLite file (created when missing), or a postgresql:// URL
+  int dbConnections = 8;  // connections a PostgreSQL store keeps at most
+  int threads = 64;       // requests answered at once (each kept-alive connection holds one)
+  std::string token;      // value of the "Tarvock-Token" header; required
+  // Key of the social access tokens ("Social-Token" header); without it (and without a verifier)
+  // the messages and cloud save endpoints answer 401 to everyone. A secret: never logged.
+  std::string socialSigningKey;
+  // Checks the access tokens instead of the key above, e.g. a real provider check.
+  std::shared_ptr<const IdentityVerifier> identityVerifier;
   std::string configDir;        // configuration documents (top-level files)
   std::string configDocument;   // document to name; empty = "<bundleId>.json", then "config.json"
   std::string promoDir;         // promo.json and its pictures; empty = <configDir>/promo
@@ -51,6 +61,8 @@ struct BackendOptions {
   std::size_t maxBodyBytes = 64 * 1024;
   std::size_t maxDocumentBytes = 1024 * 1024;
   std::int64_t messageLifetimeMs = 7LL * 24 * 3600 * 1000;
+  // The same gift sent again within this time while the first is unread is a repeated send.
+  std::int64_t sendRepeatWindowMs = 30LL * 1000;
   bool enableAdmin = false;  // "admin/faults" endpoint, guarded by the token
   // Without a promo.json, promote HousePromo (a made-up game with a picture drawn by the server).
   // The command line turns it on unless --no-house-promo.

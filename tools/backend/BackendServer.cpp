@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "backend/BackendLog.h"
@@ -17,6 +18,7 @@ constexpr const char* kTokenHeader = "Tarvock-Token";
 constexpr const char* kBrokenBody = "{\"malformed\": [1, 2,";
 constexpr time_t kKeepAliveSeconds = 2;
 constexpr time_t kSocketTimeoutSeconds = 5;
+constexpr int kListenBacklog = 1024;
 
 std::string RegexEscape(const std::string& text) {
   static const std::string kSpecial = R"(\^$.|?*+()[]{})";
@@ -50,9 +52,11 @@ BackendServer::BackendServer(BackendOptions options)
     : options_(std::move(options)),
       documents_(options_.configDir, options_.configDocument, options_.promoDir, options_.maxDocumentBytes,
                  options_.housePromotion),
-      service_(store_, documents_, options_.messageLifetimeMs),
+      service_(documents_, options_.messageLifetimeMs, options_.sendRepeatWindowMs),
       proxy_(service_, options_.proxyAllowedHosts, options_.maxDocumentBytes),
       faults_(options_.faults) {
+  verifier_ = options_.identityVerifier ? options_.identityVerifier
+                                        : std::make_shared<SignedTokenVerifier>(options_.socialSigningKey);
   options_.apiPrefix = NormalizePrefix(options_.apiPrefix);
   options_.paths.auth = NormalizeEndpointPath(options_.paths.auth);
   options_.paths.remoteConfig = NormalizeEndpointPath(options_.paths.remoteConfig);
@@ -87,7 +91,12 @@ int BackendServer::Start() {
     return fail("public URL is not an http or https address");
   }
   std::string error;
-  if (!store_.Open(options_.dbPath, error)) return fail(error);
+  store_ = OpenBackendStore(options_.dbPath, options_.dbConnections, error);
+  if (!store_) return fail(error);
+  service_.SetStore(store_.get());
+  if (!options_.identityVerifier && options_.socialSigningKey.empty()) {
+    Log(engine::LogLevel::Important, "no social signing key: messages and cloud save answer 401");
+  }
   {
     std::lock_guard delayLock(delayMutex_);
     stopping_ = false;
@@ -96,14 +105,14 @@ int BackendServer::Start() {
   auto server = MakeServer();
   const int port = Bind(*server, options_.port);
   if (port < 0) {
-    store_.Close();
+    CloseStore();
     return fail("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
   }
   port_ = port;
   // Links in answers name our address, so it must be known before the first request.
   ConfigureAddresses();
   if (!Spawn(std::move(server))) {
-    store_.Close();
+    CloseStore();
     return fail("listener did not start");
   }
   running_ = true;
@@ -142,7 +151,12 @@ void BackendServer::Stop() {
   for (Listener& old : retired) {
     if (old.thread.joinable()) old.thread.join();
   }
-  store_.Close();
+  CloseStore();
+}
+
+void BackendServer::CloseStore() {
+  service_.SetStore(nullptr);
+  store_.reset();
 }
 
 void BackendServer::ConfigureAddresses() {
@@ -171,10 +185,19 @@ std::unique_ptr<httplib::Server> BackendServer::MakeServer() {
   server->set_payload_max_length(options_.maxBodyBytes);
   // SO_REUSEADDR only: the library's default adds SO_REUSEPORT, which would let a second backend
   // bind the same port and silently take half the requests.
-  server->set_socket_options([](socket_t sock) {
+  auto listening = std::make_shared<std::atomic<socket_t>>(INVALID_SOCKET);
+  listenSocket_ = listening;
+  server->set_socket_options([listening](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    *listening = sock;
   });
+  // Small answers go out at once, not after the peer's delayed acknowledgement.
+  server->set_tcp_nodelay(true);
+  // A kept-alive connection holds its thread while it waits for the next request, so the pool is
+  // sized for the players connected at once, not for the cores.
+  const std::size_t threads = static_cast<std::size_t>(std::max(1, options_.threads));
+  server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server->set_keep_alive_timeout(kKeepAliveSeconds);
   server->set_read_timeout(kSocketTimeoutSeconds, 0);
   server->set_write_timeout(kSocketTimeoutSeconds, 0);
@@ -211,22 +234,32 @@ std::unique_ptr<httplib::Server> BackendServer::MakeServer() {
 }
 
 void BackendServer::InstallRoutes(httplib::Server& server) {
+  auto route = [&](const std::string& path, bool social, Handler handler) {
+    server.Post(RegexEscape(RoutePath(path)), [this, path, social, handler = std::move(handler)](
+                                                  const httplib::Request& req, httplib::Response& res,
+                                                  const httplib::ContentReader& reader) {
+      HandlePost(req, res, reader, path, social, handler);
+    });
+  };
   auto post = [&](const std::string& path, JsonHandler handler) {
-    server.Post(RegexEscape(RoutePath(path)),
-                [this, path, handler](const httplib::Request& req, httplib::Response& res,
-                                      const httplib::ContentReader& reader) {
-                  HandlePost(req, res, reader, path, handler);
-                });
+    route(path, false,
+          [this, handler](const json& body, const std::string&) { return (service_.*handler)(body); });
+  };
+  // The endpoints that act for a social player need its access token.
+  auto social = [&](const std::string& path, SocialHandler handler) {
+    route(path, true, [this, handler](const json& body, const std::string& caller) {
+      return (service_.*handler)(body, caller);
+    });
   };
   post(options_.paths.auth, &BackendService::Authenticate);
   post(options_.paths.remoteConfig, &BackendService::RemoteConfig);
   post(options_.paths.tracking, &BackendService::Track);
   post(kPromoFetchPath, &BackendService::PromoFetch);
-  post(kMessagesPath, &BackendService::FetchMessages);
-  post(kSendMessagePath, &BackendService::SendMessage);
-  post(kMarkMessagePath, &BackendService::MarkMessage);
-  post(kDataFetchPath, &BackendService::FetchData);
-  post(kDataSavePath, &BackendService::SaveData);
+  social(kMessagesPath, &BackendService::FetchMessages);
+  social(kSendMessagePath, &BackendService::SendMessage);
+  social(kMarkMessagePath, &BackendService::MarkMessage);
+  social(kDataFetchPath, &BackendService::FetchData);
+  social(kDataSavePath, &BackendService::SaveData);
 
   // Plain GETs without the token, as the game sends them.
   server.Get(RegexEscape(RoutePath("config/")) + "((?:[0-9a-f]{16}/)?[^/]+)",
@@ -265,8 +298,13 @@ void BackendServer::InstallRoutes(httplib::Server& server) {
 }
 
 int BackendServer::Bind(httplib::Server& server, int port) {
-  if (port == 0) return server.bind_to_any_port(options_.host);
-  return server.bind_to_port(options_.host, port) ? port : -1;
+  const int bound = port == 0 ? server.bind_to_any_port(options_.host)
+                              : (server.bind_to_port(options_.host, port) ? port : -1);
+  // The HTTP library listens with a backlog of 5: players connecting at once beyond that wait a
+  // second for their connection to be retried. Listening again on the bound socket raises it.
+  if (bound > 0 && listenSocket_ && *listenSocket_ != INVALID_SOCKET)
+    ::listen(*listenSocket_, kListenBacklog);
+  return bound;
 }
 
 bool BackendServer::Spawn(std::unique_ptr<httplib::Server> server) {
@@ -381,6 +419,11 @@ bool BackendServer::TokenMatches(const httplib::Request& req) const {
   return ConstantTimeEquals(req.get_header_value(kTokenHeader), options_.token);
 }
 
+std::optional<std::string> BackendServer::VerifiedCaller(const httplib::Request& req) const {
+  if (!req.has_header(kSocialTokenHeader)) return std::nullopt;
+  return verifier_->Verify(req.get_header_value(kSocialTokenHeader), service_.Now() / 1000);
+}
+
 int BackendServer::ForcedStatusFor(const FaultSwitches& faults, const std::string& path) const {
   if (auto it = faults.forcedStatusByPath.find(path); it != faults.forcedStatusByPath.end())
     return it->second;
@@ -427,8 +470,8 @@ bool BackendServer::ReadBody(const httplib::ContentReader& reader, std::string& 
 }
 
 void BackendServer::HandlePost(const httplib::Request& req, httplib::Response& res,
-                               const httplib::ContentReader& reader, const std::string& path,
-                               JsonHandler handler) {
+                               const httplib::ContentReader& reader, const std::string& path, bool social,
+                               const Handler& handler) {
   std::string body;
   bool tooLarge = false;
   const bool read = ReadBody(reader, body, tooLarge);
@@ -455,6 +498,16 @@ void BackendServer::HandlePost(const httplib::Request& req, httplib::Response& r
     Send(res, ErrorReply(401, "missing or wrong Tarvock-Token"), faults);
     return;
   }
+  std::string caller;
+  if (social) {
+    auto verified = VerifiedCaller(req);
+    if (!verified) {
+      Log(engine::LogLevel::Important, "rejected " + req.path + ": missing, forged or expired Social-Token");
+      Send(res, ErrorReply(401, "missing, forged or expired Social-Token"), faults);
+      return;
+    }
+    caller = std::move(*verified);
+  }
   if (const int forced = ForcedStatusFor(faults, path); forced != 0) {
     Send(res, ErrorReply(forced, "status forced by a fault switch"), faults);
     return;
@@ -465,7 +518,9 @@ void BackendServer::HandlePost(const httplib::Request& req, httplib::Response& r
     Send(res, ErrorReply(400, "body must be a JSON object"), faults);
     return;
   }
-  Send(res, (service_.*handler)(parsed), faults);
+  const Reply reply = handler(parsed, caller);
+  if (reply.status == 403) Log(engine::LogLevel::Important, "refused " + req.path + ": " + reply.body);
+  Send(res, reply, faults);
 }
 
 void BackendServer::HandleGet(const httplib::Request&, httplib::Response& res, const std::string& path,

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "backend/BackendStore.h"
 #include "backend/ConfigProxy.h"
 #include "backend/DocumentLibrary.h"
+#include "backend/IdentityVerifier.h"
 
 namespace httplib {
 class Server;
@@ -48,6 +50,8 @@ class BackendServer {
   static constexpr const char* kDataSavePath = "player/data/save";
   static constexpr const char* kProxyPath = "game/proxy";
   static constexpr const char* kAdminFaultsPath = "admin/faults";
+  // The header the game carries the player's social access token in, on the social endpoints.
+  static constexpr const char* kSocialTokenHeader = "Social-Token";
 
   explicit BackendServer(BackendOptions options);
   ~BackendServer();
@@ -83,6 +87,9 @@ class BackendServer {
 
  private:
   using JsonHandler = Reply (BackendService::*)(const nlohmann::json&);
+  using SocialHandler = Reply (BackendService::*)(const nlohmann::json&, const std::string&);
+  // Runs one request on a parsed body; `caller` is the verified social id on the social endpoints.
+  using Handler = std::function<Reply(const nlohmann::json& body, const std::string& caller)>;
   struct Listener {
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
@@ -95,9 +102,10 @@ class BackendServer {
   bool Spawn(std::unique_ptr<httplib::Server> server);
   bool ApplyRefuse(bool on);
   void ConfigureAddresses();
+  void CloseStore();
 
   void HandlePost(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader,
-                  const std::string& path, JsonHandler handler);
+                  const std::string& path, bool social, const Handler& handler);
   void HandleGet(const httplib::Request& req, httplib::Response& res, const std::string& path,
                  const std::function<Reply()>& produce);
   void HandleAdmin(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader);
@@ -105,19 +113,25 @@ class BackendServer {
   // False when the body could not be read to its end.
   bool ReadBody(const httplib::ContentReader& reader, std::string& body, bool& tooLarge) const;
   bool TokenMatches(const httplib::Request& req) const;
+  // The social id the request's access token speaks for, or nullopt.
+  std::optional<std::string> VerifiedCaller(const httplib::Request& req) const;
   int ForcedStatusFor(const FaultSwitches& faults, const std::string& path) const;
   void Delay(int delayMs);
   void Send(httplib::Response& res, const Reply& reply, const FaultSwitches& faults) const;
   std::string RoutePath(const std::string& path) const;
 
   BackendOptions options_;
-  BackendStore store_;
+  std::shared_ptr<const IdentityVerifier> verifier_;
+  std::unique_ptr<BackendStore> store_;
   DocumentLibrary documents_;
   BackendService service_;
   ConfigProxy proxy_;
 
   mutable std::mutex faultsMutex_;
   FaultSwitches faults_;
+
+  // The listening socket of the server MakeServer made last, once it is bound.
+  std::shared_ptr<std::atomic<int>> listenSocket_;
 
   mutable std::mutex lifecycleMutex_;
   Listener listener_;

@@ -86,9 +86,20 @@ Reply ErrorReply(int status, const std::string& message) {
   return JsonReply(status, ordered_json{{"error", message}});
 }
 
-BackendService::BackendService(BackendStore& store, const DocumentLibrary& documents,
-                               std::int64_t messageLifetimeMs)
-    : store_(store), documents_(documents), messageLifetimeMs_(messageLifetimeMs) {}
+BackendService::BackendService(const DocumentLibrary& documents, std::int64_t messageLifetimeMs,
+                               std::int64_t sendRepeatWindowMs)
+    : documents_(documents), messageLifetimeMs_(messageLifetimeMs), sendRepeatWindowMs_(sendRepeatWindowMs) {}
+
+void BackendService::SetStore(BackendStore* store) { store_ = store; }
+
+std::optional<Reply> BackendService::CheckDevice(const std::string& tkuid, const std::string& bundleId,
+                                                 std::optional<DeviceRecord>& device) {
+  if (!store_->FindDevice(tkuid, device)) return ErrorReply(500, "storage failure");
+  if (!device) return ErrorReply(403, "unknown tkUid");
+  if (!bundleId.empty() && bundleId != device->bundleId)
+    return ErrorReply(403, "bundleId does not match the device");
+  return std::nullopt;
+}
 
 void BackendService::SetPublicBase(std::string base) {
   if (base.empty() || base.back() != '/') base.push_back('/');
@@ -134,16 +145,18 @@ Reply BackendService::Authenticate(const json& body) {
   // A known identity of the same game is kept; anything else gets a fresh one. We never adopt
   // an identity the device made up, and never hand out one found by its device facts.
   if (!claimed.empty()) {
-    if (auto existing = store_.FindDevice(claimed); existing && existing->bundleId == device.bundleId) {
+    std::optional<DeviceRecord> existing;
+    if (!store_->FindDevice(claimed, existing)) return ErrorReply(500, "storage failure");
+    if (existing && existing->bundleId == device.bundleId) {
       device.tkuid = claimed;
-      if (!store_.RefreshDevice(device)) return ErrorReply(500, "storage failure");
+      if (!store_->RefreshDevice(device)) return ErrorReply(500, "storage failure");
       return JsonReply(200, ordered_json{{"tkuid", device.tkuid}});
     }
   }
   device.tkuid = RandomHex(16);
   if (device.tkuid.empty()) return ErrorReply(500, "no random source");
   device.createdAtMs = now;
-  if (!store_.InsertDevice(device)) return ErrorReply(500, "storage failure");
+  if (!store_->InsertDevice(device)) return ErrorReply(500, "storage failure");
   Log(engine::LogLevel::Info, "new device for " + device.bundleId);
   // The game splits this text at ':' after stripping braces and quotes, so the identity must be
   // the one and only member.
@@ -218,11 +231,9 @@ Reply BackendService::Track(const json& body) {
     events.push_back(std::move(event));
   }
 
-  const auto device = store_.FindDevice(tkuid);
-  if (!device) return ErrorReply(403, "unknown tkUid");
-  if (!bundleId.empty() && bundleId != device->bundleId)
-    return ErrorReply(403, "bundleId does not match the device");
-  if (!store_.InsertEvents(*device, info, events, Now())) return ErrorReply(500, "storage failure");
+  std::optional<DeviceRecord> device;
+  if (auto refused = CheckDevice(tkuid, bundleId, device)) return *refused;
+  if (!store_->InsertEvents(*device, info, events, Now())) return ErrorReply(500, "storage failure");
   return JsonReply(200, ordered_json{{"status", "ok"}, {"stored", events.size()}});
 }
 
@@ -234,7 +245,8 @@ Reply BackendService::PromoFetch(const json& body) {
   if (!f.Ok()) return ErrorReply(400, f.Error());
   // The device's own record says which game is asking, when we know the device.
   if (!tkuid.empty()) {
-    if (auto device = store_.FindDevice(tkuid)) bundleId = device->bundleId;
+    std::optional<DeviceRecord> device;
+    if (store_->FindDevice(tkuid, device) && device) bundleId = device->bundleId;
   }
 
   const auto campaigns = documents_.LoadCampaigns();
@@ -266,14 +278,16 @@ Reply BackendService::PromoFetch(const json& body) {
   return JsonReply(200, out);
 }
 
-Reply BackendService::FetchMessages(const json& body) {
+Reply BackendService::FetchMessages(const json& body, const std::string& caller) {
   Fields f(body);
   const std::string bundleId = f.Required("bundleId");
   const std::string facebookId = f.Required("facebookId");
   const std::string messageType = f.Str("messageType");
   if (!f.Ok()) return ErrorReply(400, f.Error());
+  // Fetching marks messages delivered, so someone else's fetch would also change their inbox.
+  if (facebookId != caller) return ErrorReply(403, "facebookId is not the caller");
 
-  const auto messages = store_.FetchMessages(bundleId, facebookId, messageType, Now());
+  const auto messages = store_->FetchMessages(bundleId, facebookId, messageType, Now());
   if (!messages) return ErrorReply(500, "storage failure");
   ordered_json out = ordered_json::array();
   for (const MessageRecord& m : *messages) {
@@ -288,7 +302,7 @@ Reply BackendService::FetchMessages(const json& body) {
   return JsonReply(200, out);
 }
 
-Reply BackendService::SendMessage(const json& body) {
+Reply BackendService::SendMessage(const json& body, const std::string& caller) {
   Fields f(body);
   MessageRecord m;
   m.bundleId = f.Required("bundleId");
@@ -298,6 +312,7 @@ Reply BackendService::SendMessage(const json& body) {
   m.messageType = f.Required("messageType");
   m.text = f.Str("text");
   if (!f.Ok()) return ErrorReply(400, f.Error());
+  if (m.fromFacebookId != caller) return ErrorReply(403, "fromFacebookId is not the caller");
   // A gift to oneself would be free currency.
   if (m.fromFacebookId == m.toFacebookId)
     return ErrorReply(400, "a message cannot be addressed to its sender");
@@ -307,21 +322,23 @@ Reply BackendService::SendMessage(const json& body) {
   m.state = "unread";
   m.createdAtMs = Now();
   m.expiresAtMs = m.createdAtMs + messageLifetimeMs_;
-  if (!store_.InsertMessage(m)) return ErrorReply(500, "storage failure");
+  // A client that missed the answer and sends again gets the same answer, and the gift is stored once.
+  const SendOutcome outcome = store_->InsertMessage(m, m.createdAtMs - sendRepeatWindowMs_);
+  if (outcome == SendOutcome::Failed) return ErrorReply(500, "storage failure");
   // The id is not given back: only the addressee learns it, by fetching.
   return OkReply();
 }
 
-Reply BackendService::MarkMessage(const json& body) {
+Reply BackendService::MarkMessage(const json& body, const std::string& caller) {
   Fields f(body);
   const std::string bundleId = f.Required("bundleId");
   const std::string messageId = f.Required("messageId");
-  // The game's request names no caller; a client that does name one must be the addressee.
-  const std::string caller = f.Str("facebookId");
+  // The game's request names no player; a client that does name one must name itself.
+  const std::string named = f.Str("facebookId");
   if (!f.Ok()) return ErrorReply(400, f.Error());
+  if (!named.empty() && named != caller) return ErrorReply(403, "facebookId is not the caller");
 
-  const auto callerId = caller.empty() ? std::nullopt : std::optional<std::string>(caller);
-  switch (store_.MarkMessageRead(bundleId, messageId, callerId, Now())) {
+  switch (store_->MarkMessageRead(bundleId, messageId, caller, Now())) {
     case MarkOutcome::Marked:
       return OkReply();
     case MarkOutcome::NotFound:
@@ -334,23 +351,22 @@ Reply BackendService::MarkMessage(const json& body) {
   return ErrorReply(500, "storage failure");
 }
 
-Reply BackendService::FetchData(const json& body) {
+Reply BackendService::FetchData(const json& body, const std::string& caller) {
   Fields f(body);
   const std::string tkuid = f.Required("tkUid");
   const std::string facebookId = f.Required("facebookId");
   const std::string bundleId = f.Str("bundleId");
   if (!f.Ok()) return ErrorReply(400, f.Error());
+  if (facebookId != caller) return ErrorReply(403, "facebookId is not the caller");
 
-  const auto device = store_.FindDevice(tkuid);
-  if (!device) return ErrorReply(403, "unknown tkUid");
-  if (!bundleId.empty() && bundleId != device->bundleId)
-    return ErrorReply(403, "bundleId does not match the device");
-  const auto data = store_.LoadSave(device->bundleId, facebookId);
+  std::optional<DeviceRecord> device;
+  if (auto refused = CheckDevice(tkuid, bundleId, device)) return *refused;
+  const auto data = store_->LoadSave(device->bundleId, facebookId);
   if (!data) return ErrorReply(500, "storage failure");
   return JsonReply(200, ordered_json{{"data", data->empty() ? std::string("{}") : *data}});
 }
 
-Reply BackendService::SaveData(const json& body) {
+Reply BackendService::SaveData(const json& body, const std::string& caller) {
   Fields f(body);
   const std::string tkuid = f.Required("tkUid");
   const std::string facebookId = f.Required("facebookId");
@@ -360,12 +376,11 @@ Reply BackendService::SaveData(const json& body) {
   if (!json::parse(data, nullptr, false).is_object()) {
     return ErrorReply(400, "member \"data\" must be the JSON text of an object");
   }
+  if (facebookId != caller) return ErrorReply(403, "facebookId is not the caller");
 
-  const auto device = store_.FindDevice(tkuid);
-  if (!device) return ErrorReply(403, "unknown tkUid");
-  if (!bundleId.empty() && bundleId != device->bundleId)
-    return ErrorReply(403, "bundleId does not match the device");
-  if (!store_.StoreSave(device->bundleId, facebookId, data, device->tkuid, Now())) {
+  std::optional<DeviceRecord> device;
+  if (auto refused = CheckDevice(tkuid, bundleId, device)) return *refused;
+  if (!store_->StoreSave(device->bundleId, facebookId, data, device->tkuid, Now())) {
     return ErrorReply(500, "storage failure");
   }
   return OkReply();
@@ -390,7 +405,7 @@ Reply BackendService::PromoHit(const std::string& kind, const std::string& campa
   if (!campaigns) return ErrorReply(500, "promotion list unreadable");
   for (const PromoCampaign& c : *campaigns) {
     if (c.campaignId != campaignId) continue;
-    if (!store_.CountPromoHit(campaignId, kind, Now())) return ErrorReply(500, "storage failure");
+    if (!store_->CountPromoHit(campaignId, kind, Now())) return ErrorReply(500, "storage failure");
     Log(engine::LogLevel::Important, "promotion " + kind + " of campaign " + campaignId);
     return OkReply();
   }

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-struct sqlite3;
 
 namespace backend {
 
@@ -54,54 +52,57 @@ struct MessageRecord {
   std::int64_t expiresAtMs = 0;
 };
 
+enum class SendOutcome { Stored, Repeated, Failed };
 enum class MarkOutcome { Marked, NotFound, NotAddressee, Failed };
 
-// All of the server's records in one SQLite file. Every statement is prepared with bound
-// parameters; one connection, serialised by a mutex, since requests arrive on many threads.
+// Where the server keeps its records. Every implementation keeps nothing in the process that
+// another server on the same storage would need: several servers may share one database, so
+// each write is atomic on its own and every id comes from a random source, never a counter here.
+// Every statement takes outside text as bound parameters only.
 class BackendStore {
  public:
-  BackendStore() = default;
-  ~BackendStore();
-  BackendStore(const BackendStore&) = delete;
-  BackendStore& operator=(const BackendStore&) = delete;
+  virtual ~BackendStore() = default;
 
-  // Opens or creates the file and its tables; false and `error` when it cannot.
-  bool Open(const std::string& path, std::string& error);
-  void Close();
-  bool IsOpen() const;
-
-  std::optional<DeviceRecord> FindDevice(const std::string& tkuid);
-  bool InsertDevice(const DeviceRecord& device);
+  // False on a storage failure; `out` is empty when the device is unknown.
+  virtual bool FindDevice(const std::string& tkuid, std::optional<DeviceRecord>& out) = 0;
+  virtual bool InsertDevice(const DeviceRecord& device) = 0;
   // Refreshes the facts a device reported on a later authentication.
-  bool RefreshDevice(const DeviceRecord& device);
+  virtual bool RefreshDevice(const DeviceRecord& device) = 0;
 
   // Stores the whole batch or nothing.
-  bool InsertEvents(const DeviceRecord& device, const TrackingBatchInfo& info,
-                    const std::vector<TrackingEventRecord>& events, std::int64_t receivedAtMs);
+  virtual bool InsertEvents(const DeviceRecord& device, const TrackingBatchInfo& info,
+                            const std::vector<TrackingEventRecord>& events, std::int64_t receivedAtMs) = 0;
 
-  bool InsertMessage(const MessageRecord& message);
+  // Stores the message, unless the same sender sent the same message to the same addressee at or
+  // after `repeatSinceMs` and it is still unread: that is a client repeating a send whose answer
+  // it missed, and the gift is already stored (Repeated). Atomic across servers.
+  virtual SendOutcome InsertMessage(const MessageRecord& message, std::int64_t repeatSinceMs) = 0;
   // Unread, unexpired messages for the addressee, oldest first; each is marked delivered.
-  std::optional<std::vector<MessageRecord>> FetchMessages(const std::string& bundleId,
-                                                          const std::string& toFacebookId,
-                                                          const std::string& messageType, std::int64_t nowMs);
-  // Only a message that was delivered to its addressee can be marked; `caller`, when given,
-  // must be that addressee.
-  MarkOutcome MarkMessageRead(const std::string& bundleId, const std::string& messageId,
-                              const std::optional<std::string>& caller, std::int64_t nowMs);
+  virtual std::optional<std::vector<MessageRecord>> FetchMessages(const std::string& bundleId,
+                                                                  const std::string& toFacebookId,
+                                                                  const std::string& messageType,
+                                                                  std::int64_t nowMs) = 0;
+  // Only a message that was delivered to its addressee can be marked, and only by that addressee.
+  virtual MarkOutcome MarkMessageRead(const std::string& bundleId, const std::string& messageId,
+                                      const std::string& caller, std::int64_t nowMs) = 0;
 
   // nullopt on a storage failure; an empty text when nothing is stored.
-  std::optional<std::string> LoadSave(const std::string& bundleId, const std::string& facebookId);
-  bool StoreSave(const std::string& bundleId, const std::string& facebookId, const std::string& data,
-                 const std::string& tkuid, std::int64_t nowMs);
+  virtual std::optional<std::string> LoadSave(const std::string& bundleId, const std::string& facebookId) = 0;
+  // Replaces the record; its revision counts the saves that changed it, so a repeated save of the
+  // same data is stored once.
+  virtual bool StoreSave(const std::string& bundleId, const std::string& facebookId, const std::string& data,
+                         const std::string& tkuid, std::int64_t nowMs) = 0;
 
-  bool CountPromoHit(const std::string& campaignId, const std::string& kind, std::int64_t nowMs);
-
- private:
-  bool Exec(const char* sql);
-  void LogSqlError(const char* what);
-
-  sqlite3* db_ = nullptr;
-  mutable std::mutex mutex_;
+  virtual bool CountPromoHit(const std::string& campaignId, const std::string& kind, std::int64_t nowMs) = 0;
 };
+
+// "postgresql://..." and "postgres://..." name a PostgreSQL database; anything else is a SQLite file.
+bool IsPostgresLocation(const std::string& location);
+
+// Opens (and prepares the tables of) the store at `location`; nullptr and `error` when it cannot.
+// The error never repeats the location, which may carry a password. `connections` bounds how
+// many connections a PostgreSQL store keeps.
+std::unique_ptr<BackendStore> OpenBackendStore(const std::string& location, int connections,
+                                               std::string& error);
 
 }  // namespace backend

@@ -148,6 +148,60 @@ TEST(BackendCommandLine, RefusesBadFlagsWithoutRepeatingTheToken) {
   }
 }
 
+TEST(BackendCommandLine, TheSocialKeyComesFromTheFlagTheSettingsOrTheEnvironment) {
+  TokenEnvironment env;
+  const char* saved = std::getenv("CAPSHOT_SOCIAL_SIGNING_KEY");
+  const std::string savedKey = saved ? saved : "";
+  std::string error;
+  backend::CommandLine fromSettings;
+  ASSERT_TRUE(Parse({"--settings", FixturePath("settings.json").string()}, fromSettings, error)) << error;
+  EXPECT_EQ(fromSettings.options.socialSigningKey, "fixture-social-key-5b1d");
+
+  setenv("CAPSHOT_SOCIAL_SIGNING_KEY", "from-environment", 1);
+  backend::CommandLine fromFlag;
+  ASSERT_TRUE(Parse({"--settings", FixturePath("settings.json").string(), "--social-key", "from-flag"},
+                    fromFlag, error));
+  EXPECT_EQ(fromFlag.options.socialSigningKey, "from-flag");
+  backend::CommandLine fromEnvironment;
+  ASSERT_TRUE(Parse({"--token", "t"}, fromEnvironment, error)) << error;
+  EXPECT_EQ(fromEnvironment.options.socialSigningKey, "from-environment");
+  unsetenv("CAPSHOT_SOCIAL_SIGNING_KEY");
+  backend::CommandLine none;
+  ASSERT_TRUE(Parse({"--token", "t"}, none, error)) << error;
+  EXPECT_EQ(none.options.socialSigningKey, "");  // starts; the social endpoints then answer 401
+  if (!savedKey.empty()) setenv("CAPSHOT_SOCIAL_SIGNING_KEY", savedKey.c_str(), 1);
+}
+
+TEST(BackendCommandLine, APostgresUrlChoosesPostgres) {
+  TokenEnvironment env;
+  const std::string url = "postgresql://capshot@db.internal:5432/capshot";
+  std::string error;
+  backend::CommandLine pg;
+  ASSERT_TRUE(Parse({"--token", "t", "--pg", url, "--db-connections", "16", "--threads", "128",
+                     "--send-repeat-seconds", "10"},
+                    pg, error))
+      << error;
+  EXPECT_EQ(pg.options.dbPath, url);
+  EXPECT_EQ(pg.options.dbConnections, 16);
+  EXPECT_EQ(pg.options.threads, 128);
+  EXPECT_EQ(pg.options.sendRepeatWindowMs, 10000);
+  backend::CommandLine db;
+  ASSERT_TRUE(Parse({"--token", "t", "--db", url}, db, error)) << error;
+  EXPECT_TRUE(backend::IsPostgresLocation(db.options.dbPath));
+  backend::CommandLine file;
+  ASSERT_TRUE(Parse({"--token", "t", "--db", "/tmp/postgresql.db"}, file, error)) << error;
+  EXPECT_FALSE(backend::IsPostgresLocation(file.options.dbPath));
+
+  const std::vector<std::string> bad[] = {
+      {"--pg", "/tmp/x.db"}, {"--db-connections", "0"}, {"--threads", "x"}};
+  for (const auto& args : bad) {
+    std::vector<std::string> all{"--token", "t"};
+    all.insert(all.end(), args.begin(), args.end());
+    backend::CommandLine cl;
+    EXPECT_FALSE(Parse(all, cl, error)) << args[0];
+  }
+}
+
 TEST(BackendCommandLine, HelpNeedsNoToken) {
   TokenEnvironment env;
   backend::CommandLine cl;

@@ -19,8 +19,10 @@ namespace capshot::test {
 namespace {
 
 using nlohmann::json;
+using nlohmann::ordered_json;
 
 constexpr const char* kFixtureToken = "fixture-token-7f3a9c";
+constexpr const char* kFixtureSocialKey = "fixture-social-key-5b1d";
 
 std::string ExecutablePath() { return std::string(CAPSHOT_BINARY_DIR) + "/tools/backend/capshot-backend"; }
 
@@ -45,7 +47,9 @@ class BackendProcess {
     // The child must not pick a token up from our environment.
     std::vector<std::string> envText;
     for (char** e = environ; *e; ++e) {
-      if (std::string(*e).rfind("CAPSHOT_TARVOCK_TOKEN=", 0) != 0) envText.emplace_back(*e);
+      const std::string entry(*e);
+      if (entry.rfind("CAPSHOT_TARVOCK_TOKEN=", 0) != 0 && entry.rfind("CAPSHOT_SOCIAL_SIGNING_KEY=", 0) != 0)
+        envText.emplace_back(entry);
     }
     std::vector<char*> envp;
     for (std::string& e : envText) envp.push_back(e.data());
@@ -184,7 +188,60 @@ TEST(BackendExecutable, StartsFromTheSettingsFileAndNeverPrintsTheToken) {
   EXPECT_NE(process.AllErr().find("/api/player/authen -> 401"), std::string::npos);  // verbose did log
   EXPECT_EQ(process.AllOut().find(kFixtureToken), std::string::npos);
   EXPECT_EQ(process.AllErr().find(kFixtureToken), std::string::npos);
+  EXPECT_EQ(process.AllOut().find(kFixtureSocialKey), std::string::npos);
+  EXPECT_EQ(process.AllErr().find(kFixtureSocialKey), std::string::npos);
   EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM devices"), 1);
+}
+
+// Two processes of one deployment on one PostgreSQL database: whatever one stores, the other serves.
+TEST(BackendExecutable, TwoProcessesOnOnePostgresServeTheSamePlayers) {
+  const PostgresCluster::Access pg = PostgresCluster::Shared();
+  if (!pg.installed) GTEST_SKIP() << pg.why;
+  ASSERT_NE(pg.cluster, nullptr) << pg.why;
+  const std::string url = pg.cluster->NewDatabase();
+  ASSERT_FALSE(url.empty());
+  std::vector<std::unique_ptr<BackendProcess>> processes;
+  std::vector<std::unique_ptr<httplib::Client>> clients;
+  for (int i = 0; i < 2; ++i) {
+    processes.push_back(std::make_unique<BackendProcess>(
+        std::vector<std::string>{"--settings", FixturePath("settings.json").string(), "--port", "0", "--pg",
+                                 url, "--no-house-promo"}));
+    const auto listening = processes.back()->WaitForLine("listening on http://127.0.0.1:");
+    ASSERT_TRUE(listening) << processes.back()->AllErr();
+    clients.push_back(std::make_unique<httplib::Client>("127.0.0.1", std::atoi(listening->c_str())));
+    clients.back()->set_read_timeout(10, 0);
+  }
+  auto post = [&](int process, const std::string& path, const ordered_json& body, const std::string& player) {
+    httplib::Headers headers{{"Tarvock-Token", kFixtureToken}};
+    if (!player.empty()) {
+      headers.emplace("Social-Token", SocialToken(player, kFarFutureSeconds, kFixtureSocialKey));
+    }
+    return clients[process]->Post(("/api/" + path).c_str(), headers, body.dump(), "application/json");
+  };
+
+  auto auth = post(0, "player/authen", AuthBody(), "");
+  ASSERT_TRUE(auth);
+  const std::string tkuid = GameReadsTkuid(auth->body);
+  ASSERT_EQ(post(1, "player/data/save", SyncBody(tkuid, "1001", R"({"Currency":5})"), "1001")->status, 200);
+  auto data = post(0, "player/data/fetch", FetchBody(tkuid, "1001"), "1001");
+  ASSERT_TRUE(data);
+  EXPECT_EQ(json::parse(data->body)["data"], R"({"Currency":5})");
+
+  ASSERT_EQ(post(0, "player/messages/send", SendBody("1001", "1002", "1 heart"), "1001")->status, 200);
+  // The same send repeated through the other process is the same gift.
+  ASSERT_EQ(post(1, "player/messages/send", SendBody("1001", "1002", "1 heart"), "1001")->status, 200);
+  auto inbox = post(1, "player/messages", MessagesBody("1002"), "1002");
+  ASSERT_TRUE(inbox);
+  const json gifts = json::parse(inbox->body);
+  ASSERT_EQ(gifts.size(), 1u) << inbox->body;
+  EXPECT_EQ(post(0, "player/messages/mark", MarkBody(gifts[0]["messageId"]), "1002")->status, 200);
+  EXPECT_EQ(json::parse(post(0, "player/messages", MessagesBody("1002"), "1002")->body), json::array());
+  // A token of the wrong player changes nothing, whichever process gets it.
+  EXPECT_EQ(post(1, "player/data/save", SyncBody(tkuid, "1001", R"({"Currency":0})"), "1002")->status, 403);
+  EXPECT_EQ(PgQueryText(url, "SELECT data FROM saves"), R"({"Currency":5})");
+
+  for (auto& process : processes) EXPECT_EQ(process->Terminate(), 0);
+  EXPECT_EQ(processes[0]->AllErr().find("postgresql://"), std::string::npos);  // the URL may hold a password
 }
 
 TEST(BackendExecutable, WithoutATokenItExplainsAndExits) {

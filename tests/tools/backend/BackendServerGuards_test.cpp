@@ -12,6 +12,8 @@ using nlohmann::ordered_json;
 struct Endpoint {
   const char* path;
   ordered_json body;
+  const char* caller = nullptr;  // the social player, when the body names none
+  std::string Caller() const { return caller ? caller : NamedPlayer(body); }
 };
 
 class BackendGuardsTest : public BackendTest {
@@ -37,7 +39,7 @@ class BackendGuardsTest : public BackendTest {
         {"player/promo/fetch", PromoBody(tkuid_)},
         {"player/messages", MessagesBody("fb-bob")},
         {"player/messages/send", SendBody("fb-alice", "fb-erin")},
-        {"player/messages/mark", MarkBody(messageId_)},
+        {"player/messages/mark", MarkBody(messageId_), "fb-bob"},
         {"player/data/fetch", FetchBody(tkuid_, "fb-carol")},
         {"player/data/save", SyncBody(tkuid_, "fb-carol", R"({"Currency":0})")},
     };
@@ -66,7 +68,7 @@ class BackendGuardsTest : public BackendTest {
 
 TEST_F(BackendGuardsTest, EveryEndpointAcceptsTheGamesOwnRequest) {
   for (const Endpoint& e : Endpoints()) {
-    auto res = Post(e.path, e.body);
+    auto res = Post(e.path, e.body, kBackendToken, e.caller);
     ASSERT_TRUE(res) << e.path;
     EXPECT_EQ(res->status, 200) << e.path << ": " << res->body;
   }
@@ -80,7 +82,7 @@ TEST_F(BackendGuardsTest, AMissingOrWrongTokenGets401AndStoresNothing) {
   const char* tokens[] = {nullptr, "", "wrong", almost.c_str(), truncated.c_str()};
   for (const Endpoint& e : Endpoints()) {
     for (const char* token : tokens) {
-      auto res = Post(e.path, e.body, token);
+      auto res = Post(e.path, e.body, token, e.caller);
       ASSERT_TRUE(res) << e.path;
       EXPECT_EQ(res->status, 401) << e.path << " with token '" << (token ? token : "(none)") << "'";
       EXPECT_TRUE(json::parse(res->body).contains("error"));
@@ -102,7 +104,7 @@ TEST_F(BackendGuardsTest, AMalformedBodyGets400AndStoresNothing) {
       "{\"bundleId\": \"com.capshot.test\",", "not json", "", "[]", "\"text\"", "42", "null"};
   for (const Endpoint& e : Endpoints()) {
     for (const char* body : bodies) {
-      auto res = PostRaw(e.path, body);
+      auto res = PostRaw(e.path, body, kBackendToken, SocialToken(e.Caller()));
       ASSERT_TRUE(res) << e.path;
       EXPECT_EQ(res->status, 400) << e.path << " with body '" << body << "'";
     }
@@ -119,7 +121,7 @@ TEST_F(BackendGuardsTest, WrongMemberTypesGet400AndStoreNothing) {
       if (!value.is_string()) continue;
       ordered_json body = e.body;
       body[key] = ordered_json::array({1});
-      auto res = Post(e.path, body);
+      auto res = PostAs(e.Caller(), e.path, body);
       ASSERT_TRUE(res) << e.path;
       EXPECT_EQ(res->status, 400) << e.path << " with " << key << " as an array";
     }

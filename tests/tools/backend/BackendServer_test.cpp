@@ -241,7 +241,7 @@ TEST_F(BackendEndpointsTest, MessagesGoFromSenderToAddresseeUntilMarked) {
   ASSERT_TRUE(otherType);
   EXPECT_EQ(json::parse(otherType->body), json::array());
 
-  auto mark = Post("player/messages/mark", MarkBody(gift["messageId"]));
+  auto mark = PostAs("fb-bob", "player/messages/mark", MarkBody(gift["messageId"]));
   ASSERT_TRUE(mark);
   EXPECT_EQ(mark->status, 200);
   auto afterMark = Post("player/messages", MessagesBody("fb-bob"));
@@ -255,25 +255,27 @@ TEST_F(BackendEndpointsTest, MarkOnlyTouchesADeliveredMessageOfItsAddressee) {
   ASSERT_FALSE(id.empty());
 
   // Not yet fetched by Bob: nobody else could know the id.
-  auto early = Post("player/messages/mark", MarkBody(id));
+  auto early = PostAs("fb-bob", "player/messages/mark", MarkBody(id));
   ASSERT_TRUE(early);
   EXPECT_EQ(early->status, 404);
 
   ASSERT_EQ(Post("player/messages", MessagesBody("fb-bob"))->status, 200);
-  ordered_json byAlice = MarkBody(id);
-  byAlice["facebookId"] = "fb-alice";
-  auto wrongCaller = Post("player/messages/mark", byAlice);
-  ASSERT_TRUE(wrongCaller);
-  EXPECT_EQ(wrongCaller->status, 403);
+  auto byAlice = PostAs("fb-alice", "player/messages/mark", MarkBody(id));
+  ASSERT_TRUE(byAlice);
+  EXPECT_EQ(byAlice->status, 403);
+  ordered_json namingAlice = MarkBody(id);
+  namingAlice["facebookId"] = "fb-alice";
+  EXPECT_EQ(PostAs("fb-bob", "player/messages/mark", namingAlice)->status, 403);
   ordered_json otherGame = MarkBody(id);
   otherGame["bundleId"] = "com.other.game";
-  EXPECT_EQ(Post("player/messages/mark", otherGame)->status, 404);
-  EXPECT_EQ(Post("player/messages/mark", MarkBody("no-such-id"))->status, 404);
+  EXPECT_EQ(PostAs("fb-bob", "player/messages/mark", otherGame)->status, 404);
+  EXPECT_EQ(PostAs("fb-bob", "player/messages/mark", MarkBody("no-such-id"))->status, 404);
   EXPECT_EQ(Count("messages", "state = 'unread'"), 1);
 
   ordered_json byBob = MarkBody(id);
   byBob["facebookId"] = "fb-bob";
-  EXPECT_EQ(Post("player/messages/mark", byBob)->status, 200);
+  EXPECT_EQ(PostAs("fb-bob", "player/messages/mark", byBob)->status, 200);
+  EXPECT_EQ(PostAs("fb-bob", "player/messages/mark", MarkBody(id))->status, 200);  // a repeat is fine
   EXPECT_EQ(Count("messages", "state = 'read'"), 1);
 }
 
@@ -291,7 +293,7 @@ TEST_F(BackendEndpointsTest, SendingChecksItsParties) {
       {"no type", noType},
   };
   for (const Case& c : cases) {
-    auto res = Post("player/messages/send", c.body);
+    auto res = PostAs("fb-alice", "player/messages/send", c.body);
     ASSERT_TRUE(res) << c.name;
     EXPECT_EQ(res->status, 400) << c.name;
   }
@@ -361,7 +363,7 @@ TEST_F(BackendEndpointsTest, CloudSaveOnlyTouchesTheCallersRecord) {
       {"save without a player", "player/data/save", SyncBody(tkuid, "", R"({"Currency":0})"), 400},
   };
   for (const Case& c : cases) {
-    auto res = Post(c.path, c.body);
+    auto res = PostAs("fb-carol", c.path, c.body);
     ASSERT_TRUE(res) << c.name;
     EXPECT_EQ(res->status, c.status) << c.name;
   }

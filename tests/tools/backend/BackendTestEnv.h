@@ -11,11 +11,43 @@
 #include <string>
 
 #include "backend/BackendServer.h"
+#include "backend/BackendStore.h"
+#include "engine/crypto/SignedToken.h"
+#include "support/PostgresCluster.h"
 
 namespace capshot::test {
 
 inline constexpr const char* kBackendToken = "test-token-51d2";
 inline constexpr const char* kBundle = "com.capshot.test";
+inline constexpr const char* kSocialKey = "test-social-key-3c8e";
+// Far beyond any clock a test sets.
+inline constexpr std::int64_t kFarFutureSeconds = 4102444800;  // 2100-01-01
+
+// The access token the social stand-in hands a player, as the game sends it in "Social-Token".
+inline std::string SocialToken(const std::string& socialId, std::int64_t expiresAt = kFarFutureSeconds,
+                               const std::string& key = kSocialKey) {
+  return engine::IssueClaimsToken(key, {socialId, expiresAt});
+}
+
+// The endpoints that act for a social player and need its token (under any base path).
+inline bool IsSocialPath(const std::string& path) {
+  for (const std::string end : {"player/messages", "player/messages/send", "player/messages/mark",
+                                "player/data/fetch", "player/data/save"}) {
+    if (path == end ||
+        (path.size() > end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0 &&
+         path[path.size() - end.size() - 1] == '/'))
+      return true;
+  }
+  return false;
+}
+
+// The player an honest client's request speaks for: the id its body names.
+inline std::string NamedPlayer(const nlohmann::ordered_json& body) {
+  for (const char* member : {"facebookId", "fromFacebookId"}) {
+    if (auto it = body.find(member); it != body.end() && it->is_string()) return it->get<std::string>();
+  }
+  return {};
+}
 
 inline std::filesystem::path FixturePath(const std::string& relative) {
   return std::filesystem::path(CAPSHOT_FIXTURES_DIR) / "backend" / relative;
@@ -42,8 +74,9 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Reads the server's SQLite file directly, as an operator would.
+// Reads the server's database (a SQLite file or a PostgreSQL URL) directly, as an operator would.
 inline long long QueryInt(const std::filesystem::path& db, const std::string& sql) {
+  if (backend::IsPostgresLocation(db.string())) return PgQueryInt(db.string(), sql);
   sqlite3* handle = nullptr;
   long long value = -1;
   if (sqlite3_open_v2(db.string().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -59,6 +92,7 @@ inline long long QueryInt(const std::filesystem::path& db, const std::string& sq
 }
 
 inline std::string QueryText(const std::filesystem::path& db, const std::string& sql) {
+  if (backend::IsPostgresLocation(db.string())) return PgQueryText(db.string(), sql);
   sqlite3* handle = nullptr;
   std::string value;
   if (sqlite3_open_v2(db.string().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -155,6 +189,7 @@ class BackendTest : public ::testing::Test {
   BackendTest() {
     options_.dbPath = (dir_.Path() / "backend.db").string();
     options_.token = kBackendToken;
+    options_.socialSigningKey = kSocialKey;
     options_.configDir = FixturePath("config").string();
     options_.enableAdmin = true;
   }
@@ -176,16 +211,30 @@ class BackendTest : public ::testing::Test {
     return client;
   }
 
-  httplib::Result PostRaw(const std::string& path, const std::string& body,
-                          const char* token = kBackendToken) const {
+  // `socialToken` goes in "Social-Token" when not empty.
+  httplib::Result PostRaw(const std::string& path, const std::string& body, const char* token = kBackendToken,
+                          const std::string& socialToken = "") const {
     httplib::Headers headers;
     if (token) headers.emplace("Tarvock-Token", token);
+    if (!socialToken.empty()) headers.emplace("Social-Token", socialToken);
     return Client()->Post(("/" + path).c_str(), headers, body, "application/json");
   }
 
+  // As an honest client: a social request carries the token of `caller`, by default the player
+  // its body names.
   httplib::Result Post(const std::string& path, const nlohmann::ordered_json& body,
-                       const char* token = kBackendToken) const {
-    return PostRaw(path, body.dump(), token);
+                       const char* token = kBackendToken, const char* caller = nullptr) const {
+    std::string socialToken;
+    if (IsSocialPath(path)) {
+      const std::string player = caller ? std::string(caller) : NamedPlayer(body);
+      if (!player.empty()) socialToken = SocialToken(player);
+    }
+    return PostRaw(path, body.dump(), token, socialToken);
+  }
+
+  httplib::Result PostAs(const std::string& caller, const std::string& path,
+                         const nlohmann::ordered_json& body) const {
+    return Post(path, body, kBackendToken, caller.c_str());
   }
 
   httplib::Result Get(const std::string& pathAndQuery) const { return Client()->Get(pathAndQuery.c_str()); }

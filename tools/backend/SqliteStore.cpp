@@ -1,4 +1,4 @@
-#include "backend/BackendStore.h"
+#include "backend/SqliteStore.h"
 
 #include <sqlite3.h>
 
@@ -54,12 +54,14 @@ CREATE TABLE IF NOT EXISTS messages (
   read_at_ms INTEGER
 );
 CREATE INDEX IF NOT EXISTS messages_to ON messages(bundle_id, to_facebook_id, state);
+CREATE INDEX IF NOT EXISTS messages_from ON messages(bundle_id, from_facebook_id, to_facebook_id, state);
 CREATE TABLE IF NOT EXISTS saves (
   bundle_id TEXT NOT NULL,
   facebook_id TEXT NOT NULL,
   data TEXT NOT NULL,
   tkuid TEXT NOT NULL,
   updated_at_ms INTEGER NOT NULL,
+  revision INTEGER NOT NULL DEFAULT 1,
   PRIMARY KEY (bundle_id, facebook_id)
 );
 CREATE TABLE IF NOT EXISTS promo_hits (
@@ -69,8 +71,11 @@ CREATE TABLE IF NOT EXISTS promo_hits (
   last_at_ms INTEGER NOT NULL,
   PRIMARY KEY (campaign_id, kind)
 );
-PRAGMA user_version = 1;
 )sql";
+
+// Files made before saves counted their revisions gain the column (every record starts at 1).
+constexpr const char* kAddRevision = "ALTER TABLE saves ADD COLUMN revision INTEGER NOT NULL DEFAULT 1";
+constexpr int kSchemaVersion = 2;
 
 // One prepared statement; finalised when it goes out of scope.
 class Statement {
@@ -124,9 +129,9 @@ DeviceRecord ReadDevice(const Statement& s) {
 
 }  // namespace
 
-BackendStore::~BackendStore() { Close(); }
+SqliteStore::~SqliteStore() { Close(); }
 
-bool BackendStore::Open(const std::string& path, std::string& error) {
+bool SqliteStore::Open(const std::string& path, std::string& error) {
   std::lock_guard lock(mutex_);
   if (db_) return true;
   if (path.empty()) {
@@ -144,8 +149,27 @@ bool BackendStore::Open(const std::string& path, std::string& error) {
   char* message = nullptr;
   // WAL lets a test or an operator read the file while the server writes it.
   const char* setup = "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;";
-  if (sqlite3_exec(db_, setup, nullptr, nullptr, &message) != SQLITE_OK ||
-      sqlite3_exec(db_, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+  bool prepared = sqlite3_exec(db_, setup, nullptr, nullptr, &message) == SQLITE_OK &&
+                  sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, &message) == SQLITE_OK;
+  if (prepared) {
+    int version = 0;
+    {
+      Statement s(db_, "PRAGMA user_version");
+      if (s.Step() == SQLITE_ROW) version = static_cast<int>(s.Int(0));
+    }
+    bool hasSaves = false;
+    {
+      Statement s(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'saves'");
+      hasSaves = s.Step() == SQLITE_ROW;
+    }
+    prepared = sqlite3_exec(db_, kSchema, nullptr, nullptr, &message) == SQLITE_OK &&
+               (!hasSaves || version >= 2 ||
+                sqlite3_exec(db_, kAddRevision, nullptr, nullptr, &message) == SQLITE_OK) &&
+               sqlite3_exec(db_, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str(), nullptr,
+                            nullptr, &message) == SQLITE_OK &&
+               sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &message) == SQLITE_OK;
+  }
+  if (!prepared) {
     error = std::string("cannot prepare database: ") + (message ? message : sqlite3_errmsg(db_));
     sqlite3_free(message);
     sqlite3_close(db_);
@@ -155,40 +179,39 @@ bool BackendStore::Open(const std::string& path, std::string& error) {
   return true;
 }
 
-void BackendStore::Close() {
+void SqliteStore::Close() {
   std::lock_guard lock(mutex_);
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
 }
 
-bool BackendStore::IsOpen() const {
-  std::lock_guard lock(mutex_);
-  return db_ != nullptr;
-}
-
-bool BackendStore::Exec(const char* sql) {
+bool SqliteStore::Exec(const char* sql) {
   if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
   LogSqlError(sql);
   return false;
 }
 
-void BackendStore::LogSqlError(const char* what) {
+void SqliteStore::LogSqlError(const char* what) {
   Log(engine::LogLevel::Error,
       std::string("storage failure (") + what + "): " + (db_ ? sqlite3_errmsg(db_) : "closed"));
 }
 
-std::optional<DeviceRecord> BackendStore::FindDevice(const std::string& tkuid) {
+bool SqliteStore::FindDevice(const std::string& tkuid, std::optional<DeviceRecord>& out) {
   std::lock_guard lock(mutex_);
-  if (!db_) return std::nullopt;
+  out.reset();
+  if (!db_) return false;
   Statement s(db_,
               "SELECT tkuid, bundle_id, developer_device_id, advertising_id, platform, country, device, "
               "os_version, created_at_ms, last_seen_at_ms FROM devices WHERE tkuid = ?1");
   s.Bind(1, tkuid);
-  if (s.Step() != SQLITE_ROW) return std::nullopt;
-  return ReadDevice(s);
+  const int rc = s.Step();
+  if (rc == SQLITE_ROW) out = ReadDevice(s);
+  if (rc == SQLITE_ROW || rc == SQLITE_DONE) return true;
+  LogSqlError("find device");
+  return false;
 }
 
-bool BackendStore::InsertDevice(const DeviceRecord& d) {
+bool SqliteStore::InsertDevice(const DeviceRecord& d) {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
   Statement s(
@@ -203,7 +226,7 @@ bool BackendStore::InsertDevice(const DeviceRecord& d) {
   return false;
 }
 
-bool BackendStore::RefreshDevice(const DeviceRecord& d) {
+bool SqliteStore::RefreshDevice(const DeviceRecord& d) {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
   Statement s(
@@ -217,8 +240,8 @@ bool BackendStore::RefreshDevice(const DeviceRecord& d) {
   return false;
 }
 
-bool BackendStore::InsertEvents(const DeviceRecord& device, const TrackingBatchInfo& info,
-                                const std::vector<TrackingEventRecord>& events, std::int64_t receivedAtMs) {
+bool SqliteStore::InsertEvents(const DeviceRecord& device, const TrackingBatchInfo& info,
+                               const std::vector<TrackingEventRecord>& events, std::int64_t receivedAtMs) {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
   if (!Exec("BEGIN IMMEDIATE")) return false;
@@ -240,9 +263,32 @@ bool BackendStore::InsertEvents(const DeviceRecord& device, const TrackingBatchI
   return Exec("COMMIT");
 }
 
-bool BackendStore::InsertMessage(const MessageRecord& m) {
+SendOutcome SqliteStore::InsertMessage(const MessageRecord& m, std::int64_t repeatSinceMs) {
   std::lock_guard lock(mutex_);
-  if (!db_) return false;
+  if (!db_) return SendOutcome::Failed;
+  // IMMEDIATE takes the write lock first, so another server on this file cannot slip the same
+  // send in between the look and the insert.
+  if (!Exec("BEGIN IMMEDIATE")) return SendOutcome::Failed;
+  auto fail = [&](const char* what) {
+    LogSqlError(what);
+    Exec("ROLLBACK");
+    return SendOutcome::Failed;
+  };
+  {
+    Statement s(
+        db_,
+        "SELECT 1 FROM messages WHERE bundle_id = ?1 AND from_facebook_id = ?2 AND to_facebook_id = ?3 "
+        "AND state = 'unread' AND message_type = ?4 AND message = ?5 AND text = ?6 AND created_at_ms >= ?7 "
+        "LIMIT 1");
+    s.Bind(1, m.bundleId).Bind(2, m.fromFacebookId).Bind(3, m.toFacebookId).Bind(4, m.messageType);
+    s.Bind(5, m.message).Bind(6, m.text).Bind(7, repeatSinceMs);
+    const int rc = s.Step();
+    if (rc == SQLITE_ROW) {
+      Exec("ROLLBACK");
+      return SendOutcome::Repeated;
+    }
+    if (rc != SQLITE_DONE) return fail("look for a repeated message");
+  }
   Statement s(db_,
               "INSERT INTO messages (message_id, bundle_id, from_facebook_id, to_facebook_id, message, "
               "message_type, text, state, created_at_ms, expires_at_ms) "
@@ -250,15 +296,14 @@ bool BackendStore::InsertMessage(const MessageRecord& m) {
   s.Bind(1, m.messageId).Bind(2, m.bundleId).Bind(3, m.fromFacebookId).Bind(4, m.toFacebookId);
   s.Bind(5, m.message).Bind(6, m.messageType).Bind(7, m.text).Bind(8, m.state);
   s.Bind(9, m.createdAtMs).Bind(10, m.expiresAtMs);
-  if (s.Run()) return true;
-  LogSqlError("insert message");
-  return false;
+  if (!s.Run()) return fail("insert message");
+  return Exec("COMMIT") ? SendOutcome::Stored : SendOutcome::Failed;
 }
 
-std::optional<std::vector<MessageRecord>> BackendStore::FetchMessages(const std::string& bundleId,
-                                                                      const std::string& toFacebookId,
-                                                                      const std::string& messageType,
-                                                                      std::int64_t nowMs) {
+std::optional<std::vector<MessageRecord>> SqliteStore::FetchMessages(const std::string& bundleId,
+                                                                     const std::string& toFacebookId,
+                                                                     const std::string& messageType,
+                                                                     std::int64_t nowMs) {
   std::lock_guard lock(mutex_);
   if (!db_) return std::nullopt;
   std::vector<MessageRecord> out;
@@ -307,8 +352,8 @@ std::optional<std::vector<MessageRecord>> BackendStore::FetchMessages(const std:
   return out;
 }
 
-MarkOutcome BackendStore::MarkMessageRead(const std::string& bundleId, const std::string& messageId,
-                                          const std::optional<std::string>& caller, std::int64_t nowMs) {
+MarkOutcome SqliteStore::MarkMessageRead(const std::string& bundleId, const std::string& messageId,
+                                         const std::string& caller, std::int64_t nowMs) {
   std::lock_guard lock(mutex_);
   if (!db_) return MarkOutcome::Failed;
   std::string addressee;
@@ -325,7 +370,7 @@ MarkOutcome BackendStore::MarkMessageRead(const std::string& bundleId, const std
     }
     addressee = s.Text(0);
   }
-  if (caller && *caller != addressee) return MarkOutcome::NotAddressee;
+  if (caller != addressee) return MarkOutcome::NotAddressee;
   Statement s(
       db_, "UPDATE messages SET state = 'read', read_at_ms = COALESCE(read_at_ms, ?2) WHERE message_id = ?1");
   s.Bind(1, messageId).Bind(2, nowMs);
@@ -334,8 +379,7 @@ MarkOutcome BackendStore::MarkMessageRead(const std::string& bundleId, const std
   return MarkOutcome::Failed;
 }
 
-std::optional<std::string> BackendStore::LoadSave(const std::string& bundleId,
-                                                  const std::string& facebookId) {
+std::optional<std::string> SqliteStore::LoadSave(const std::string& bundleId, const std::string& facebookId) {
   std::lock_guard lock(mutex_);
   if (!db_) return std::nullopt;
   Statement s(db_, "SELECT data FROM saves WHERE bundle_id = ?1 AND facebook_id = ?2");
@@ -347,22 +391,23 @@ std::optional<std::string> BackendStore::LoadSave(const std::string& bundleId,
   return std::nullopt;
 }
 
-bool BackendStore::StoreSave(const std::string& bundleId, const std::string& facebookId,
-                             const std::string& data, const std::string& tkuid, std::int64_t nowMs) {
+bool SqliteStore::StoreSave(const std::string& bundleId, const std::string& facebookId,
+                            const std::string& data, const std::string& tkuid, std::int64_t nowMs) {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
   Statement s(
       db_,
       "INSERT INTO saves (bundle_id, facebook_id, data, tkuid, updated_at_ms) VALUES (?1, ?2, ?3, ?4, ?5) "
       "ON CONFLICT (bundle_id, facebook_id) DO UPDATE SET data = excluded.data, tkuid = excluded.tkuid, "
-      "updated_at_ms = excluded.updated_at_ms");
+      "updated_at_ms = excluded.updated_at_ms, "
+      "revision = saves.revision + (CASE WHEN saves.data = excluded.data THEN 0 ELSE 1 END)");
   s.Bind(1, bundleId).Bind(2, facebookId).Bind(3, data).Bind(4, tkuid).Bind(5, nowMs);
   if (s.Run()) return true;
   LogSqlError("store save");
   return false;
 }
 
-bool BackendStore::CountPromoHit(const std::string& campaignId, const std::string& kind, std::int64_t nowMs) {
+bool SqliteStore::CountPromoHit(const std::string& campaignId, const std::string& kind, std::int64_t nowMs) {
   std::lock_guard lock(mutex_);
   if (!db_) return false;
   Statement s(
