@@ -84,11 +84,15 @@ TEST_F(ParticleHitTest, GivesWhatTheThreeCastsGiveForRaysNearAndFarFromShapes) {
 
 // Inside one system's queries the world gathers the shapes of a region once and casts against them
 // itself. Shapes that meet (crates side by side and stacked, so casts along their seams find two
-// equally near), a tilted plank and a wheel: every answer must be the one Box2D's own casts give.
+// equally near, and two in one place), a tilted plank and a wheel: every answer must be the one
+// Box2D's own casts give.
 TEST_F(ParticleHitTest, AnswersAsTheCastsDoWhenOneSystemsQueriesShareALook) {
   Add("left", {-3.0f, -1.25f})->SetSize({1, 1});
   Add("right", {-2.0f, -1.25f})->SetSize({1, 1});
   Add("stacked", {-2.5f, -0.25f})->SetSize({1, 1});
+  // Two crates in the very same place: every cast that meets one meets both at once.
+  Add("twin", {3.2f, -1.0f})->SetSize({0.8f, 0.8f});
+  Add("twin too", {3.2f, -1.0f})->SetSize({0.8f, 0.8f});
   BoxCollider2D* plank = Add("plank", {1.0f, -0.8f});
   plank->SetSize({2, 0.2f});
   plank->transform().SetRotationZ(30);
