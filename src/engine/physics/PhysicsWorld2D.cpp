@@ -432,7 +432,7 @@ std::optional<RaycastHit2D> PhysicsWorld2D::ParticleHit(Vec2 from, Vec2 to, floa
 
   if (particleQueryDepth_ > 0) {
     // The shapes of a region around the particle, gathered once and kept for its neighbours; the
-    // region holds the box, so the shapes that touch the box are the ones the broad phase would give.
+    // region holds the box, so every shape that touches the box is among them.
     const bool inside = castRegionValid_ && castRegion_.lowerBound.x <= box.lowerBound.x &&
                         castRegion_.lowerBound.y <= box.lowerBound.y &&
                         box.upperBound.x <= castRegion_.upperBound.x &&
@@ -444,7 +444,8 @@ std::optional<RaycastHit2D> PhysicsWorld2D::ParticleHit(Vec2 from, Vec2 to, floa
       region.upperBound = box.upperBound + b2Vec2(kRegionMargin, kRegionMargin);
       GatherCastShapes(region);
     }
-    // The casts of this particle lie inside its box: only the shapes touching the box can be hit.
+    // The casts of this particle lie inside its box: only the shapes whose own boxes touch it can be
+    // hit (the broad phase's fatter boxes would let more through, to miss).
     nearShapes_.clear();
     for (const CastShape& s : castShapes_)
       if (b2TestOverlap(s.box, box)) nearShapes_.push_back(&s);
@@ -479,7 +480,8 @@ void PhysicsWorld2D::GatherCastShapes(const b2AABB& region) {
   castRegion_ = region;
   castRegionValid_ = true;
   const b2BroadPhase& broadPhase = world_.GetContactManager().m_broadPhase;
-  // The same walk b2World::QueryAABB makes, keeping each proxy with its child and its box.
+  // The same walk b2World::QueryAABB makes, keeping each proxy with its child and the shape's own box
+  // (which holds the shape where it now is).
   struct Gather {
     const b2BroadPhase* broadPhase;
     const PhysicsWorld2D* self;
@@ -487,8 +489,7 @@ void PhysicsWorld2D::GatherCastShapes(const b2AABB& region) {
     bool QueryCallback(int32 proxyId) {
       const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
       if (!proxy->fixture->IsSensor())
-        out->push_back({proxy->fixture, proxy->childIndex, broadPhase->GetFatAABB(proxyId),
-                        self->ColliderOf(proxy->fixture)});
+        out->push_back({proxy->fixture, proxy->childIndex, proxy->aabb, self->ColliderOf(proxy->fixture)});
       return true;
     }
   } gather{&broadPhase, this, &castShapes_};

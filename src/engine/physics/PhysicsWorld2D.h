@@ -135,7 +135,7 @@ class PhysicsWorld2D : public ISystem {
   struct CastShape {
     b2Fixture* fixture;
     int child;
-    b2AABB box;            // the broad phase's (fat) box of the proxy
+    b2AABB box;            // the shape's own box (b2FixtureProxy::aabb), inside the broad phase's
     Collider2D* collider;  // null: a cast passes through it
   };
   int particleQueryDepth_ = 0;
