@@ -17,6 +17,10 @@ void Component::SetEnabled(bool on) {
   if (IsAlive()) owner_->scene().OnComponentEnabledChanged(*this);
 }
 
+void Component::NoteSettingChanged() {
+  if (owner_) owner_->scene().NoteCompositionChanged();
+}
+
 bool Component::isActiveAndEnabled() const { return IsAlive() && enabled_ && owner_->activeInHierarchy(); }
 
 TaskId Component::StartTask(Task task) { return world().tasks().Start(std::move(task), this); }

@@ -79,6 +79,10 @@ class Component : public FrameOwner {
   template <class>
   friend struct FrameHooks;
 
+  // For a setting other components read through the hierarchy (a canvas group's interactable flag):
+  // readers that cached it against the scene's composition version look again.
+  void NoteSettingChanged();
+
   // Engine bases (singletons) hook creation and destruction here; game code uses Awake/OnDestroy.
   // Returning false from EngineAwake means the component removed itself (a second singleton copy).
   virtual bool EngineAwake() { return true; }
@@ -123,6 +127,7 @@ class Component : public FrameOwner {
   bool destroyDelivered_ = false;
   bool constructing_ = false;
   std::uint8_t frameHooks_ = kAllFrameHooks;  // a component added without its class is asked every hook
+  std::uint8_t listed_ = 0;  // the frame loops (FrameHook bits) whose lists hold this component now
   ComponentTypes::Slot typeSlot_ = ComponentTypes::Unknown();
   std::uint64_t order_ = 0;  // attach order in the scene: look-ups answer as a scan in that order would
 };

@@ -13,7 +13,16 @@ GameObject::~GameObject() = default;
 
 void GameObject::RefreshActiveInHierarchy() {
   const bool now = activeSelf_ && life_->alive && (!parent_ || parent_->activeInHierarchy_);
+  // Unchanged here means unchanged below: each child's flag already follows this one.
+  if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  // The frame loops follow at once, before any OnEnable or OnDisable can look at them.
+  for (const auto& c : components_) {
+    if (now)
+      scene_.Enlist(*c);
+    else
+      scene_.NoteLeftLoops(*c);
+  }
   for (GameObject* child : children_) child->RefreshActiveInHierarchy();
 }
 
@@ -45,6 +54,7 @@ void GameObject::Reparent(GameObject* newParent) {
   }
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
+  scene_.NoteCompositionChanged();
   RefreshActiveInHierarchy();
   transform_.Touch();
   const bool now = activeInHierarchy();

@@ -62,11 +62,10 @@ void Scene::DeliverDisable(Component& c) {
 }
 
 void Scene::OnComponentAttached(Component& c) {
+  NoteCompositionChanged();
   c.order_ = nextOrder_++;
   components_.push_back(&c);
-  if (c.frameHooks_ & Component::kFixedUpdateHook) fixedUpdaters_.push_back(&c);
-  if (c.frameHooks_ & Component::kUpdateHook) updaters_.push_back(&c);
-  if (c.frameHooks_ & Component::kLateUpdateHook) lateUpdaters_.push_back(&c);
+  Enlist(c);
   if (c.typeSlot_ >= byType_.size()) byType_.resize(c.typeSlot_ + 1);
   byType_[c.typeSlot_].push_back(&c);
   if (IsConstructing()) {
@@ -91,7 +90,48 @@ void Scene::EndConstruction() {
   }
 }
 
+void Scene::Enlist(Component& c) {
+  const std::uint8_t missing = c.frameHooks_ & static_cast<std::uint8_t>(~c.listed_);
+  if (!missing || !c.IsAlive() || !c.enabled_ || !c.gameObject().activeInHierarchy()) return;
+  auto place = [&c](std::vector<Component*>& list) {
+    // The newest component goes last; one switched on again finds its place by attach order.
+    if (list.empty() || list.back()->order_ < c.order_)
+      list.push_back(&c);
+    else
+      list.insert(std::upper_bound(list.begin(), list.end(), c.order_,
+                                   [](std::uint64_t order, const Component* x) { return order < x->order_; }),
+                  &c);
+  };
+  if (missing & Component::kFixedUpdateHook) place(fixedUpdaters_);
+  if (missing & Component::kUpdateHook) place(updaters_);
+  if (missing & Component::kLateUpdateHook) place(lateUpdaters_);
+  c.listed_ |= missing;
+  ++loopsVersion_;
+}
+
+void Scene::CompactLoops() {
+  loopsStale_ = false;
+  const std::pair<std::vector<Component*>*, std::uint8_t> lists[] = {
+      {&fixedUpdaters_, Component::kFixedUpdateHook},
+      {&updaters_, Component::kUpdateHook},
+      {&lateUpdaters_, Component::kLateUpdateHook}};
+  for (const auto& [list, bit] : lists)
+    list->erase(std::remove_if(list->begin(), list->end(),
+                               [bit = bit](Component* c) {
+                                 if (c->IsAlive() && c->enabled_ && c->gameObject().activeInHierarchy())
+                                   return false;
+                                 c->listed_ &= static_cast<std::uint8_t>(~bit);
+                                 return true;
+                               }),
+                list->end());
+}
+
 void Scene::OnComponentEnabledChanged(Component& c) {
+  NoteCompositionChanged();
+  if (c.enabled_)
+    Enlist(c);
+  else
+    NoteLeftLoops(c);
   if (c.constructing_ || !c.gameObject().activeInHierarchy()) return;
   if (c.enabled_) {
     Awaken(c);
@@ -162,6 +202,7 @@ void Scene::DestroyTree(GameObject& o) {
 
 void Scene::Destroy(GameObject* object) {
   if (!object || !object->IsAlive() || object->dying_) return;
+  NoteCompositionChanged();
   DestroyTree(*object);
   if (GameObject* p = object->parent_) {
     auto& siblings = p->children_;
@@ -173,6 +214,7 @@ void Scene::Destroy(GameObject* object) {
 
 void Scene::Destroy(Component* c) {
   if (!c || !c->IsAlive() || c->destroyDelivered_) return;
+  NoteCompositionChanged();
   world_.tasks().StopAllOf(c);
   DeliverDisable(*c);
   c->destroyDelivered_ = true;

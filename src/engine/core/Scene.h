@@ -49,6 +49,12 @@ class Scene {
   std::vector<GameObject*> Roots() const;
   size_t ObjectCount() const;
 
+  // Changes whenever an object gains or loses a component or a parent, a component is switched on or
+  // off, or a component's setting that others read changes (NoteSettingChanged): a reader caches what
+  // it learnt from the objects around it against this number.
+  std::uint64_t compositionVersion() const { return compositionVersion_; }
+  void NoteCompositionChanged() { ++compositionVersion_; }
+
   // Destroys every root object that is not persistent (a screen rebuild).
   void DestroyNonPersistent();
 
@@ -66,6 +72,13 @@ class Scene {
   void OnComponentAttached(Component& component);
   void OnActiveChanged(GameObject& object, bool nowActive);
   void OnComponentEnabledChanged(Component& component);
+  // The frame loops' lists hold the components that are alive, enabled and active in the hierarchy
+  // (and those that stopped being so since the last loop began): an object switched off costs the
+  // loops nothing. Enlist puts a component that now takes part back on the lists of its hooks.
+  void Enlist(Component& component);
+  void NoteLeftLoops(const Component& component) {
+    if (component.listed_) loopsStale_ = true;
+  }
   void InvokeSafely(Component& component, const char* hook, void (*call)(Component&));
 
  private:
@@ -78,7 +91,9 @@ class Scene {
   // Calls hook, in attach order, on each live component of `list` that takes part in the frame
   // (started, enabled, active). A hook that throws is logged and the loop goes on with the next.
   template <class Hook>
-  void RunHook(const std::vector<Component*>& list, const char* name, Hook hook);
+  void RunHook(std::vector<Component*>& list, const char* name, Hook hook);
+  // Drops from the loops' lists what no longer takes part (between loops only).
+  void CompactLoops();
   void LogHookFailure(Component& component, const char* hook, const char* what);
 
   World& world_;
@@ -90,6 +105,9 @@ class Scene {
   std::vector<Component*> fixedUpdaters_;
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
+  std::uint64_t compositionVersion_ = 1;
+  std::uint64_t loopsVersion_ = 0;  // counts insertions into the loops' lists
+  bool loopsStale_ = false;
   // Components by exact class (ComponentTypes slot), each list in attach order.
   std::vector<std::vector<Component*>> byType_;
   std::uint64_t nextOrder_ = 1;
@@ -147,25 +165,42 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
 }
 
 template <class Hook>
-void Scene::RunHook(const std::vector<Component*>& list, const char* name, Hook hook) {
-  // By index against the size at the start: components added during the loop wait for the next frame.
-  // One try block for the whole loop, entered again after a failure, so a call costs no more than
-  // the checks and the virtual call.
-  const size_t n = list.size();
+void Scene::RunHook(std::vector<Component*>& list, const char* name, Hook hook) {
+  if (loopsStale_) CompactLoops();
+  // In attach order. Components added during the loop wait for the next frame; one switched on
+  // during the loop is inserted in its place and is called if the loop has not passed it yet, as a
+  // walk over every component would. One try block for the whole loop, entered again after a
+  // failure, so a call costs no more than the checks and the virtual call.
+  const std::uint64_t limit = nextOrder_;
+  std::uint64_t version = loopsVersion_;
+  std::uint64_t lastOrder = 0;
   size_t i = 0;
-  while (i < n) {
+  Component* current = nullptr;
+  for (;;) {
     try {
-      for (; i < n; ++i) {
+      for (;;) {
+        if (version != loopsVersion_) {
+          version = loopsVersion_;
+          i = static_cast<size_t>(
+              std::upper_bound(list.begin(), list.end(), lastOrder,
+                               [](std::uint64_t order, const Component* c) { return order < c->order_; }) -
+              list.begin());
+        }
+        if (i >= list.size()) return;
         Component* c = list[i];
+        if (c->order_ >= limit) return;
+        lastOrder = c->order_;
+        ++i;
         // The component's own flags first, then its object's cached state, the life token last.
-        if (c->started_ && c->enabled_ && c->gameObject().activeInHierarchy() && c->IsAlive()) hook(*c);
+        if (c->started_ && c->enabled_ && c->gameObject().activeInHierarchy() && c->IsAlive()) {
+          current = c;
+          hook(*c);
+        }
       }
     } catch (const std::exception& e) {
-      LogHookFailure(*list[i], name, e.what());
-      ++i;
+      LogHookFailure(*current, name, e.what());
     } catch (...) {
-      LogHookFailure(*list[i], name, nullptr);
-      ++i;
+      LogHookFailure(*current, name, nullptr);
     }
   }
 }

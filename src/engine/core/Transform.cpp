@@ -1,11 +1,19 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <atomic>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+namespace {
+// Bit for bit, so a write of -0 over 0 (or of a NaN) still counts as a change.
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
 
 Transform* Transform::parent() const {
   GameObject* p = owner_.parent();
@@ -48,19 +56,33 @@ void Transform::SetLocalPosition(Vec3 p) {
   if (worldDriven_) {
     Transform* par = parent();
     Vec2 w = par ? par->TransformPoint(p.xy()) : p.xy();
-    drivenPos_ = {w.x, w.y, p.z + (par ? par->position().z : 0)};
+    const Vec3 driven{w.x, w.y, p.z + (par ? par->position().z : 0)};
+    if (Same(driven, drivenPos_)) return;
+    drivenPos_ = driven;
   } else {
+    if (Same(p, localPos_)) return;
     localPos_ = p;
   }
   Touch();
 }
 
 void Transform::SetLocalEulerAngles(Vec3 e) {
-  localEuler_ = e;
   if (worldDriven_) {
     Transform* par = parent();
-    drivenRot_ = e.z + (par ? par->rotationZ() : 0);
+    const float driven = e.z + (par ? par->rotationZ() : 0);
+    if (Same(e, localEuler_) && Same(driven, drivenRot_)) return;
+    localEuler_ = e;
+    drivenRot_ = driven;
+  } else {
+    if (Same(e, localEuler_)) return;
+    localEuler_ = e;
   }
+  Touch();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+  if (Same(s, localScale_)) return;
+  localScale_ = s;
   Touch();
 }
 
@@ -83,18 +105,17 @@ Vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vec3 world) {
-  Touch();
+  Vec3* target = &localPos_;
+  Vec3 value = world;
   if (worldDriven_) {
-    drivenPos_ = world;
-    return;
+    target = &drivenPos_;
+  } else if (Transform* p = parent()) {
+    Vec2 local = p->InverseTransformPoint(world.xy());
+    value = {local.x, local.y, world.z - p->position().z};
   }
-  Transform* p = parent();
-  if (!p) {
-    localPos_ = world;
-    return;
-  }
-  Vec2 local = p->InverseTransformPoint(world.xy());
-  localPos_ = {local.x, local.y, world.z - p->position().z};
+  if (Same(value, *target)) return;
+  *target = value;
+  Touch();
 }
 
 float Transform::rotationZ() const {
@@ -104,13 +125,16 @@ float Transform::rotationZ() const {
 }
 
 void Transform::SetRotationZ(float degrees) {
-  Touch();
+  float* target = &localEuler_.z;
+  float value = degrees;
   if (worldDriven_) {
-    drivenRot_ = degrees;
-    return;
+    target = &drivenRot_;
+  } else if (Transform* p = parent()) {
+    value = degrees - p->rotationZ();
   }
-  Transform* p = parent();
-  localEuler_.z = degrees - (p ? p->rotationZ() : 0);
+  if (Same(value, *target)) return;
+  *target = value;
+  Touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -149,16 +173,19 @@ void Transform::SetWorldDriven(bool driven) {
 }
 
 void Transform::SetDrivenPose(Vec2 position, float rotationDegrees) {
-  drivenPos_ = {position.x, position.y, drivenPos_.z};
+  const Vec3 pos{position.x, position.y, drivenPos_.z};
+  if (Same(pos, drivenPos_) && Same(rotationDegrees, drivenRot_)) return;
+  drivenPos_ = pos;
   drivenRot_ = rotationDegrees;
   Touch();
 }
 
 namespace {
-std::atomic<std::uint64_t> g_touches{0};
+// Per thread and not atomic: a locked add on every body's write-back was a tenth of a physics step.
+thread_local std::uint64_t t_touches = 0;
 }  // namespace
 
-void Transform::Touch() { touched_ = g_touches.fetch_add(1, std::memory_order_relaxed) + 1; }
+void Transform::Touch() { touched_ = ++t_touches; }
 
 std::uint64_t Transform::poseVersion() const {
   std::uint64_t v = touched_;

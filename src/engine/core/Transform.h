@@ -32,10 +32,7 @@ class Transform {
   float localRotationZ() const;
   void SetLocalRotationZ(float degrees);
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) {
-    localScale_ = s;
-    Touch();
-  }
+  void SetLocalScale(Vec3 s);
 
   Vec3 position() const;
   void SetPosition(Vec3 p);
@@ -62,8 +59,9 @@ class Transform {
   // parent), so a reader can skip work for an object nothing has moved. Never repeats a value.
   std::uint64_t poseVersion() const;
   // Marks this transform (and so its descendants) moved: it takes the next number of a count shared by
-  // every transform, so the largest along the parent chain is new. A reader walks the chain; a move
-  // costs the same however many descendants follow it.
+  // every transform of the thread (a world lives on one thread), so the largest along the parent chain
+  // is new. A reader walks the chain; a move costs the same however many descendants follow it. The
+  // setters mark only a real change: writing the pose an object already has (bit for bit) is free.
   void Touch();
 
  private:

@@ -85,16 +85,26 @@ class PhysicsDispatch {
 
  private:
   // Handlers run game code that may add components (reallocating the object's list) or destroy and
-  // switch off others: walk weak references taken before the first call, and skip what has gone.
+  // switch off others: walk the listeners found before the first call, and skip what has gone or
+  // gone off since. A destroyed component's memory lasts to the end of the frame (Scene), so plain
+  // pointers are safe here and cost no reference counting; most objects fit the buffer on the stack.
   template <class Call>
   static void Each(GameObject& target, const char* what, const Call& call) {
-    std::vector<Ref<Component>> listeners;
-    listeners.reserve(target.components().size());
-    for (const auto& comp : target.components())
-      if (comp->IsAlive() && comp->isActiveAndEnabled()) listeners.emplace_back(comp.get());
-    for (const Ref<Component>& ref : listeners) {
-      Component* comp = ref.get();
-      if (!comp || !comp->isActiveAndEnabled()) continue;
+    constexpr size_t kOnStack = 16;
+    Component* onStack[kOnStack];
+    std::vector<Component*> onHeap;
+    const auto& components = target.components();
+    Component** listeners = onStack;
+    if (components.size() > kOnStack) {
+      onHeap.resize(components.size());
+      listeners = onHeap.data();
+    }
+    size_t count = 0;
+    for (const auto& comp : components)
+      if (comp->IsAlive() && comp->isActiveAndEnabled()) listeners[count++] = comp.get();
+    for (size_t i = 0; i < count; ++i) {
+      Component* comp = listeners[i];
+      if (!comp->isActiveAndEnabled()) continue;
       try {
         call(*comp);
       } catch (const std::exception& e) {
@@ -406,27 +416,121 @@ std::optional<RaycastHit2D> PhysicsWorld2D::ParticleHit(Vec2 from, Vec2 to, floa
   // Most particles fly in open air: one look at the broad phase around all three casts tells that no
   // solid shape is near, where the casts would each walk the tree to learn the same. The box is a
   // little larger than the casts' own, so anything they could hit is inside it.
-  {
-    b2AABB box;
-    box.lowerBound = b2Min(B(from), B(to));
-    box.upperBound = b2Max(B(from), B(to));
-    if (radius > 0)
-      for (Vec2 o : {side, -side}) {
-        box.lowerBound = b2Min(box.lowerBound, b2Min(B(from + o), B(to + o)));
-        box.upperBound = b2Max(box.upperBound, b2Max(B(from + o), B(to + o)));
-      }
-    const float reach = std::max({std::fabs(box.lowerBound.x), std::fabs(box.lowerBound.y),
-                                  std::fabs(box.upperBound.x), std::fabs(box.upperBound.y)});
-    const float margin = 0.01f + reach * 1e-4f;
-    box.lowerBound -= b2Vec2(margin, margin);
-    box.upperBound += b2Vec2(margin, margin);
-    if (!AnySolidFixtureNear(box)) return std::nullopt;
+  b2AABB box;
+  box.lowerBound = b2Min(B(from), B(to));
+  box.upperBound = b2Max(B(from), B(to));
+  if (radius > 0)
+    for (Vec2 o : {side, -side}) {
+      box.lowerBound = b2Min(box.lowerBound, b2Min(B(from + o), B(to + o)));
+      box.upperBound = b2Max(box.upperBound, b2Max(B(from + o), B(to + o)));
+    }
+  const float reach = std::max({std::fabs(box.lowerBound.x), std::fabs(box.lowerBound.y),
+                                std::fabs(box.upperBound.x), std::fabs(box.upperBound.y)});
+  const float margin = 0.01f + reach * 1e-4f;
+  box.lowerBound -= b2Vec2(margin, margin);
+  box.upperBound += b2Vec2(margin, margin);
+
+  if (particleQueryDepth_ > 0) {
+    // The shapes of a region around the particle, gathered once and kept for its neighbours; the
+    // region holds the box, so every shape that touches the box is among them.
+    const bool inside = castRegionValid_ && castRegion_.lowerBound.x <= box.lowerBound.x &&
+                        castRegion_.lowerBound.y <= box.lowerBound.y &&
+                        box.upperBound.x <= castRegion_.upperBound.x &&
+                        box.upperBound.y <= castRegion_.upperBound.y;
+    if (!inside) {
+      constexpr float kRegionMargin = 2.0f;
+      b2AABB region;
+      region.lowerBound = box.lowerBound - b2Vec2(kRegionMargin, kRegionMargin);
+      region.upperBound = box.upperBound + b2Vec2(kRegionMargin, kRegionMargin);
+      GatherCastShapes(region);
+    }
+    // The casts of this particle lie inside its box: only the shapes whose own boxes touch it can be
+    // hit (the broad phase's fatter boxes would let more through, to miss).
+    nearShapes_.clear();
+    for (const CastShape& s : castShapes_)
+      if (b2TestOverlap(s.box, box)) nearShapes_.push_back(&s);
+    if (nearShapes_.empty()) return std::nullopt;
+    std::optional<RaycastHit2D> hit = RaycastAmongCastShapes(from, to);
+    if (hit || radius <= 0) return hit;
+    for (Vec2 o : {side, -side})
+      if ((hit = RaycastAmongCastShapes(from + o, to + o))) return hit;
+    return std::nullopt;
   }
+
+  if (!AnySolidFixtureNear(box)) return std::nullopt;
   std::optional<RaycastHit2D> hit = Raycast(from, to, false);
   if (hit || radius <= 0) return hit;
   for (Vec2 o : {side, -side})
     if ((hit = Raycast(from + o, to + o, false))) return hit;
   return std::nullopt;
+}
+
+void PhysicsWorld2D::BeginParticleQueries() {
+  if (particleQueryDepth_++ > 0) return;
+  Flush();
+  castRegionValid_ = false;
+}
+
+void PhysicsWorld2D::EndParticleQueries() {
+  if (particleQueryDepth_ > 0 && --particleQueryDepth_ == 0) castRegionValid_ = false;
+}
+
+void PhysicsWorld2D::GatherCastShapes(const b2AABB& region) {
+  castShapes_.clear();
+  castRegion_ = region;
+  castRegionValid_ = true;
+  const b2BroadPhase& broadPhase = world_.GetContactManager().m_broadPhase;
+  // The same walk b2World::QueryAABB makes, keeping each proxy with its child and the shape's own box
+  // (which holds the shape where it now is).
+  struct Gather {
+    const b2BroadPhase* broadPhase;
+    const PhysicsWorld2D* self;
+    std::vector<CastShape>* out;
+    bool QueryCallback(int32 proxyId) {
+      const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+      if (!proxy->fixture->IsSensor())
+        out->push_back({proxy->fixture, proxy->childIndex, proxy->aabb, self->ColliderOf(proxy->fixture)});
+      return true;
+    }
+  } gather{&broadPhase, this, &castShapes_};
+  broadPhase.Query(&gather, region);
+}
+
+std::optional<RaycastHit2D> PhysicsWorld2D::RaycastAmongCastShapes(Vec2 from, Vec2 to) {
+  if ((to - from).SqrLength() < 1e-12f) return std::nullopt;
+  b2RayCastInput input;
+  input.p1 = B(from);
+  input.p2 = B(to);
+  input.maxFraction = 1;
+  b2AABB segment;
+  segment.lowerBound = b2Min(input.p1, input.p2);
+  segment.upperBound = b2Max(input.p1, input.p2);
+  // Box2D's cast reports the shapes in its tree's order, each clipped to the nearest so far, and keeps
+  // the last: the nearest. Casting against every gathered shape finds the same one unless two lie
+  // about equally near (which of them wins, and how Box2D rounds against its clipped reach, then
+  // follows its tree): those casts go to Box2D itself.
+  constexpr float kTie = 1e-5f;
+  const CastShape* best = nullptr;
+  b2RayCastOutput bestOut{};
+  float runnerUp = 2;
+  for (const CastShape* near : nearShapes_) {
+    const CastShape& s = *near;
+    if (!s.collider || !b2TestOverlap(s.box, segment)) continue;
+    b2RayCastOutput out;
+    if (!s.fixture->RayCast(&out, input, s.child)) continue;
+    if (!best || out.fraction < bestOut.fraction) {
+      if (best) runnerUp = bestOut.fraction;
+      best = &s;
+      bestOut = out;
+    } else {
+      runnerUp = std::min(runnerUp, out.fraction);
+    }
+  }
+  if (!best) return std::nullopt;
+  if (runnerUp <= bestOut.fraction + kTie) return Raycast(from, to, false);
+  const float fraction = bestOut.fraction;
+  const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;  // as Box2D's cast makes it
+  return RaycastHit2D{best->collider, V(point), V(bestOut.normal), fraction};
 }
 
 std::optional<BodyPose2D> PhysicsWorld2D::InterpolatedPose(const GameObject& object, float alpha) const {

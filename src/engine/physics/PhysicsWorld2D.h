@@ -56,6 +56,11 @@ class PhysicsWorld2D : public ISystem {
   std::optional<RaycastHit2D> Raycast(Vec2 from, Vec2 to, bool includeTriggers = false);
   // A particle moving from `from` to `to`: the first solid collider it meets.
   std::optional<RaycastHit2D> ParticleHit(Vec2 from, Vec2 to, float radius);
+  // Around the particles of one system's step, while nothing moves: ParticleHit then looks at the
+  // broad phase once for the region they fly in, not once or four times for every particle, and
+  // answers as it would alone (a cast with two shapes about equally near asks Box2D itself).
+  void BeginParticleQueries();
+  void EndParticleQueries();
   // Queued, and delivered after the step: OnParticleCollision(hit, emitter) on the hit object.
   void QueueParticleCollision(GameObject& hit, GameObject& emitter);
 
@@ -101,6 +106,9 @@ class PhysicsWorld2D : public ISystem {
   bool AnySolidFixtureNear(const b2AABB& box) const;
   void Dispatch();
   void DispatchParticles();
+  // The solid shapes (one per broad-phase proxy) whose boxes touch `region`, for ParticleHit.
+  void GatherCastShapes(const b2AABB& region);
+  std::optional<RaycastHit2D> RaycastAmongCastShapes(Vec2 from, Vec2 to);
   int OrderInWorld(const b2Body* body) const;  // position in Box2D's body list
 
   World& owner_;
@@ -124,6 +132,17 @@ class PhysicsWorld2D : public ISystem {
   // over on the next step, or the sweep reports their exit if it never does.
   std::set<Pair> sweptInside_;
   std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> particleHits_;
+  struct CastShape {
+    b2Fixture* fixture;
+    int child;
+    b2AABB box;            // the shape's own box (b2FixtureProxy::aabb), inside the broad phase's
+    Collider2D* collider;  // null: a cast passes through it
+  };
+  int particleQueryDepth_ = 0;
+  bool castRegionValid_ = false;
+  b2AABB castRegion_{};
+  std::vector<CastShape> castShapes_;
+  std::vector<const CastShape*> nearShapes_;  // of castShapes_, touching the particle asked about
   bool anyDirty_ = true;
 };
 

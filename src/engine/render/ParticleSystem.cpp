@@ -165,16 +165,38 @@ void ParticleSystem::Simulate(float dt) {
   // Motion, collisions, ageing.
   const Transform& t = transform();
   const bool local = main.simulationSpace == ParticleSimulationSpace::Local;
+  // Without gravity its pull is a signed zero, which leaves every velocity but a zero one as it is:
+  // the emitter's rotation (a walk up its parents and a sine) is wanted only for such a particle.
+  const bool weightless = main.gravityModifier == 0;
   Vec2 gravity{0, -kGravity * main.gravityModifier};
-  if (local) gravity = Rotate(gravity, -t.rotationZ());
+  bool gravityTurned = !local;
+  auto pull = [&]() {
+    if (!gravityTurned) {
+      gravity = Rotate(gravity, -t.rotationZ());
+      gravityTurned = true;
+    }
+    return gravity;
+  };
   ParticleCollisionHooks* hooks = collision.enabled ? &ParticleCollisionHooks::Instance() : nullptr;
   const bool collide = hooks && hooks->query;
   hitScratch_.clear();
   const float now = cycleTime_;
+  struct QueryScope {
+    ParticleCollisionHooks* hooks;
+    explicit QueryScope(ParticleCollisionHooks* h)
+        : hooks(h && h->beginQueries && h->endQueries ? h : nullptr) {
+      if (hooks) hooks->beginQueries();
+    }
+    ~QueryScope() {
+      if (hooks) hooks->endQueries();
+    }
+    QueryScope(const QueryScope&) = delete;
+    QueryScope& operator=(const QueryScope&) = delete;
+  } scope(collide ? hooks : nullptr);
   for (Particle& p : particles_) {
     p.age += dt;
     if (p.age >= p.lifetime) continue;
-    p.velocity += gravity * dt;
+    if (!weightless || p.velocity.x == 0 || p.velocity.y == 0) p.velocity += pull() * dt;
     if (noise.enabled) {
       const float w = 2 * kPi * noise.frequency;
       p.velocity +=

@@ -31,6 +31,10 @@ class ParticleCollisionHooks : public Singleton<ParticleCollisionHooks> {
  public:
   ParticleCollisionQuery query;
   ParticleHitCallback onHit;
+  // Optional: told before and after the queries of one system's step (nothing moves in between), so
+  // the physics can look around once for all of that system's particles.
+  std::function<void()> beginQueries;
+  std::function<void()> endQueries;
 };
 
 // A value picked uniformly between min and max for each new particle.

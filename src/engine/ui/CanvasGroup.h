@@ -11,12 +11,20 @@ class CanvasGroup : public Component {
   float alpha() const { return alpha_; }
   void SetAlpha(float a) { alpha_ = a; }
   bool interactable() const { return interactable_; }
-  void SetInteractable(bool on) { interactable_ = on; }
+  void SetInteractable(bool on) {
+    if (interactable_ == on) return;
+    interactable_ = on;
+    NoteSettingChanged();  // buttons below cache whether they can be pressed
+  }
   bool blocksRaycasts() const { return blocksRaycasts_; }
   void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
   // Ignores the groups above this one.
   bool ignoreParentGroups() const { return ignoreParentGroups_; }
-  void SetIgnoreParentGroups(bool on) { ignoreParentGroups_ = on; }
+  void SetIgnoreParentGroups(bool on) {
+    if (ignoreParentGroups_ == on) return;
+    ignoreParentGroups_ = on;
+    NoteSettingChanged();
+  }
 
  private:
   float alpha_ = 1;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/render/VisualPose.h"
 #include "engine/ui/CanvasGroup.h"
@@ -23,6 +24,15 @@ void Selectable::Awake() {
 
 bool Selectable::IsInteractable() const {
   if (!interactable_) return false;
+  const std::uint64_t version = gameObject().scene().compositionVersion();
+  if (version != groupsVersion_) {
+    groupsAllow_ = GroupsAllowInteraction();
+    groupsVersion_ = version;
+  }
+  return groupsAllow_;
+}
+
+bool Selectable::GroupsAllowInteraction() const {
   for (const GameObject* o = &gameObject(); o; o = o->parent()) {
     if (CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && g->enabled()) {
       if (!g->interactable()) return false;
@@ -48,9 +58,11 @@ void Selectable::OnDisable() {
 void Selectable::Update() {
   if (pressed_ && !IsInteractable()) pressed_ = false;
   const float target = pressed_ ? pressedScale_ : 1.0f;
-  const float dt = world().time().unscaledDeltaTime;
-  feedback_ = target + (feedback_ - target) * std::exp(-dt / kFeedbackTime);
-  if (std::fabs(feedback_ - target) < 1e-3f) feedback_ = target;
+  if (feedback_ != target) {  // settled, the easing below would give the target again
+    const float dt = world().time().unscaledDeltaTime;
+    feedback_ = target + (feedback_ - target) * std::exp(-dt / kFeedbackTime);
+    if (std::fabs(feedback_ - target) < 1e-3f) feedback_ = target;
+  }
   if (VisualPose* v = visual_.get()) v->SetFeedbackScale(feedback_);
   ApplyTint();
 }

@@ -24,7 +24,8 @@ class Selectable : public Component, public PointerReceiver {
  public:
   bool interactable() const { return interactable_; }
   void SetInteractable(bool on) { interactable_ = on; }
-  // Its own flag and every canvas group above it.
+  // Its own flag and every canvas group above it (what the groups say is cached until an object
+  // around it changes: the scene's composition version).
   bool IsInteractable() const;
   bool IsPressed() const { return pressed_; }
 
@@ -52,6 +53,7 @@ class Selectable : public Component, public PointerReceiver {
 
  private:
   void ApplyTint();
+  bool GroupsAllowInteraction() const;
 
   bool interactable_ = true;
   bool pressed_ = false;
@@ -61,6 +63,8 @@ class Selectable : public Component, public PointerReceiver {
   float pressedScale_ = 0.94f;
   float feedback_ = 1;
   Ref<VisualPose> visual_;
+  mutable std::uint64_t groupsVersion_ = 0;
+  mutable bool groupsAllow_ = true;
 };
 
 }  // namespace engine

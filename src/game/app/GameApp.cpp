@@ -237,6 +237,8 @@ void InstallGameSystems(engine::World& world, engine::AppContext& context) {
   particles.onHit = [physics](engine::GameObject& hit, engine::GameObject& emitter) {
     physics->QueueParticleCollision(hit, emitter);
   };
+  particles.beginQueries = [physics] { physics->BeginParticleQueries(); };
+  particles.endQueries = [physics] { physics->EndParticleQueries(); };
 
   const bool headless = context.headless;
   context.captureImage = [renderer, headless] {

@@ -20,6 +20,8 @@ bool PhysicsParticleBridge::Install(engine::World& world) {
   hooks.onHit = [w](engine::GameObject& hit, engine::GameObject& emitter) {
     particle_query::Queue(*w, hit, emitter);
   };
+  hooks.beginQueries = [w] { particle_query::BeginQueries(*w); };
+  hooks.endQueries = [w] { particle_query::EndQueries(*w); };
   return true;
 }
 

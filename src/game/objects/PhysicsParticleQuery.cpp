@@ -23,6 +23,14 @@ bool Hit(engine::World& world, engine::Vec2 from, engine::Vec2 to, float radius,
   return true;
 }
 
+void BeginQueries(engine::World& world) {
+  if (auto* physics = world.GetSystem<engine::PhysicsWorld2D>()) physics->BeginParticleQueries();
+}
+
+void EndQueries(engine::World& world) {
+  if (auto* physics = world.GetSystem<engine::PhysicsWorld2D>()) physics->EndParticleQueries();
+}
+
 void Queue(engine::World& world, engine::GameObject& hit, engine::GameObject& emitter) {
   if (auto* physics = world.GetSystem<engine::PhysicsWorld2D>())
     physics->QueueParticleCollision(hit, emitter);

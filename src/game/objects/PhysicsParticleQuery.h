@@ -16,5 +16,8 @@ bool HasPhysics(engine::World& world);
 bool Hit(engine::World& world, engine::Vec2 from, engine::Vec2 to, float radius, engine::GameObject*& object,
          engine::Vec2& point, engine::Vec2& normal);
 void Queue(engine::World& world, engine::GameObject& hit, engine::GameObject& emitter);
+// Around one particle system's queries of a step (PhysicsWorld2D::BeginParticleQueries).
+void BeginQueries(engine::World& world);
+void EndQueries(engine::World& world);
 
 }  // namespace capshot::particle_query

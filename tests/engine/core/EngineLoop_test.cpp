@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,80 @@ TEST_F(EngineLoopTest, ADestroyedParentsChildrenStopListening) {
   world.RunFrame(1.0 / 60);  // freed: their connections ended with them
   EXPECT_TRUE(signal.empty());
   signal.Emit(3);
+}
+
+// Update only, and in its Update runs whatever the test hands it (switching others on and off).
+class Switcher : public Component {
+ public:
+  explicit Switcher(std::string id) : id_(std::move(id)) {}
+  std::function<void()> onUpdate;
+
+ protected:
+  void Update() override {
+    Trace(id_);
+    if (onUpdate) onUpdate();
+  }
+
+ private:
+  std::string id_;
+};
+
+std::vector<std::string> UpdatesOf(World& world, std::vector<std::string>& trace) {
+  trace.clear();
+  world.RunFrame(0.02);
+  return trace;
+}
+
+// An object switched off leaves the loops (it costs them nothing) and, switched on again, takes its
+// old place in attach order, whether it was its object, an ancestor or the component that went off.
+TEST_F(EngineLoopTest, ASwitchedOffComponentComesBackInItsPlaceInTheLoops) {
+  GameObject* group = scene.CreateObject("group");
+  std::vector<GameObject*> objects;
+  std::vector<Switcher*> switchers;
+  for (const char* id : {"a", "b", "c", "d"}) {
+    objects.push_back(scene.CreateObject(id, std::string(id) == "c" ? group : nullptr));
+    switchers.push_back(objects.back()->AddComponent<Switcher>(id));
+  }
+  using Calls = std::vector<std::string>;
+  EXPECT_EQ(UpdatesOf(world, trace), (Calls{"a", "b", "c", "d"}));
+  objects[1]->SetActive(false);
+  group->SetActive(false);
+  switchers[3]->SetEnabled(false);
+  EXPECT_EQ(UpdatesOf(world, trace), (Calls{"a"}));
+  switchers[3]->SetEnabled(true);
+  group->SetActive(true);
+  EXPECT_EQ(UpdatesOf(world, trace), (Calls{"a", "c", "d"}));
+  objects[1]->SetActive(true);
+  EXPECT_EQ(UpdatesOf(world, trace), (Calls{"a", "b", "c", "d"}));
+  // Off and on again between two loops: no second place in the loop.
+  objects[2]->SetActive(false);
+  objects[2]->SetActive(true);
+  objects[2]->transform().SetParent(nullptr);
+  EXPECT_EQ(UpdatesOf(world, trace), (Calls{"a", "b", "c", "d"}));
+}
+
+// During a loop, a component switched on runs in that loop when the loop has not reached its place
+// yet, and not when it has; one switched off before its turn is skipped.
+TEST_F(EngineLoopTest, ALoopSeesSwitchesMadeDuringItAsAWalkOverEveryComponentWould) {
+  std::vector<GameObject*> objects;
+  std::vector<Switcher*> switchers;
+  for (const char* id : {"a", "b", "c", "d", "e"}) {
+    objects.push_back(scene.CreateObject(id));
+    switchers.push_back(objects.back()->AddComponent<Switcher>(id));
+  }
+  using Calls = std::vector<std::string>;
+  UpdatesOf(world, trace);  // all started
+  objects[1]->SetActive(false);
+  objects[3]->SetActive(false);
+  switchers[2]->onUpdate = [&] {
+    objects[1]->SetActive(true);  // passed already: from the next frame
+    objects[3]->SetActive(true);  // still ahead: this frame
+    objects[4]->SetActive(false);
+    scene.CreateObject("late")->AddComponent<Switcher>("late");  // added during the loop: next frame
+  };
+  EXPECT_EQ(UpdatesOf(world, trace), (Calls{"a", "c", "d"}));
+  switchers[2]->onUpdate = nullptr;
+  EXPECT_EQ(UpdatesOf(world, trace), (Calls{"a", "b", "c", "d", "late"}));
 }
 
 }  // namespace

@@ -82,4 +82,69 @@ TEST_F(ParticleHitTest, GivesWhatTheThreeCastsGiveForRaysNearAndFarFromShapes) {
   EXPECT_GT(misses, 1000);
 }
 
+// Inside one system's queries the world gathers the shapes of a region once and casts against them
+// itself. Shapes that meet (crates side by side and stacked, so casts along their seams find two
+// equally near, and two in one place), a tilted plank and a wheel: every answer must be the one
+// Box2D's own casts give.
+TEST_F(ParticleHitTest, AnswersAsTheCastsDoWhenOneSystemsQueriesShareALook) {
+  Add("left", {-3.0f, -1.25f})->SetSize({1, 1});
+  Add("right", {-2.0f, -1.25f})->SetSize({1, 1});
+  Add("stacked", {-2.5f, -0.25f})->SetSize({1, 1});
+  // Two crates in the very same place: every cast that meets one meets both at once.
+  Add("twin", {3.2f, -1.0f})->SetSize({0.8f, 0.8f});
+  Add("twin too", {3.2f, -1.0f})->SetSize({0.8f, 0.8f});
+  BoxCollider2D* plank = Add("plank", {1.0f, -0.8f});
+  plank->SetSize({2, 0.2f});
+  plank->transform().SetRotationZ(30);
+  GameObject* wheel = world.scene().CreateObject("wheel");
+  wheel->transform().SetPosition({0.2f, 1.2f});
+  wheel->AddComponent<CircleCollider2D>()->SetRadius(0.4f);
+  world.RunFrame(0.02);
+
+  int hits = 0, misses = 0;
+  for (float x = -4.0f; x <= 4.0f; x += 0.31f) {
+    physics.BeginParticleQueries();  // one row of particles is one system's step
+    for (float y = -2.6f; y <= 3.4f; y += 0.23f)
+      for (int a = 0; a < 12; ++a) {
+        const float angle = static_cast<float>(a) * 0.5235988f;  // along the axes too: the seams
+        const Vec2 from{x, y};
+        const Vec2 to = from + Vec2{std::cos(angle), std::sin(angle)} * 0.6f;
+        for (float radius : {0.0f, 0.05f, 0.25f}) {
+          const std::optional<RaycastHit2D> expected = ThreeCasts(from, to, radius);
+          const std::optional<RaycastHit2D> got = physics.ParticleHit(from, to, radius);
+          ASSERT_EQ(got.has_value(), expected.has_value()) << x << "," << y << " angle " << angle;
+          if (!got) {
+            ++misses;
+            continue;
+          }
+          ++hits;
+          EXPECT_EQ(got->collider, expected->collider) << x << "," << y << " angle " << angle;
+          EXPECT_EQ(got->point, expected->point);
+          EXPECT_EQ(got->normal, expected->normal);
+          EXPECT_EQ(got->fraction, expected->fraction);
+        }
+      }
+    physics.EndParticleQueries();
+  }
+  EXPECT_GT(hits, 500);
+  EXPECT_GT(misses, 1000);
+}
+
+// What was gathered lasts only while the queries do: a shape moved before the next step's queries is
+// met where it now is.
+TEST_F(ParticleHitTest, ForgetsTheGatheredShapesWhenTheQueriesEnd) {
+  const Vec2 from{2.5f, 1.5f}, to{2.5f, 0.5f};  // down onto the crate
+  physics.BeginParticleQueries();
+  const std::optional<RaycastHit2D> before = physics.ParticleHit(from, to, 0.05f);
+  physics.EndParticleQueries();
+  ASSERT_TRUE(before.has_value());
+  EXPECT_EQ(before->collider->gameObject().name(), "crate");
+
+  before->collider->transform().SetPosition({3.5f, 0.5f});
+  world.RunFrame(0.02);
+  physics.BeginParticleQueries();
+  EXPECT_FALSE(physics.ParticleHit(from, to, 0.05f).has_value());
+  physics.EndParticleQueries();
+}
+
 }  // namespace
