@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "CallgrindZone.h"
 #include "engine/core/World.h"
 #include "levelcheck/LevelSession.h"
 
@@ -20,7 +21,11 @@ void BM_HeadlessAttemptLevel20LoadToResult(benchmark::State& state) {
   int differing = 0;
   for (auto _ : state) {
     const double before = session.world().time().unscaledTime;
-    const levelcheck::AttemptResult result = session.Attempt(20, taps);
+    levelcheck::AttemptResult result;
+    {
+      bench::CallgrindZone zone;
+      result = session.Attempt(20, taps);
+    }
     simulated += session.world().time().unscaledTime - before;
     const std::pair<bool, int> outcome{result.passed, result.stars};
     if (!first) first = outcome;

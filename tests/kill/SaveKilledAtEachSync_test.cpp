@@ -7,20 +7,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/store/PreferencesStore.h"
 #include "engine/store/Storage.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/progress/CurrencySettings.h"
 #include "kill/StoredState.h"
 #include "support/GameWorld.h"
+#include "support/TempDir.h"
 
 namespace {
 
 // Syncs left before the kill; 0 leaves every sync alone.
 int syncsBeforeKill = 0;
+// Every sync made, killing or not.
+int syncsMade = 0;
 
 template <class Sync>
 int CountedSync(const char* name, int fd) {
   static Sync real = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, name));
+  ++syncsMade;
   if (syncsBeforeKill > 0 && --syncsBeforeKill == 0) raise(SIGKILL);
   return real(fd);
 }
@@ -77,6 +82,31 @@ TEST(SaveKilledAtEachSync, AStarPackIsStoredWholeOrNotAtAll) {
       break;  // the save made fewer than k syncs: every cut was tried
     }
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  }
+}
+
+// A new database holds nothing, so making it waits for no disk; its first values still reach the disk
+// when they are written through (Flush, or the close), and are there when it opens again.
+TEST(SaveKilledAtEachSync, ANewDatabaseSyncsOnlyWhenItsValuesAreWrittenThrough) {
+  capshot::test::TempDir dir;
+  for (const bool flush : {false, true}) {
+    SCOPED_TRACE(flush ? "flushed" : "closed");
+    const std::string path = dir.File(flush ? "flushed.db" : "closed.db");
+    syncsMade = 0;
+    engine::PreferencesStore store;
+    ASSERT_TRUE(store.Open(path));
+    EXPECT_EQ(syncsMade, 0);
+    ASSERT_TRUE(store.SetInt("levelcurrentkey", 4));
+    const int beforeWritingThrough = syncsMade;
+    if (flush)
+      ASSERT_TRUE(store.Flush());
+    else
+      store.Close();
+    EXPECT_GT(syncsMade, beforeWritingThrough);
+    store.Close();
+    engine::PreferencesStore again;
+    ASSERT_TRUE(again.Open(path));
+    EXPECT_EQ(again.GetInt("levelcurrentkey"), 4);
   }
 }
 

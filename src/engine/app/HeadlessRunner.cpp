@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
+#include "engine/store/Storage.h"
 
 namespace engine {
 
@@ -50,14 +51,54 @@ bool TakeRequestedScreenshot(const CommandLine& commandLine, const AppContext& c
   return ok;
 }
 
+// The PNG is encoded and written on its thread while the game pauses and quits (which saves its own
+// data) and, in a run that owns its world, while that world closes; it is done before the run ends.
+struct HeadlessRunner::PendingShot {
+  RgbaImage image;
+  std::string path;
+  std::string error;
+  bool ok = true;
+  std::thread writer;
+
+  void Start(RgbaImage taken, std::string to) {
+    image = std::move(taken);
+    path = std::move(to);
+    writer = std::thread([this] { ok = image.WritePng(path, &error); });
+  }
+  // False when the file could not be written (logged).
+  bool Finish() {
+    if (!writer.joinable()) return ok;
+    writer.join();
+    if (!ok) {
+      Log(LogLevel::Error, "[Render]", error);
+      Log(LogLevel::Error, "[App]", "cannot save screenshot \"" + path + "\"");
+    }
+    return ok;
+  }
+  ~PendingShot() {
+    if (writer.joinable()) writer.join();
+  }
+};
+
 HeadlessRunner::HeadlessRunner(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
 
 int HeadlessRunner::Run(const AppSetup& setup) {
-  World world;
-  return Run(world, setup);
+  PendingShot shot;  // outlives the world, so the file is written while the world closes
+  int code;
+  {
+    World world;
+    code = Run(world, setup, &shot);
+  }
+  return shot.Finish() ? code : kExitFailure;
 }
 
 int HeadlessRunner::Run(World& world, const AppSetup& setup) {
+  PendingShot shot;
+  const int code = Run(world, setup, &shot);
+  return shot.Finish() ? code : kExitFailure;
+}
+
+int HeadlessRunner::Run(World& world, const AppSetup& setup, PendingShot* later) {
   framesRun_ = 0;
   // Nothing is heard or shown headless; the environment may still choose other drivers.
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -122,19 +163,10 @@ int HeadlessRunner::Run(World& world, const AppSetup& setup) {
   char timing[128];
   std::snprintf(timing, sizeof timing, "%d frames (%.3f s simulated) in %.4f s", framesRun_,
                 world.time().unscaledTime, wall);
-  // The pixels are taken here; their PNG is written on a thread while the game pauses and quits (which
-  // saves its own data), and is done before the run ends.
+  // The pixels are taken here; their PNG is written on a thread (see PendingShot).
   bool shot = true;
-  RgbaImage image;
-  std::string writeError;
-  std::thread writer;
-  struct JoinAtExit {  // the file is finished before the run ends, whatever happens meanwhile
-    std::thread& thread;
-    ~JoinAtExit() {
-      if (thread.joinable()) thread.join();
-    }
-  } joinAtExit{writer};
   if (wantsShot && context.captureImage) {
+    RgbaImage image;
     try {
       image = context.captureImage();
     } catch (const std::exception& e) {
@@ -144,9 +176,7 @@ int HeadlessRunner::Run(World& world, const AppSetup& setup) {
       Log(LogLevel::Error, "[App]", "cannot save screenshot \"" + commandLine_.screenshot + "\"");
       shot = false;
     } else {
-      writer = std::thread([&image, &writeError, &shot, path = commandLine_.screenshot] {
-        shot = image.WritePng(path, &writeError);
-      });
+      later->Start(std::move(image), commandLine_.screenshot);
     }
   } else {
     shot = TakeRequestedScreenshot(commandLine_, context);
@@ -156,13 +186,9 @@ int HeadlessRunner::Run(World& world, const AppSetup& setup) {
     world.SendPause(true);
     world.SendQuit();
   }
-  if (writer.joinable()) {
-    writer.join();
-    if (!shot) {
-      Log(LogLevel::Error, "[Render]", writeError);
-      Log(LogLevel::Error, "[App]", "cannot save screenshot \"" + commandLine_.screenshot + "\"");
-    }
-  }
+  // What the game saved goes to the disk now, while the PNG is still being written, and not after it
+  // when the world closes its storage.
+  if (auto* storage = world.FindPlainSingleton<Storage>()) storage->prefs.Flush();
   return shot ? kExitOk : kExitFailure;
 }
 

@@ -31,6 +31,11 @@ class HeadlessRunner {
   int framesRun() const { return framesRun_; }
 
  private:
+  // A --screenshot's PNG being written on a thread.
+  struct PendingShot;
+  // With `later`, the PNG is left to it to finish (after the world has closed), else finished here.
+  int Run(World& world, const AppSetup& setup, PendingShot* later);
+
   CommandLine commandLine_;
   double frameSeconds_ = kFrameSeconds;
   int framesRun_ = 0;

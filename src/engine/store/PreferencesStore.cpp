@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -79,6 +80,12 @@ int QueryText(sqlite3* db, const char* sql, std::string* result) {
   return rc;
 }
 
+bool IsMissingOrEmpty(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  return ec ? !std::filesystem::exists(path, ec) : size == 0;
+}
+
 std::string BackupName(const std::string& path) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -137,6 +144,15 @@ bool PreferencesStore::Open(const std::string& path) {
 
 void PreferencesStore::Close() { CloseDatabase(); }
 
+bool PreferencesStore::Flush() {
+  if (!db_ || batchDepth_ > 0) return false;
+  int logFrames = 0, copied = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied);
+  if (rc == SQLITE_OK) return true;
+  ReportFailure(rc, "writing through", "every commit");
+  return false;
+}
+
 bool PreferencesStore::BeginBatch() {
   if (batchDepth_++ > 0) return batchOpen_;
   if (!db_) return false;
@@ -192,10 +208,17 @@ PreferencesStore::OpenResult PreferencesStore::OpenDatabase() {
     return OpenResult::Failed;
   }
 
+  // A database this open creates holds nothing yet, so setting it up (its header, the switch to WAL, the
+  // table) waits for no disk sync: the first checkpoint, on close at the latest, syncs it together with
+  // the first values, as it does every commit. A cut before that finds an empty or damaged new file,
+  // which is started afresh (nothing was in it).
+  const bool fresh = IsMissingOrEmpty(path_);
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "open");
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
+  if (fresh && (rc = QueryText(db_, "PRAGMA synchronous = OFF", nullptr)) != SQLITE_OK)
+    return fail(rc, "synchronous");
 
   std::string mode;
   if ((rc = QueryText(db_, "PRAGMA journal_mode = WAL", &mode)) != SQLITE_OK) return fail(rc, "journal mode");
@@ -204,7 +227,7 @@ PreferencesStore::OpenResult PreferencesStore::OpenDatabase() {
   // only a checkpoint waits for the disk. A power cut may lose the latest commits, never corrupt the
   // file. Without WAL, NORMAL would risk corruption on a power cut: keep FULL there.
   const char* sync = mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL";
-  if ((rc = QueryText(db_, sync, nullptr)) != SQLITE_OK) return fail(rc, "synchronous");
+  if (!fresh && (rc = QueryText(db_, sync, nullptr)) != SQLITE_OK) return fail(rc, "synchronous");
 
   std::string check;
   if ((rc = QueryText(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc, "check");
@@ -218,6 +241,7 @@ PreferencesStore::OpenResult PreferencesStore::OpenDatabase() {
   if (rc != SQLITE_OK) return fail(rc, "schema");
   if (table.empty() && (rc = sqlite3_exec(db_, kCreateSql, nullptr, nullptr, nullptr)) != SQLITE_OK)
     return fail(rc, "create table");
+  if (fresh && (rc = QueryText(db_, sync, nullptr)) != SQLITE_OK) return fail(rc, "synchronous");
 
   const std::pair<const char*, sqlite3_stmt**> statements[] = {
       {kSelectSql, &select_}, {kUpsertSql, &upsert_}, {kDeleteSql, &delete_}, {kDeleteAllSql, &deleteAll_}};

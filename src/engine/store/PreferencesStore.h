@@ -38,6 +38,10 @@ class PreferencesStore {
   bool Open(const std::string& path);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
+  // Writes every commit through to the database file and syncs it now (the checkpoint closing does), so
+  // a close right after has nothing to sync. False with no database open, inside a batch, or when the
+  // checkpoint fails (the commits stay in the write-ahead log).
+  bool Flush();
   const std::string& Path() const { return path_; }
   // How long a Set waits for another writer before it gives up (default one second).
   void SetBusyTimeout(std::chrono::milliseconds timeout);

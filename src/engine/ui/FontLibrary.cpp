@@ -1,11 +1,16 @@
 #include "engine/ui/FontLibrary.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -91,6 +96,32 @@ std::string FontLocator::Find(FontFace face, bool bold) {
   return {};
 }
 
+// Glyphs are read from the font as they are first drawn or measured: from a file that is a seek and a
+// read each (thousands in a run); from the mapping, none.
+struct FontLibrary::MappedFile {
+  void* data = MAP_FAILED;
+  size_t size = 0;
+  ~MappedFile() {
+    if (data != MAP_FAILED) munmap(data, size);
+  }
+};
+
+const FontLibrary::MappedFile* FontLibrary::Mapped(const std::string& path) {
+  auto it = files_.find(path);
+  if (it != files_.end()) return it->second.get();
+  auto file = std::make_unique<MappedFile>();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= std::numeric_limits<int>::max()) {
+    file->size = static_cast<size_t>(st.st_size);
+    file->data = ::mmap(nullptr, file->size, PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  if (fd >= 0) ::close(fd);
+  const MappedFile* mapped = file->data == MAP_FAILED ? nullptr : file.get();
+  files_.emplace(path, std::move(file));
+  return mapped;
+}
+
 FontLibrary::FontLibrary() {
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log(LogLevel::Error, "[Text]", std::string("cannot start SDL_ttf: ") + TTF_GetError());
@@ -128,7 +159,11 @@ TTF_Font* FontLibrary::Get(FontFace face, bool bold, int pixelSize) {
   const std::string key = path + "#" + std::to_string(pixelSize) + (synthesizeBold ? "#b" : "");
   auto it = open_.find(key);
   if (it != open_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+  // A file that cannot be mapped is opened as a file (and its error reported as SDL_ttf words it).
+  const MappedFile* mapped = Mapped(path);
+  TTF_Font* font =
+      mapped ? TTF_OpenFontRW(SDL_RWFromConstMem(mapped->data, static_cast<int>(mapped->size)), 1, pixelSize)
+             : TTF_OpenFont(path.c_str(), pixelSize);
   if (!font) {
     if (reported_.insert(path).second)
       Log(LogLevel::Error, "[Text]", "cannot open font " + path + ": " + TTF_GetError());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,7 +53,13 @@ class FontLibrary : public Singleton<FontLibrary> {
   std::vector<TTF_Font*> Chain(FontFace face, bool bold, int pixelSize);
 
  private:
+  // A font file mapped into memory once, shared by every size opened from it.
+  struct MappedFile;
+  const MappedFile* Mapped(const std::string& path);
+
   FontLocator locator_;
+  // Declared before open_: the fonts read from these until they are closed.
+  std::map<std::string, std::unique_ptr<MappedFile>> files_;
   std::map<std::string, TTF_Font*> open_;
   std::set<std::string> reported_;
   bool ttfReady_ = false;

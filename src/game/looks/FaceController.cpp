@@ -1,5 +1,7 @@
 #include "game/looks/FaceController.h"
 
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/core/Logger.h"
@@ -22,6 +24,26 @@ FaceAnimation* FaceController::Entry(int index) const {
   return _listFaceAnimation[index].get();
 }
 
+void FaceController::SetPartsBuilder(PartsBuilder builder, int sortingOrder) {
+  partsBuilder_ = std::move(builder);
+  partsSortingOrder_ = sortingOrder;
+  partsBuilt_.clear();
+}
+
+bool FaceController::HasParts(int index) const {
+  if (!Entry(index)) return false;
+  return !partsBuilder_ || (index < static_cast<int>(partsBuilt_.size()) && partsBuilt_[index]);
+}
+
+FaceAnimation* FaceController::EntryWithParts(int index) {
+  FaceAnimation* entry = Entry(index);
+  if (!entry || HasParts(index)) return entry;
+  if (partsBuilt_.size() < _listFaceAnimation.size()) partsBuilt_.resize(_listFaceAnimation.size(), false);
+  partsBuilt_[index] = true;
+  partsBuilder_(*entry, index, partsSortingOrder_);
+  return entry;
+}
+
 void FaceController::HideAllFace() {
   for (const auto& f : _listFaceAnimation)
     if (FaceAnimation* a = f.get()) a->gameObject().SetActive(false);
@@ -30,10 +52,10 @@ void FaceController::HideAllFace() {
 
 void FaceController::UpdateFace(const FaceData& face) {
   HideAllFace();
-  FaceAnimation* shown = Entry(face.itemID);
+  FaceAnimation* shown = EntryWithParts(face.itemID);
   if (!shown) {
     Logger::Error("No face drawing for itemID " + std::to_string(face.itemID) + "; showing face 0", "[Face]");
-    shown = Entry(0);
+    shown = EntryWithParts(0);
   }
   if (!shown) return;
   shown->gameObject().SetActive(true);

@@ -38,7 +38,7 @@ std::string FaceFolder(int id) {
 enum Part { kEyeOpen, kEyeSad, kIris, kEyeHappy, kEyeClosed, kMouthIdle, kMouthHappy, kMouthSad, kPartCount };
 static_assert(std::size(kPartOrder) == kPartCount);
 
-// Every bottle builds all 24 faces, so the names are formatted once, not per object.
+// Every bottle builds 24 face entries, so the names are formatted once, not per object.
 const std::vector<std::string>& FolderNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> v;
@@ -105,57 +105,77 @@ std::vector<FaceArt> FaceTemplates::ReadFaceArt(const std::string& path) {
 
 void FaceTemplates::SetSortingOrder(engine::GameObject& face, int order) {
   for (auto* r : face.GetComponentsInChildren<engine::SpriteRenderer>(true)) r->SetSortingOrder(order);
+  for (auto* c : face.GetComponentsInChildren<FaceController>(true)) c->SetPartsSortingOrder(order);
 }
+
+// What every face a template builds shares: the face list and the part sprites, each face's looked up
+// in the art library the first time one of its entries is built.
+struct FaceTemplates::Shared {
+  std::vector<FaceArt> faces;
+  std::vector<std::vector<engine::Sprite>> sprites = std::vector<std::vector<engine::Sprite>>(kFaceCount);
+
+  const std::vector<engine::Sprite>& SpritesOf(int id) {
+    std::vector<engine::Sprite>& s = sprites[static_cast<size_t>(id)];
+    if (s.empty())
+      for (const std::string& name : PartNames()[static_cast<size_t>(id)])
+        s.push_back(engine::Sprite::Art(name));
+    return s;
+  }
+};
 
 engine::GameObject* FaceTemplates::Build(engine::Scene& scene, engine::GameObject* parent,
                                          const std::vector<FaceArt>& faces, int sortingOrder) {
-  return Build(scene, parent, faces, PartSprites(), sortingOrder);
+  auto shared = std::make_shared<Shared>();
+  shared->faces = faces;
+  return BuildShared(scene, parent, shared, sortingOrder);
 }
 
-std::vector<engine::Sprite> FaceTemplates::PartSprites() {
-  std::vector<engine::Sprite> sprites;
-  sprites.reserve(kFaceCount * kPartCount);
-  for (int id = 0; id < kFaceCount; ++id)
-    for (const std::string& name : PartNames()[id]) sprites.push_back(engine::Sprite::Art(name));
-  return sprites;
+void FaceTemplates::BuildParts(FaceAnimation& anim, const std::vector<engine::Sprite>& sprites,
+                               int sortingOrder) {
+  static const std::string kDriftName = "face";
+  engine::Scene& scene = anim.gameObject().scene();
+  scene.BeginConstruction();
+  engine::GameObject* drift = scene.CreateObject(kDriftName, &anim.gameObject());
+  anim.face = drift;
+  engine::GameObject* parts[kPartCount];
+  for (int k = 0; k < kPartCount; ++k) {
+    engine::GameObject* g = scene.CreateObject(PartObjectNames()[k], drift);
+    auto* sprite = g->AddComponent<engine::SpriteRenderer>();
+    sprite->SetSprite(sprites[static_cast<size_t>(k)]);
+    sprite->SetSize({kFaceWidth, kFaceHeight});
+    sprite->SetSortingOrder(sortingOrder);
+    // The idle look until the animation takes over.
+    g->SetActive(k == kEyeOpen || k == kIris || k == kMouthIdle);
+    parts[k] = g;
+  }
+  anim.eyeOpen = parts[kEyeOpen];
+  anim.eyeSad = parts[kEyeSad];
+  anim.eyeIris = parts[kIris];
+  anim.iris = parts[kIris];
+  anim.eyeHappy = parts[kEyeHappy];
+  anim.eyeClose = parts[kEyeClosed];
+  anim.mouthIdle = parts[kMouthIdle];
+  anim.mouthHappy = parts[kMouthHappy];
+  anim.mouthSad = parts[kMouthSad];
+  scene.EndConstruction();
 }
 
-engine::GameObject* FaceTemplates::Build(engine::Scene& scene, engine::GameObject* parent,
-                                         const std::vector<FaceArt>& faces,
-                                         const std::vector<engine::Sprite>& sprites, int sortingOrder) {
+engine::GameObject* FaceTemplates::BuildShared(engine::Scene& scene, engine::GameObject* parent,
+                                               const std::shared_ptr<Shared>& shared, int sortingOrder) {
   static const std::string kEntryName = "face";
   scene.BeginConstruction();
   engine::GameObject* root = scene.CreateObject(kEntryName, parent);
   auto* controller = root->AddComponent<FaceController>();
   controller->_listFaceAnimation.reserve(kFaceCount);
-
+  // Only the root and one entry per face now; an entry's drawings wait until it is first shown.
+  controller->SetPartsBuilder(
+      [shared](FaceAnimation& entry, int id, int order) { BuildParts(entry, shared->SpritesOf(id), order); },
+      sortingOrder);
+  const std::vector<FaceArt>& faces = shared->faces;
   for (int id = 0; id < kFaceCount; ++id) {
     engine::GameObject* entry = scene.CreateObject(FolderNames()[id], root);
     entry->SetTag(id < static_cast<int>(faces.size()) ? faces[id].tag : std::string());
     auto* anim = entry->AddComponent<FaceAnimation>();
-    engine::GameObject* drift = scene.CreateObject(kEntryName, entry);
-    anim->face = drift;
-
-    engine::GameObject* parts[kPartCount];
-    for (int k = 0; k < kPartCount; ++k) {
-      engine::GameObject* g = scene.CreateObject(PartObjectNames()[k], drift);
-      auto* sprite = g->AddComponent<engine::SpriteRenderer>();
-      sprite->SetSprite(sprites[static_cast<size_t>(id * kPartCount + k)]);
-      sprite->SetSize({kFaceWidth, kFaceHeight});
-      sprite->SetSortingOrder(sortingOrder);
-      // The idle look until the animation takes over.
-      g->SetActive(k == kEyeOpen || k == kIris || k == kMouthIdle);
-      parts[k] = g;
-    }
-    anim->eyeOpen = parts[kEyeOpen];
-    anim->eyeSad = parts[kEyeSad];
-    anim->eyeIris = parts[kIris];
-    anim->iris = parts[kIris];
-    anim->eyeHappy = parts[kEyeHappy];
-    anim->eyeClose = parts[kEyeClosed];
-    anim->mouthIdle = parts[kMouthIdle];
-    anim->mouthHappy = parts[kMouthHappy];
-    anim->mouthSad = parts[kMouthSad];
     entry->SetActive(false);
     controller->_listFaceAnimation.emplace_back(anim);
   }
@@ -172,13 +192,10 @@ engine::GameObject* FaceTemplates::Instantiate(engine::World& world, engine::Gam
 }
 
 void FaceTemplates::Register(engine::World& world, const std::string& name, int sortingOrder) {
-  std::vector<FaceArt> faces = ReadFaceArt();
-  // The part sprites are looked up in the art library on the first build and reused after.
-  auto sprites = std::make_shared<std::vector<engine::Sprite>>();
-  world.templates().Register(name, [faces = std::move(faces), sprites, sortingOrder](
-                                       engine::Scene& scene, engine::GameObject* parent) {
-    if (sprites->empty()) *sprites = PartSprites();
-    return Build(scene, parent, faces, *sprites, sortingOrder);
+  auto shared = std::make_shared<Shared>();
+  shared->faces = ReadFaceArt();
+  world.templates().Register(name, [shared, sortingOrder](engine::Scene& scene, engine::GameObject* parent) {
+    return BuildShared(scene, parent, shared, sortingOrder);
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ class World;
 
 namespace capshot {
 
+class FaceAnimation;
 class FaceController;
 
 // What faces.json says about one face.
@@ -26,7 +28,8 @@ struct FaceArt {
 //
 //   face                       FaceController
 //     face_NN                  FaceAnimation, tagged from faces.json, hidden until chosen
-//       face                   the part that drifts
+//       face                   the part that drifts (built with the parts below when the entry is
+//                              first shown: FaceController::EntryWithParts)
 //         eye_open, eye_sad    SpriteRenderers, back to front in this order
 //         iris                 the pupils (eyeIris and iris)
 //         eye_happy, eye_closed
@@ -62,17 +65,18 @@ class FaceTemplates {
 
   // The holder scale that makes the face as wide as widthInScene scene units.
   static float HolderScale(float widthInScene) { return widthInScene / kFaceWidth; }
-  // Moves every renderer of a face to one sorting order (parts keep their order by hierarchy).
+  // Moves every renderer of a face to one sorting order (parts keep their order by hierarchy), the
+  // parts not built yet too.
   static void SetSortingOrder(engine::GameObject& face, int order);
   // The art name of a part: "faces/face_03/eye_open".
   static std::string PartArt(int id, const std::string& part);
 
  private:
-  // The 24 x 8 part sprites, face by face in part order.
-  static std::vector<engine::Sprite> PartSprites();
-  static engine::GameObject* Build(engine::Scene& scene, engine::GameObject* parent,
-                                   const std::vector<FaceArt>& faces,
-                                   const std::vector<engine::Sprite>& sprites, int sortingOrder);
+  struct Shared;
+  static engine::GameObject* BuildShared(engine::Scene& scene, engine::GameObject* parent,
+                                         const std::shared_ptr<Shared>& shared, int sortingOrder);
+  // The drift object and the eight parts of one entry, sprites in part order.
+  static void BuildParts(FaceAnimation& entry, const std::vector<engine::Sprite>& sprites, int sortingOrder);
 };
 
 }  // namespace capshot

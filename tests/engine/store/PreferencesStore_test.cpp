@@ -230,6 +230,41 @@ TEST_F(PreferencesStoreTest, RollbackJournalFileIsKeptAndMovesToTheWriteAheadLog
   sqlite3_close(old);
 }
 
+// Flush writes every commit into the database file itself: a copy of that file alone, without its
+// write-ahead log, holds them. Inside a batch, or with nothing open, there is nothing it may write.
+TEST_F(PreferencesStoreTest, FlushWritesEveryCommitIntoTheDatabaseFile) {
+  PreferencesStore store;
+  EXPECT_FALSE(store.Flush());
+  ASSERT_TRUE(store.Open(path_));
+  ASSERT_TRUE(store.SetInt("coins", 7));
+  ASSERT_TRUE(store.SetString("name", "flushed"));
+  ASSERT_TRUE(store.BeginBatch());
+  EXPECT_FALSE(store.Flush());
+  ASSERT_TRUE(store.EndBatch());
+  ASSERT_TRUE(store.Flush());
+  EXPECT_EQ(fs::file_size(path_ + "-wal"), 0u);
+  const fs::path alone = folder_ / "alone.db";
+  fs::copy_file(path_, alone);
+  sqlite3* copy = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(alone.c_str(), &copy, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  char** rows = nullptr;
+  int count = 0;
+  int columns = 0;
+  ASSERT_EQ(sqlite3_get_table(copy, "SELECT key, value FROM preferences ORDER BY key", &rows, &count,
+                              &columns, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(count, 2);
+  EXPECT_STREQ(rows[2], "coins");
+  EXPECT_STREQ(rows[3], "7");
+  EXPECT_STREQ(rows[4], "name");
+  EXPECT_STREQ(rows[5], "flushed");
+  sqlite3_free_table(rows);
+  sqlite3_close(copy);
+  // The store goes on as before.
+  ASSERT_TRUE(store.SetInt("coins", 8));
+  EXPECT_EQ(store.GetInt("coins"), 8);
+}
+
 // A batch lands whole or not at all: killed inside it, none of its writes is there; ended, all are
 // (nested batches commit with the outermost).
 TEST_F(PreferencesStoreTest, ABatchOfWritesLandsWholeOrNotAtAll) {

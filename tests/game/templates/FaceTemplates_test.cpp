@@ -36,8 +36,12 @@ TEST_F(FaceTemplatesTest, OneFacePerCatalogueFaceWithEveryPart) {
   const std::vector<std::string> order = {"eye_open",   "eye_sad",    "iris",        "eye_happy",
                                           "eye_closed", "mouth_idle", "mouth_happy", "mouth_sad"};
   for (int id = 0; id < 24; ++id) {
-    FaceAnimation* a = controller->_listFaceAnimation[id].get();
-    ASSERT_NE(a, nullptr);
+    ASSERT_NE(controller->_listFaceAnimation[id].get(), nullptr);
+    EXPECT_TRUE(controller->_listFaceAnimation[id]->gameObject().children().empty()) << id;
+  }
+  for (int id = 0; id < 24; ++id) {
+    FaceAnimation* a = controller->EntryWithParts(id);
+    ASSERT_EQ(a, controller->_listFaceAnimation[id].get());
     EXPECT_FALSE(a->gameObject().activeSelf()) << id;
     ASSERT_TRUE(a->face);
     ASSERT_TRUE(a->iris);
@@ -119,10 +123,54 @@ TEST_F(FaceTemplatesTest, MissingOrBrokenFaceListStillBuildsEveryFace) {
   EXPECT_EQ(root->GetComponent<FaceController>()->_listFaceAnimation.size(), 24u);
 }
 
+// A bottle shows one face: only the entry shown (or asked for) gets its drawings, once, and the other
+// entries stay bare until they are shown.
+TEST_F(FaceTemplatesTest, AnEntryIsDrawnOnceWhenFirstShown) {
+  FaceTemplates::Register(world);
+  engine::GameObject* root = world.Instantiate("face", world.scene().CreateObject("eye"));
+  auto* c = root->GetComponent<FaceController>();
+  auto parts = [&] { return root->GetComponentsInChildren<engine::SpriteRenderer>(true).size(); };
+  EXPECT_EQ(parts(), 0u);
+  FaceData face;
+  face.itemID = 6;
+  c->UpdateFace(face);
+  EXPECT_EQ(parts(), 8u);
+  EXPECT_TRUE(c->HasParts(6));
+  EXPECT_FALSE(c->HasParts(5));
+  engine::GameObject* drift = c->_listFaceAnimation[6]->face.get();
+  face.itemID = 9;
+  c->UpdateFace(face);
+  face.itemID = 6;
+  c->UpdateFace(face);
+  EXPECT_EQ(parts(), 16u);
+  EXPECT_EQ(c->_listFaceAnimation[6]->face.get(), drift);
+  EXPECT_EQ(c->_listFaceAnimation[6]->gameObject().children().size(), 1u);
+  EXPECT_TRUE(c->_listFaceAnimation[6]->gameObject().activeSelf());
+  EXPECT_FALSE(c->_listFaceAnimation[9]->gameObject().activeSelf());
+  // An itemID with no drawing shows entry 0, drawn then.
+  face.itemID = 40;
+  {
+    test::LogCapture log;
+    c->UpdateFace(face);
+    EXPECT_TRUE(log.ContainsError("itemID 40"));
+  }
+  EXPECT_TRUE(c->HasParts(0));
+  EXPECT_EQ(c->faceAnimation.get(), c->_listFaceAnimation[0].get());
+  EXPECT_EQ(c->EntryWithParts(24), nullptr);
+  EXPECT_FALSE(c->HasParts(-1));
+}
+
 TEST_F(FaceTemplatesTest, SortingOrderAndHolderScale) {
   engine::GameObject* root = FaceTemplates::Build(world.scene(), nullptr, {}, 7);
+  auto* c = root->GetComponent<FaceController>();
+  c->EntryWithParts(0);
+  c->EntryWithParts(1);
+  EXPECT_EQ(root->GetComponentsInChildren<engine::SpriteRenderer>(true).size(), 16u);
   for (auto* r : root->GetComponentsInChildren<engine::SpriteRenderer>(true)) EXPECT_EQ(r->sortingOrder(), 7);
   FaceTemplates::SetSortingOrder(*root, 31);
+  // The entries drawn afterwards come at the new order too.
+  for (int id = 0; id < FaceTemplates::kFaceCount; ++id) c->EntryWithParts(id);
+  EXPECT_EQ(root->GetComponentsInChildren<engine::SpriteRenderer>(true).size(), 24u * 8u);
   for (auto* r : root->GetComponentsInChildren<engine::SpriteRenderer>(true))
     EXPECT_EQ(r->sortingOrder(), 31);
   // wine_0's face rectangle is 84 body units wide at 100 units a scene unit.
