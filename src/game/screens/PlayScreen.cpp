@@ -31,6 +31,8 @@
 #include "game/screens/ShellPanels.h"
 #include "game/screens/SkyGradients.h"
 #include "game/screens/TutorialOverlay.h"
+#include "game/social/FacebookManager.h"
+#include "game/social/SocialButtons.h"
 #include "game/templates/BottleTemplates.h"
 #include "game/templates/LevelObjectTemplates.h"
 #include "game/templates/PickupTemplates.h"
@@ -323,6 +325,12 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   };
   spin->onClick().AddListener([spinOffer] { spinOffer->OnRewaredSpin(); });
   spin->gameObject().SetActive(false);
+  // The Facebook offers take the spin offer's place: the end screen shows one offer at a time.
+  manager->endScreen.btnFacebookConnect =
+      &SocialButtons::BuildConnect(result, {{660, 160}, {0, -600}}, &gemBar->gameObject())->gameObject();
+  manager->endScreen.btnFacebookInvite =
+      &SocialButtons::BuildInvite(result, {{660, 160}, {0, -600}}, &gemBar->gameObject(), nullptr)
+           ->gameObject();
   result->SetActive(false);
 
   // ---- Retry (failed): a card of its own, so the level panning away behind it never shows through ----
