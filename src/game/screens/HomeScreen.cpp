@@ -217,7 +217,7 @@ HomeScreen HomeScreen::Build(engine::World& world, const PlayScreen& play, bool 
                  [manager] { manager->OnClickSettingButton(); });
   // Friends: gifts to send and to collect.
   engine::Button* friends = ui::TextButton(ui, "Friends", "ui/button_blue", TextIds::UI_FRIENDS,
-                                           {{240, 110}, {-144, -kTopMargin - 330}, {1, 1}}, [&world] {
+                                           {{240, 110}, {-144, -kTopMargin - 450}, {1, 1}}, [&world] {
                                              if (SoundManager* sound = SoundManager::Instance())
                                                sound->OnClick();
                                              SocialScreens::Open(world);

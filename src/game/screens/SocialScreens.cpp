@@ -19,7 +19,7 @@ namespace {
 using engine::GameObject;
 
 constexpr engine::Vec2 kRowSize{900, 180};
-constexpr int kFaceCount = 10;
+constexpr int kFaceCount = 24;  // the folders of assets/art/faces
 
 void Click() {
   if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
@@ -45,33 +45,36 @@ GameObject* BuildRow(GameObject* parent, const char* name, const char* art, cons
   avatar->SetRaycastTarget(false);
   item->Avatar = avatar;
   item->Initial = ui::Label(&avatar->gameObject(), "Initial", "", 72, {{110, 110}, {0, 4}});
-  const float nameY = inbox ? 26 : 0;
+  // Names and words on one line, shrunk to fit between the picture and the button.
+  const float nameY = inbox ? 28 : 0;
   item->PlayerName =
-      ui::Label(root, "Name", "", 52, {{420, 70}, {20, nameY}}, ui::kInk, engine::TextAnchor::MiddleLeft);
-  item->PlayerName->SetBestFit(true);
-  item->PlayerName->SetMinSize(30);
-  item->Detail =
-      ui::Label(root, "Detail", "", 34, {{420, 56}, {20, -34}}, {0.36f, 0.32f, 0.46f, 1}, engine::TextAnchor::MiddleLeft);
-  item->Detail->SetBestFit(true);
-  item->Detail->SetMinSize(22);
+      ui::Label(root, "Name", "", 52, {{420, 70}, {-60, nameY}}, ui::kInk, engine::TextAnchor::MiddleLeft);
+  item->Detail = ui::Label(root, "Detail", "", 34, {{420, 50}, {-60, -34}}, {0.36f, 0.32f, 0.46f, 1},
+                           engine::TextAnchor::MiddleLeft);
+  for (engine::Text* text : {item->PlayerName, item->Detail}) {
+    text->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+    text->SetBestFit(true);
+    text->SetMinSize(20);
+    text->SetBold(false);
+  }
+  item->PlayerName->SetBold(true);
   item->Detail->gameObject().SetActive(false);
   const engine::Ref<GiftFriendItem> self(item);
-  engine::Button* button =
-      ui::TextButton(root, "Button", art, captionId, {{230, 120}, {305, 0}}, [self] {
-        Click();
-        if (self) self->OnClickButton();
-      });
+  engine::Button* button = ui::TextButton(root, "Button", art, captionId, {{230, 120}, {305, 0}}, [self] {
+    Click();
+    if (self) self->OnClickButton();
+  });
   auto* caption = button->gameObject().Find("Caption")->GetComponent<engine::Text>();
   caption->SetFontSize(50);
   caption->SetBestFit(true);
   item->button = &button->gameObject();
   if (!inbox) {
-    engine::Text* sent = ui::LocalLabel(root, "Sent", TextIds::UI_GIFT_SENT, 48, {{230, 120}, {305, 0}},
+    engine::Text* sent = ui::LocalLabel(root, "Sent", TextIds::UI_GIFT_SENT, 48, {{240, 120}, {300, 0}},
                                         {0.2f, 0.62f, 0.32f, 1});
     item->sentMark = &sent->gameObject();
     sent->gameObject().SetActive(false);
     engine::Text* busy =
-        ui::Label(root, "Sending", "...", 64, {{230, 120}, {305, 0}}, {0.36f, 0.32f, 0.46f, 1});
+        ui::Label(root, "Sending", "...", 64, {{240, 120}, {300, 0}}, {0.36f, 0.32f, 0.46f, 1});
     item->busyMark = &busy->gameObject();
     busy->gameObject().SetActive(false);
   }
@@ -132,8 +135,8 @@ GameObject* BuildSocialScreen(engine::World& world, GameObject* parent) {
   sky->SetRaycastTarget(true);  // nothing under the screen reacts
   ui::Fill(root, "Shade")->gameObject().AddComponent<engine::Image>()->SetColor({0.08f, 0.05f, 0.2f, 0.3f});
 
-  ui::IconButton(root, "Back", "ui/btn_back", {{140, 140}, {ui::kTopBarMargin + 70, -ui::kTopBarMargin - 70}, {0, 1}},
-                 [] {
+  ui::IconButton(root, "Back", "ui/btn_back",
+                 {{140, 140}, {ui::kTopBarMargin + 70, -ui::kTopBarMargin - 70}, {0, 1}}, [] {
                    Click();
                    if (UIManager* menus = UIManager::Instance()) menus->PopMenu();
                  });
@@ -144,7 +147,8 @@ GameObject* BuildSocialScreen(engine::World& world, GameObject* parent) {
   ui::LocalLabel(ribbon, "Text", TextIds::UI_FRIENDS, 68, {{520, 130}, {0, 8}});
 
   // The tabs.
-  GameObject* tabs = &ui::Element(root, "Tabs", {{920, 130}, {0, -ui::kTopBarMargin - 250}, {0.5f, 1}})->gameObject();
+  GameObject* tabs =
+      &ui::Element(root, "Tabs", {{920, 130}, {0, -ui::kTopBarMargin - 250}, {0.5f, 1}})->gameObject();
   menu->sendTabButton = TabButton(tabs, "TabSend", TextIds::UI_GIFT_TAB_SEND, -235, [self] {
     Click();
     if (self) self->ShowTab(SocialMenu::Tab::Send);
@@ -167,7 +171,7 @@ GameObject* BuildSocialScreen(engine::World& world, GameObject* parent) {
   auto* sendTab = send->AddComponent<GiftingTab>();
   sendTab->ItemTemplate = world.templates().Get(SocialScreens::kSendRow);
   sendTab->Content = List(send);
-  GameObject* notLogin = Note(send, "NotLogin", "ui/btn_share", TextIds::UI_GIFT_NOT_LOGGED_IN);
+  GameObject* notLogin = Note(send, "NotLogin", "app/icon", TextIds::UI_GIFT_NOT_LOGGED_IN);
   notLogin->SetActive(false);
   sendTab->NotLoginContent = notLogin;
   menu->sendTab = sendTab;
@@ -183,17 +187,21 @@ GameObject* BuildSocialScreen(engine::World& world, GameObject* parent) {
   menu->inboxTab = inboxTab;
 
   // The foot: log in, or log out.
-  const ui::Place foot{{640, 150}, {0, 120}, {0.5f, 0}};
+  const ui::Place foot{{760, 150}, {0, 120}, {0.5f, 0}};
   engine::Button* login = ui::TextButton(root, "Login", "ui/button_blue", TextIds::UI_FB_LOGIN, foot, [self] {
     Click();
     if (self) self->OnClickLogin();
   });
-  login->gameObject().Find("Caption")->GetComponent<engine::Text>()->SetBestFit(true);
+  auto* loginCaption = login->gameObject().Find("Caption")->GetComponent<engine::Text>();
+  loginCaption->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+  loginCaption->SetBestFit(true);
+  loginCaption->gameObject().GetComponent<engine::RectTransform>()->SetSizeDelta({680, 120});
   menu->loginButton = &login->gameObject();
-  engine::Button* logout = ui::TextButton(root, "Logout", "ui/button_grey", TextIds::UI_FB_LOGOUT, foot, [self] {
-    Click();
-    if (self) self->OnClickLogout();
-  });
+  engine::Button* logout =
+      ui::TextButton(root, "Logout", "ui/button_grey", TextIds::UI_FB_LOGOUT, foot, [self] {
+        Click();
+        if (self) self->OnClickLogout();
+      });
   menu->logoutButton = &logout->gameObject();
   logout->gameObject().SetActive(false);
 

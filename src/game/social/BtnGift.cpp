@@ -35,7 +35,8 @@ bool BtnGift::ShowLockedFace() {
   }
   const int pick = locked[static_cast<size_t>(
       world().random().Stream(kRandomStream).RangeInt(0, static_cast<int>(locked.size()) - 1))];
-  if (pick < 0 || static_cast<size_t>(pick) >= listSprite.size() || !listSprite[static_cast<size_t>(pick)].valid()) {
+  if (pick < 0 || static_cast<size_t>(pick) >= listSprite.size() ||
+      !listSprite[static_cast<size_t>(pick)].valid()) {
     Logger::Important("No sprite: no picture for face " + std::to_string(pick));
     return false;
   }

@@ -29,9 +29,8 @@ std::optional<std::int64_t> WholeNumber(const json& j) {
     return static_cast<std::int64_t>(j.get<std::uint64_t>());
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
-    if (s.empty() || s.size() > 19 || !std::all_of(s.begin(), s.end(), [](unsigned char c) {
-          return std::isdigit(c) != 0;
-        }))
+    if (s.empty() || s.size() > 19 ||
+        !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
       return std::nullopt;
     return std::stoll(s);
   }
@@ -53,14 +52,15 @@ void Messenger::Awake() {
 }
 
 engine::HttpRequest Messenger::Request(const std::string& path, const std::string& body) const {
-  engine::HttpRequest request = Utils::GetRequest(gameInfo.EndpointUrl(path), "POST", gameInfo.tarvockToken,
-                                                  body, REQUEST_TIMEOUT);
+  engine::HttpRequest request =
+      Utils::GetRequest(gameInfo.EndpointUrl(path), "POST", gameInfo.tarvockToken, body, REQUEST_TIMEOUT);
   const std::string token = SessionToken();
   if (!token.empty()) request.headers.emplace_back(SOCIAL_TOKEN_HEADER, token);
   return request;
 }
 
-std::optional<std::vector<MessageInfo>> Messenger::ParseMessages(const std::string& body, std::string& error) {
+std::optional<std::vector<MessageInfo>> Messenger::ParseMessages(const std::string& body,
+                                                                 std::string& error) {
   const json j = json::parse(body, nullptr, false);
   if (j.is_discarded() || !j.is_array()) {
     error = "the answer is not a JSON array";
@@ -113,7 +113,8 @@ engine::Task Messenger::Send(SendMessageFormRequest request, Done done) {
   else if ((ok = response.statusCode == 200))
     Logger::Important("[SendingMessage] Success!", kTag);
   else
-    Logger::Warning("[SendingMessage] Warning with response code: " + std::to_string(response.statusCode), kTag);
+    Logger::Warning("[SendingMessage] Warning with response code: " + std::to_string(response.statusCode),
+                    kTag);
   if (done) done(ok);
 }
 
@@ -168,10 +169,17 @@ void Messenger::EndFetch(bool outcome) {
     if (done) done(outcome);
 }
 
+std::size_t Messenger::GiftCount() const {
+  std::size_t n = 0;
+  for (const MessageInfo& m : messages_) n += collecting_.count(m.messageId) == 0;
+  return n;
+}
+
 void Messenger::ForEachGift(const std::function<void(const MessageInfo&)>& callback) const {
   if (!callback) return;
   const std::vector<MessageInfo> snapshot = messages_;  // a callback may refresh or clear
-  for (const MessageInfo& m : snapshot) callback(m);
+  for (const MessageInfo& m : snapshot)
+    if (collecting_.count(m.messageId) == 0) callback(m);
 }
 
 const MessageInfo* Messenger::FindGift(const std::string& messageId) const {
@@ -181,6 +189,7 @@ const MessageInfo* Messenger::FindGift(const std::string& messageId) const {
 }
 
 void Messenger::MarkRead(const std::string& messageId, Done done) {
+  collecting_.insert(messageId);
   StartTask(Mark({gameInfo.bundleId, messageId}, std::move(done)));
 }
 
@@ -188,10 +197,13 @@ engine::Task Messenger::Mark(MarkMessageFormRequest request, Done done) {
   engine::HttpResponse response =
       co_await engine::Http::Send(Request(MARK_API, Utils::GetBodyRawFromSerializeClass(request)));
   bool ok = false;
+  collecting_.erase(request.messageId);
   if (!response.Succeeded()) {
     Logger::Error("[MarkReadMessage] Error" + response.error, kTag);
   } else if (response.statusCode == 200) {
     Logger::Important("[MarkReadMessage] Success", kTag);
+    // Collected: it is not shown again, whatever the screens ask before the next fetch.
+    std::erase_if(messages_, [&](const MessageInfo& m) { return m.messageId == request.messageId; });
     areMessagesFetched_ = false;
     ok = true;
   } else {
@@ -207,6 +219,7 @@ void Messenger::OnMessageNotify(const std::string& message) {
 
 void Messenger::Clear() {
   messages_.clear();
+  collecting_.clear();
   fetchedFor_.clear();
   areMessagesFetched_ = false;
   ++generation_;

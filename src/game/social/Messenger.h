@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace capshot {
 //
 // A fetch while another runs is answered when that one ends; an answer replaces the held messages only
 // once all of it has been read (a malformed one keeps them and reports failure); a logout forgets them.
+// A gift being collected is left out of what the screens see, and goes once the backend marked it.
 class Messenger : public engine::SingletonPersistent<Messenger> {
  public:
   static constexpr const char* GIFT = "gift";
@@ -40,7 +42,8 @@ class Messenger : public engine::SingletonPersistent<Messenger> {
                    const std::string& message, const std::string& messageType, Done done = {});
   // The held gifts if fetched for this id; else asks the backend. No id (logged out): false at once.
   void FetchGifts(const std::string& facebookId, Done callbackDone = {});
-  std::size_t GiftCount() const { return messages_.size(); }
+  // The held gifts not being collected (a gift whose read mark is on its way is not shown again).
+  std::size_t GiftCount() const;
   void ForEachGift(const std::function<void(const MessageInfo&)>& callback) const;
   const MessageInfo* FindGift(const std::string& messageId) const;
   void MarkRead(const std::string& messageId, Done done = {});
@@ -67,6 +70,7 @@ class Messenger : public engine::SingletonPersistent<Messenger> {
   void EndFetch(bool outcome);
 
   std::vector<MessageInfo> messages_;  // in the order received
+  std::set<std::string> collecting_;   // read marks on their way
   std::string fetchedFor_;
   bool areMessagesFetched_ = false;
   bool isFetchingMessages_ = false;

@@ -27,10 +27,14 @@ void SocialMenu::OnEnable() {
 
 void SocialMenu::ShowTab(Tab tab) {
   tab_ = tab;
-  const engine::Color on = engine::Color::White();
-  const engine::Color off{0.62f, 0.6f, 0.72f, 1};
-  if (sendTabButton) sendTabButton->SetColor(tab == Tab::Send ? on : off);
-  if (inboxTabButton) inboxTabButton->SetColor(tab == Tab::Inbox ? on : off);
+  // The shown tab is orange; the other one waits in purple.
+  auto look = [](engine::Image* button, bool shown) {
+    if (!button) return;
+    button->SetSprite(engine::Sprite::Art(shown ? "ui/button_orange" : "ui/button_purple"));
+    button->SetColor(shown ? engine::Color::White() : engine::Color{0.82f, 0.8f, 0.9f, 1});
+  };
+  look(sendTabButton, tab == Tab::Send);
+  look(inboxTabButton, tab == Tab::Inbox);
   if (sendTab) sendTab->gameObject().SetActive(tab == Tab::Send);
   if (inboxTab) inboxTab->gameObject().SetActive(tab == Tab::Inbox);
 }

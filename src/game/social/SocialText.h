@@ -12,7 +12,7 @@ namespace capshot {
 // ellipsis when cut.
 struct SocialText {
   static constexpr std::size_t kNameLength = 24;
-  static constexpr std::size_t kMessageLength = 60;
+  static constexpr std::size_t kMessageLength = 40;
   static std::string Plain(std::string_view text, std::size_t maxCharacters);
 };
 

@@ -32,7 +32,8 @@ class MessengerTest : public ::testing::Test {
   std::optional<bool> Fetch(const std::string& id = "1001") {
     std::optional<bool> outcome;
     messenger->FetchGifts(id, [&](bool ok) { outcome = ok; });
-    PumpUntil(scene->world(), [&] { return outcome.has_value(); }, 5);
+    PumpUntil(
+        scene->world(), [&] { return outcome.has_value(); }, 5);
     return outcome;
   }
   std::vector<std::string> Ids() {
@@ -55,7 +56,8 @@ TEST_F(MessengerTest, EveryRequestCarriesBothTokensAndTheRecordsMembersInOrder) 
   messenger->SendMessage("1001", "1002", "Alex sent you a gift! Check it out!", "1 heart", "gift",
                          [&](bool ok) { sent = ok; });
   messenger->MarkRead("m1", [&](bool ok) { marked = ok; });
-  ASSERT_TRUE(PumpUntil(scene->world(), [&] { return sent && marked; }, 5));
+  ASSERT_TRUE(PumpUntil(
+      scene->world(), [&] { return sent && marked; }, 5));
   const auto seen = server->Requests();
   ASSERT_EQ(seen.size(), 3u);
   const std::string token = FBManager::Instance()->GetAccessToken();
@@ -72,8 +74,9 @@ TEST_F(MessengerTest, EveryRequestCarriesBothTokensAndTheRecordsMembersInOrder) 
   EXPECT_TRUE(sendAndMark.count("/player/messages/send") && sendAndMark.count("/player/messages/mark"));
   for (const auto& r : seen) {
     if (r.path == "/player/messages/send") {
-      EXPECT_EQ(r.body, R"({"bundleId":"co.tarvock.capshot","fromFacebookId":"1001","toFacebookId":"1002",)"
-                        R"("message":"1 heart","messageType":"gift","text":"Alex sent you a gift! Check it out!"})");
+      EXPECT_EQ(r.body,
+                R"({"bundleId":"co.tarvock.capshot","fromFacebookId":"1001","toFacebookId":"1002",)"
+                R"("message":"1 heart","messageType":"gift","text":"Alex sent you a gift! Check it out!"})");
     }
     if (r.path == "/player/messages/mark") {
       EXPECT_EQ(r.body, R"({"bundleId":"co.tarvock.capshot","messageId":"m1"})");
@@ -90,7 +93,8 @@ TEST_F(MessengerTest, ASecondFetchWhileOneRunsIsAnsweredWhenTheFirstEnds) {
   messenger->FetchGifts("1001", [&](bool ok) { answers.push_back(ok); });
   messenger->FetchGifts("1001", [&](bool ok) { answers.push_back(ok); });
   EXPECT_TRUE(messenger->IsFetchingMessages());
-  ASSERT_TRUE(PumpUntil(scene->world(), [&] { return answers.size() == 2; }, 5));
+  ASSERT_TRUE(PumpUntil(
+      scene->world(), [&] { return answers.size() == 2; }, 5));
   scene->world().RunFrames(5);
   EXPECT_EQ(answers, (std::vector<bool>{true, true}));
   EXPECT_EQ(server->Count(), 1u);
@@ -119,7 +123,8 @@ TEST_F(MessengerTest, AMalformedAnswerKeepsTheMessagesHeldAndReportsFailure) {
 }
 
 TEST_F(MessengerTest, ItemsOfAnAnswerKeepTheFirstOfAnIdAndAnEmptyArrayIsNoGifts) {
-  Start({{200, "[" + Message("m1", "1002") + "," + Message("m1", "1003") + "," + Message("m2") + "]"}, {200, "[]"}});
+  Start({{200, "[" + Message("m1", "1002") + "," + Message("m1", "1003") + "," + Message("m2") + "]"},
+         {200, "[]"}});
   ASSERT_EQ(Fetch(), true);
   EXPECT_EQ(Ids(), (std::vector<std::string>{"m1", "m2"}));
   EXPECT_EQ(messenger->FindGift("m1")->fromFacebookId, "1002");
@@ -142,7 +147,8 @@ TEST_F(MessengerTest, LoggingOutForgetsTheMessagesAndDropsAFetchUnderWay) {
   std::optional<bool> outcome;
   messenger->FetchGifts("1001", [&](bool ok) { outcome = ok; });
   FBManager::Instance()->onFacebookLogoutRequest();
-  ASSERT_TRUE(PumpUntil(scene->world(), [&] { return outcome.has_value(); }, 5));
+  ASSERT_TRUE(PumpUntil(
+      scene->world(), [&] { return outcome.has_value(); }, 5));
   EXPECT_EQ(outcome, false);
   EXPECT_EQ(messenger->GiftCount(), 0u);
 }
@@ -162,13 +168,15 @@ TEST_F(GiftsBetweenPlayersTest, AGiftSentByOneAccountArrivesInTheOthersInboxAndC
   bool sent = false;
   Messenger::Instance()->SendMessage("1001", "1002", "Alex sent you a gift! Check it out!", "1 heart", "gift",
                                      [&](bool ok) { sent = ok; });
-  ASSERT_TRUE(PumpUntil(world(), [&] { return sent; }, 5));
+  ASSERT_TRUE(PumpUntil(
+      world(), [&] { return sent; }, 5));
   EXPECT_EQ(Count("to_facebook_id = '1002' AND state = 'unread'"), 1);
 
   Play(kRobin, {kAlex});
   std::optional<bool> fetched;
   Messenger::Instance()->FetchGifts("1002", [&](bool ok) { fetched = ok; });
-  ASSERT_TRUE(PumpUntil(world(), [&] { return fetched.has_value(); }, 5));
+  ASSERT_TRUE(PumpUntil(
+      world(), [&] { return fetched.has_value(); }, 5));
   ASSERT_EQ(fetched, true);
   ASSERT_EQ(Messenger::Instance()->GiftCount(), 1u);
   MessageInfo gift;
@@ -178,12 +186,14 @@ TEST_F(GiftsBetweenPlayersTest, AGiftSentByOneAccountArrivesInTheOthersInboxAndC
   EXPECT_EQ(gift.text, "Alex sent you a gift! Check it out!");
   bool marked = false;
   Messenger::Instance()->MarkRead(gift.messageId, [&](bool ok) { marked = ok; });
-  ASSERT_TRUE(PumpUntil(world(), [&] { return marked; }, 5));
+  ASSERT_TRUE(PumpUntil(
+      world(), [&] { return marked; }, 5));
   EXPECT_EQ(Count("message_id = '" + gift.messageId + "' AND state = 'read'"), 1);
   // Marked: the next fetch asks the backend again, which holds nothing unread now.
   fetched.reset();
   Messenger::Instance()->FetchGifts("1002", [&](bool ok) { fetched = ok; });
-  ASSERT_TRUE(PumpUntil(world(), [&] { return fetched.has_value(); }, 5));
+  ASSERT_TRUE(PumpUntil(
+      world(), [&] { return fetched.has_value(); }, 5));
   EXPECT_EQ(Messenger::Instance()->GiftCount(), 0u);
 }
 

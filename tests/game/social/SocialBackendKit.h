@@ -69,7 +69,7 @@ class SocialBackendTest : public ::testing::Test {
 
 // A server for the message endpoints: records each request's path, headers and body and answers with
 // the next of its scripted answers (the last one again once they run out), after `delayMs`. Whatever
-// else the game asks (promotion, tracking) gets a 404 and is not recorded.
+// else the game asks (promotion, tracking) gets a 404 and is not recorded; "/pic/<n>.png" is AvatarPng(n).
 class RecordingServer {
  public:
   struct Seen {
@@ -99,6 +99,9 @@ class RecordingServer {
       res.status = a.status;
       res.set_content(a.body, "application/json");
     });
+    server_.Get(R"(/pic/(\d+)\.png)", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(AvatarPng(std::stoi(req.matches[1])), "image/png");
+    });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -108,6 +111,7 @@ class RecordingServer {
     thread_.join();
   }
   std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  std::string PictureUrl(int n) const { return Base() + "pic/" + std::to_string(n) + ".png"; }
   std::vector<Seen> Requests() const {
     std::lock_guard lock(mutex_);
     return seen_;
