@@ -18,7 +18,8 @@ namespace {
 
 GiftFriendItem* RowNamed(const GiftRowPool& pool, const std::string& name) {
   for (const auto& item : pool.items())
-    if (GiftFriendItem* row = item.get(); row && row->gameObject().activeSelf() && row->PlayerName->text() == name)
+    if (GiftFriendItem* row = item.get();
+        row && row->gameObject().activeSelf() && row->PlayerName->text() == name)
       return row;
   return nullptr;
 }
@@ -38,13 +39,15 @@ class GiftingScreensTest : public SocialBackendTest {
   }
   // Waits until the shown tab has `rows` rows.
   bool WaitRows(const GiftRowPool& pool, int rows) {
-    return PumpUntil(world(), [&] { return pool.ShownCount() == rows; }, 5);
+    return PumpUntil(
+        world(), [&] { return pool.ShownCount() == rows; }, 5);
   }
   void Send(const Person& from, const Person& to) {
     bool sent = false;
-    Messenger::Instance()->SendMessage(from.id, to.id, from.name + " sent you a gift! Check it out!", "1 heart",
-                                       "gift", [&](bool ok) { sent = ok; });
-    ASSERT_TRUE(PumpUntil(world(), [&] { return sent; }, 5));
+    Messenger::Instance()->SendMessage(from.id, to.id, from.name + " sent you a gift! Check it out!",
+                                       "1 heart", "gift", [&](bool ok) { sent = ok; });
+    ASSERT_TRUE(PumpUntil(
+        world(), [&] { return sent; }, 5));
   }
 };
 
@@ -57,7 +60,8 @@ TEST_F(GiftingScreensTest, TheSendTabListsTheFriendsAndAGiftReachesTheBackend) {
   EXPECT_FALSE(menu->sendTab->NotLoginContent->activeSelf());
   EXPECT_TRUE(menu->logoutButton->activeSelf());
   scene_->Tap(RowNamed(pool, "Robin")->button);
-  ASSERT_TRUE(PumpUntil(world(), [&] { return RowNamed(pool, "Robin")->sentMark->activeSelf(); }, 5));
+  ASSERT_TRUE(PumpUntil(
+      world(), [&] { return RowNamed(pool, "Robin")->sentMark->activeSelf(); }, 5));
   EXPECT_FALSE(RowNamed(pool, "Robin")->button->activeSelf());
   EXPECT_TRUE(RowNamed(pool, "Sam")->button->activeSelf());
   EXPECT_EQ(Count("from_facebook_id = '1001' AND to_facebook_id = '1002' AND message = '1 heart' AND "
@@ -83,14 +87,16 @@ TEST_F(GiftingScreensTest, ARefusedSendGivesTheButtonBack) {
   scene_->Tap(robin->button);
   EXPECT_EQ(robin->state(), GiftFriendItem::State::Sending);
   EXPECT_FALSE(robin->button->activeSelf());
-  ASSERT_TRUE(PumpUntil(world(), [&] { return robin->state() != GiftFriendItem::State::Sending; }, 5));
+  ASSERT_TRUE(PumpUntil(
+      world(), [&] { return robin->state() != GiftFriendItem::State::Sending; }, 5));
   EXPECT_TRUE(robin->button->activeSelf());
   EXPECT_FALSE(robin->sentMark->activeSelf());
   EXPECT_EQ(Count("1 = 1"), 0);
   // The backend is back: the same button sends.
   server_->SetForcedStatusForPath("player/messages/send", 0);
   scene_->Tap(robin->button);
-  ASSERT_TRUE(PumpUntil(world(), [&] { return robin->sentMark->activeSelf(); }, 5));
+  ASSERT_TRUE(PumpUntil(
+      world(), [&] { return robin->sentMark->activeSelf(); }, 5));
   EXPECT_EQ(Count("1 = 1"), 1);
 }
 
@@ -116,13 +122,15 @@ TEST_F(GiftingScreensTest, TheInboxShowsGiftsFromFriendsOnlyAndCollectingMarksTh
   menu->ShowTab(SocialMenu::Tab::Send);
   menu->ShowTab(SocialMenu::Tab::Inbox);
   EXPECT_EQ(pool.ShownCount(), 0);
-  ASSERT_TRUE(PumpUntil(world(), [&] { return !Messenger::Instance()->AreMessagesFetched(); }, 5));
+  ASSERT_TRUE(PumpUntil(
+      world(), [&] { return !Messenger::Instance()->AreMessagesFetched(); }, 5));
   EXPECT_EQ(Count("message_id = '" + id + "' AND state = 'read'"), 1);
   scene_->Settle();
   // Shown again: the gift from Sam is all that is left, and it is nobody's the player knows.
   menu->ShowTab(SocialMenu::Tab::Send);
   menu->ShowTab(SocialMenu::Tab::Inbox);
-  ASSERT_TRUE(PumpUntil(world(), [&] { return menu->inboxTab->EmptyObject->activeSelf(); }, 5));
+  ASSERT_TRUE(PumpUntil(
+      world(), [&] { return menu->inboxTab->EmptyObject->activeSelf(); }, 5));
   EXPECT_EQ(pool.ShownCount(), 0);
   EXPECT_EQ(Count("state = 'unread'"), 1);
 }

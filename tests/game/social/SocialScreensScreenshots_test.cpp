@@ -7,8 +7,8 @@
 #include "SocialBackendKit.h"
 #include "engine/ui/Button.h"
 #include "game/play/InGameManager.h"
-#include "game/social/FacebookManager.h"
 #include "game/screens/SocialScreens.h"
+#include "game/social/FacebookManager.h"
 #include "game/social/GiftingTab.h"
 #include "game/social/SocialMenu.h"
 #include "levelcheck/LevelSession.h"
@@ -41,8 +41,8 @@ void CheckButtons(engine::GameObject* top) {
 }
 
 std::string Gift(const std::string& id, const std::string& from, const std::string& text) {
-  nlohmann::json j{{"messageId", id},         {"fromFacebookId", from}, {"message", "1 heart"},
-                   {"messageType", "gift"},   {"messageState", "unread"}, {"expiredAt", 1800000000000},
+  nlohmann::json j{{"messageId", id},       {"fromFacebookId", from},   {"message", "1 heart"},
+                   {"messageType", "gift"}, {"messageState", "unread"}, {"expiredAt", 1800000000000},
                    {"text", text}};
   return j.dump();
 }
@@ -62,18 +62,19 @@ class SocialScreensScreenshots : public ::testing::TestWithParam<Size> {
     options.startLoggedIn = loggedIn;
     options.scriptedSocial = scripted;
     options.user = kAlex;
-    auto scene = std::make_unique<SocialTestScene>(dirs.emplace_back(std::make_unique<TempDir>())->File("data"),
-                                                   options);
+    auto scene = std::make_unique<SocialTestScene>(
+        dirs.emplace_back(std::make_unique<TempDir>())->File("data"), options);
     return scene;
   }
   std::vector<std::unique_ptr<TempDir>> dirs;
 };
 
 TEST_P(SocialScreensScreenshots, TheSendTabAndTheInbox) {
-  RecordingServer server({{200, "[" + Gift("g1", "1002", "Robin sent you a gift! Check it out!") + "," +
-                                    Gift("g2", "1003", "<sprite name=\"gem\"> Sam sent you\na gift and a very long note") +
-                                    "," + Gift("g3", "1004", "Kai sent you a gift! Check it out!") + "]"},
-                          {200, "[]"}});
+  RecordingServer server(
+      {{200, "[" + Gift("g1", "1002", "Robin sent you a gift! Check it out!") + "," +
+                 Gift("g2", "1003", "<sprite name=\"gem\"> Sam sent you\na gift and a very long note") + "," +
+                 Gift("g3", "1004", "Kai sent you a gift! Check it out!") + "]"},
+       {200, "[]"}});
   auto scene = Scene(server.Base(), true);
   scene->social->script.friendList = {{"1002", "Robin Fizz", server.PictureUrl(1)},
                                       {"1003", "Sam Bubbles", server.PictureUrl(2)},
@@ -100,6 +101,11 @@ TEST_P(SocialScreensScreenshots, TheSendTabAndTheInbox) {
   const GiftRowPool& inbox = menu->inboxTab->pool();
   ASSERT_TRUE(PumpUntil(scene->world(), [&] { return inbox.ShownCount() == 3; }));
   scene->Settle(0.6);
+  // Sam's words are shown as plain text: the tag cannot draw a gem.
+  for (const auto& row : inbox.items())
+    if (row->itemID == "g2") {
+      EXPECT_EQ(row->Detail->text().rfind("\xEF\xBC\x9Csprite", 0), 0u);
+    }
   Shot(scene->world(), "social_inbox", menu->inboxTab->gameObject().parent());
 
   Messenger::Instance()->ForceRefreshGifts();
@@ -155,7 +161,9 @@ TEST_P(SocialScreensScreenshots, TheEndScreensFacebookOffers) {
 
 INSTANTIATE_TEST_SUITE_P(Aspects, SocialScreensScreenshots,
                          ::testing::Values(Size{540, 960, "9x16"}, Size{540, 1170, "9x19.5"}),
-                         [](const auto& info) { return std::string(info.param.height == 960 ? "Tall16" : "Tall19"); });
+                         [](const auto& info) {
+                           return std::string(info.param.height == 960 ? "Tall16" : "Tall19");
+                         });
 
 }  // namespace
 }  // namespace capshot::test
