@@ -9,9 +9,10 @@ namespace capshot {
 namespace {
 constexpr const char* kTag = "[Gifting]";
 
+// The profile may not have arrived yet (or its answer was refused): the gift still says who sent it.
 std::string GiftText(const std::string& name) {
   std::string text = GiftingTab::GIFT_TEXT;
-  text.replace(text.find("{0}"), 3, name);
+  text.replace(text.find("{0}"), 3, name.empty() ? std::string("A friend") : name);
   return text;
 }
 }  // namespace
