@@ -31,7 +31,11 @@
 #include "game/screens/RewardScreens.h"
 #include "game/screens/ShellPanels.h"
 #include "game/screens/SkyGradients.h"
+#include "game/screens/SocialScreens.h"
 #include "game/screens/TutorialOverlay.h"
+#include "game/social/BtnGift.h"
+#include "game/social/FacebookManager.h"
+#include "game/social/SocialButtons.h"
 #include "game/templates/BottleTemplates.h"
 #include "game/templates/LevelObjectTemplates.h"
 #include "game/templates/PickupTemplates.h"
@@ -309,6 +313,15 @@ PlayScreen PlayScreen::Build(engine::World& world) {
                                           if (UIManager* menus = UIManager::Instance())
                                             menus->PushPopUp(MenuType::UNLOCK_SLOT_POPUP);
                                         });
+  // The face the gift may hold, on the button's left end.
+  auto* giftCaption = gift->gameObject().Find("Caption")->GetComponent<engine::RectTransform>();
+  giftCaption->SetSizeDelta({430, 150});
+  giftCaption->SetAnchoredPosition({60, 4});
+  auto* giftFace = gift->gameObject().AddComponent<BtnGift>();
+  giftFace->listSprite = SocialScreens::FacePreviews();
+  giftFace->i_face =
+      ui::Picture(&gift->gameObject(), "Face", "faces/face_00/eye_happy", {{110, 82}, {-225, 6}});
+  giftFace->i_face->SetRaycastTarget(false);
   gift->gameObject().SetActive(false);
   giftBar->btnGift = &gift->gameObject();
   giftBar->buttonNextLevel = nextGroup;
@@ -327,6 +340,12 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   };
   spin->onClick().AddListener([spinOffer] { spinOffer->OnRewaredSpin(); });
   spin->gameObject().SetActive(false);
+  // The Facebook offers take the spin offer's place: the end screen shows one offer at a time.
+  manager->endScreen.btnFacebookConnect =
+      &SocialButtons::BuildConnect(result, {{660, 160}, {0, -600}}, &gemBar->gameObject())->gameObject();
+  manager->endScreen.btnFacebookInvite =
+      &SocialButtons::BuildInvite(result, {{660, 160}, {0, -600}}, &gemBar->gameObject(), nullptr)
+           ->gameObject();
   result->SetActive(false);
 
   // ---- Retry (failed): a card of its own, so the level panning away behind it never shows through ----
