@@ -198,6 +198,7 @@ class BackendFixture : public ::testing::Test {
     std::filesystem::create_directories(configDir());
     options_.dbPath = (backendDir_.path() / "backend.db").string();
     options_.token = devInfo_.tarvockToken;
+    options_.socialSigningKey = devInfo_.socialSigningKey;
     options_.configDir = configDir().string();
     game_ = std::make_unique<ServicesWorld>(dataDir_.path());
   }

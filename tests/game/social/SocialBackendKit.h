@@ -32,6 +32,7 @@ class SocialBackendTest : public ::testing::Test {
     ASSERT_TRUE(dev.ok) << dev.error;
     options_.dbPath = (backendDir_.path() / "backend.db").string();
     options_.token = dev.info.tarvockToken;
+    options_.socialSigningKey = dev.info.socialSigningKey;
     options_.configDir = backendDir_.path().string();
     server_ = std::make_unique<backend::BackendServer>(options_);
     ASSERT_GT(server_->Start(), 0) << server_->LastError();
