@@ -138,7 +138,9 @@ SearchResult Search(LevelSession& session, int level, const SearchOptions& optio
 
   for (const std::vector<int>& order : Orders(bottles)) {
     for (const Plan& plan : Timings(order, movers)) {
-      if (result.attempts >= options.budget || engine::StopSignal::Requested()) break;
+      if (result.attempts >= options.budget || engine::StopSignal::Requested() ||
+          (options.cancelled && options.cancelled()))
+        break;
       AttemptResult onTime;
       std::vector<double> failed;
       if (Prove(session, level, plan, result.attempts, &onTime, &failed)) {
@@ -150,16 +152,21 @@ SearchResult Search(LevelSession& session, int level, const SearchOptions& optio
       if (!failed.empty() && result.nearMiss.empty())
         result.nearMiss = FormatPlan(plan) + " passes on time but not with " + Shifts(failed);
     }
-    if (result.proven || result.attempts >= options.budget || engine::StopSignal::Requested()) break;
+    if (result.proven || result.attempts >= options.budget || engine::StopSignal::Requested() ||
+        (options.cancelled && options.cancelled()))
+      break;
   }
   result.passed = result.proven && result.restless.empty();
 
   std::mt19937 rng(options.seed + static_cast<unsigned>(level));
   int passes = 0;
-  for (int i = 0; i < options.randomSamples; ++i)
+  int played = 0;
+  for (int i = 0; i < options.randomSamples; ++i) {
+    if (options.cancelled && options.cancelled()) break;
     passes += session.Attempt(level, RandomPlan(bottles, rng), AttemptOptions{}).passed;
-  result.randomPassShare =
-      options.randomSamples > 0 ? static_cast<double>(passes) / options.randomSamples : 0;
+    ++played;
+  }
+  result.randomPassShare = played > 0 ? static_cast<double>(passes) / played : 0;
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 #include "engine/core/Log.h"
 
@@ -91,12 +92,23 @@ std::string FontLocator::Find(FontFace face, bool bold) {
   return {};
 }
 
+namespace {
+// SDL_ttf's library and its count of users are shared by every world, and a world may run on a
+// thread of its own (the editor's level check): opening and closing fonts take turns.
+std::mutex& TtfLock() {
+  static std::mutex lock;
+  return lock;
+}
+}  // namespace
+
 FontLibrary::FontLibrary() {
+  std::lock_guard<std::mutex> guard(TtfLock());
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log(LogLevel::Error, "[Text]", std::string("cannot start SDL_ttf: ") + TTF_GetError());
 }
 
 FontLibrary::~FontLibrary() {
+  std::lock_guard<std::mutex> guard(TtfLock());
   for (auto& [key, font] : open_)
     if (font) TTF_CloseFont(font);
   open_.clear();
@@ -104,6 +116,7 @@ FontLibrary::~FontLibrary() {
 }
 
 void FontLibrary::SetFontFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> guard(TtfLock());
   for (auto& [key, font] : open_)
     if (font) TTF_CloseFont(font);
   open_.clear();
@@ -128,7 +141,11 @@ TTF_Font* FontLibrary::Get(FontFace face, bool bold, int pixelSize) {
   const std::string key = path + "#" + std::to_string(pixelSize) + (synthesizeBold ? "#b" : "");
   auto it = open_.find(key);
   if (it != open_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+  TTF_Font* font = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(TtfLock());
+    font = TTF_OpenFont(path.c_str(), pixelSize);
+  }
   if (!font) {
     if (reported_.insert(path).second)
       Log(LogLevel::Error, "[Text]", "cannot open font " + path + ": " + TTF_GetError());
