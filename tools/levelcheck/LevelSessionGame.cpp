@@ -17,7 +17,8 @@ void SetUpOfflineGame(engine::World& world, engine::AppContext& context) {
   // goes or when the first level shows.
   if (auto* facts = dynamic_cast<platform::DesktopDeviceFacts*>(&platform::DeviceFacts::Get()))
     facts->SetNetworkReachable(false);
-  capshot::GameScene::Build(world, capshot::GameApp::Instance().gameInfo, capshot::GameScene::FirstScreen::Play);
+  capshot::GameScene::Build(world, capshot::GameApp::Instance().gameInfo,
+                            capshot::GameScene::FirstScreen::Play);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ void EditorCheck::Cancel() {
   cancel_ = false;
 }
 
-bool EditorCheck::Start(const Level& level, int number, const std::string& streamingFolder, std::string* error) {
+bool EditorCheck::Start(const Level& level, int number, const std::string& streamingFolder,
+                        std::string* error) {
   Cancel();
   finished_ = false;
   {
@@ -41,7 +42,8 @@ bool EditorCheck::Start(const Level& level, int number, const std::string& strea
   std::error_code ec;
   fs::remove_all(workFolder_, ec);
   fs::create_directories(assets, ec);
-  if (!ec) fs::copy(streamingFolder, assets, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  if (!ec)
+    fs::copy(streamingFolder, assets, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
   if (ec) {
     if (error) *error = "cannot copy the streaming assets (" + ec.message() + ")";
     return false;

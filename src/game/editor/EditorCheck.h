@@ -20,9 +20,9 @@ struct CheckReport {
   bool proven = false;  // a plan passes on time, early and late (bottles may still move by themselves)
   double randomPassShare = 0;
   int attempts = 0;
-  std::string plan;     // the winning plan ("0@0.6,1@1.2l"), empty when none
-  std::string summary;  // one line, as levelcheck prints it
-  std::string error;    // set when the check could not run
+  std::string plan;                                // the winning plan ("0@0.6,1@1.2l"), empty when none
+  std::string summary;                             // one line, as levelcheck prints it
+  std::string error;                               // set when the check could not run
   std::vector<std::vector<engine::Vec2>> flights;  // the winning plan's lid paths, world units
 };
 

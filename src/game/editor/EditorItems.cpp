@@ -7,7 +7,9 @@ namespace capshot {
 namespace {
 
 std::vector<Bottle>& BottlesOf(Level& level, BottleKind kind) { return level.*ListOf(kind).records; }
-const std::vector<Bottle>& BottlesOf(const Level& level, BottleKind kind) { return level.*ListOf(kind).records; }
+const std::vector<Bottle>& BottlesOf(const Level& level, BottleKind kind) {
+  return level.*ListOf(kind).records;
+}
 
 template <class T>
 bool InRange(const std::vector<T>& list, int index) {

@@ -60,8 +60,8 @@ struct PaletteEntry {
   std::string label;
   ItemKind kind = ItemKind::Bottle;
   BottleKind bottle = BottleKind::Wine;
-  int variant = 0;      // bottles: the template variant
-  bool isStar = true;   // pickups: a star or a gem
+  int variant = 0;     // bottles: the template variant
+  bool isStar = true;  // pickups: a star or a gem
 };
 std::vector<PaletteEntry> Palette(const std::vector<std::vector<int>>& bottleVariants);
 // Adds a new item of the entry's kind at `at` with the sizes the shipped levels use; returns it.

@@ -58,8 +58,9 @@ void Place(engine::Image* image, engine::Vec2 at, engine::Vec2 size) {
 }
 
 engine::Color FlightColour(size_t i) {
-  static const engine::Color palette[] = {{0.9f, 0.12f, 0.24f, 1}, {0.08f, 0.47f, 0.9f, 1}, {0.98f, 0.63f, 0, 1},
-                                          {0.12f, 0.67f, 0.31f, 1}, {0.59f, 0.24f, 0.78f, 1}, {0, 0, 0, 1}};
+  static const engine::Color palette[] = {{0.9f, 0.12f, 0.24f, 1},  {0.08f, 0.47f, 0.9f, 1},
+                                          {0.98f, 0.63f, 0, 1},     {0.12f, 0.67f, 0.31f, 1},
+                                          {0.59f, 0.24f, 0.78f, 1}, {0, 0, 0, 1}};
   return palette[i % std::size(palette)];
 }
 
@@ -90,7 +91,10 @@ void LevelEditor::Open(int number) {
     Logger::Error("no play area to edit in", kTag);
     return;
   }
-  StartTask([](LevelEditor* self, int wanted) -> engine::Task {
+  // While the level is (re)loaded the editor is not editing it.
+  const bool wasEditing = editing_;
+  editing_ = false;
+  StartTask([](LevelEditor* self, int wanted, bool wasEditing) -> engine::Task {
     co_await engine::Until([] { return IsBootLoaded(); });
     const GamePopTopManager* pointer = GamePopTopManager::Instance();
     self->number_ = std::max(1, wanted != kCurrentLevel ? wanted : pointer ? pointer->currentLevel : 1);
@@ -99,12 +103,13 @@ void LevelEditor::Open(int number) {
       engine::Scene& scene = self->world().scene();
       if (engine::GameObject* home = scene.Find("HomeScreen")) home->SetActive(false);
       if (engine::GameObject* play = scene.Find("PlayScreen")) play->SetActive(true);
-      if (auto* controller = scene.FindObjectOfType<GameController>(true)) controller->ResetGameEventCallBack();
+      if (auto* controller = scene.FindObjectOfType<GameController>(true))
+        controller->ResetGameEventCallBack();
     }
     // The attempt that runs finishes its load first: the editor takes the level over once it stands.
-    co_await engine::Until([self] {
+    co_await engine::Until([self, wasEditing] {
       InGameManager* m = self->Manager();
-      return !m || ((m->GameStart() || self->editing_) && !m->IsLoading());
+      return !m || ((m->GameStart() || wasEditing) && !m->IsLoading());
     });
     InGameManager* m = self->Manager();
     if (!m) co_return;
@@ -130,7 +135,7 @@ void LevelEditor::Open(int number) {
     self->RefreshFlights();
     self->SetStatus(shipped ? "Editing level " + std::to_string(self->number_)
                             : "Level " + std::to_string(self->number_) + " has no file yet: a new level");
-  }(this, number));
+  }(this, number, wasEditing));
 }
 
 void LevelEditor::Close() {
@@ -255,6 +260,7 @@ void LevelEditor::Redo() {
 
 void LevelEditor::TogglePalette() {
   if (palette) palette->SetActive(!palette->activeSelf());
+  RefreshMotion();
 }
 
 void LevelEditor::ToggleSnap() {
@@ -430,7 +436,9 @@ void LevelEditor::PointerDrag(engine::Vec2 screen) {
       const float from = std::max(0.05f, (pressWorld_ - centreWorld_).Length());
       const float factor = std::clamp((world - centreWorld_).Length() / from, 0.1f, 10.0f);
       pose.size = {startPose_.size.x * factor, startPose_.size.y * factor};
-      if (snap_) pose.size = {std::max(0.05f, SnapTo(pose.size.x, 0.05f)), std::max(0.05f, SnapTo(pose.size.y, 0.05f))};
+      if (snap_)
+        pose.size = {std::max(0.05f, SnapTo(pose.size.x, 0.05f)),
+                     std::max(0.05f, SnapTo(pose.size.y, 0.05f))};
       const float m = LevelLimits::kMaxSize;
       pose.size = {std::clamp(pose.size.x, 0.05f, m), std::clamp(pose.size.y, 0.05f, m)};
       SetPose(gestureLevel_, *selection_, pose);
@@ -471,7 +479,8 @@ void LevelEditor::PointerUp(engine::Vec2 /*screen*/) {
 void LevelEditor::PreviewMove(const ItemPose& pose) {
   engine::Transform* t = selection_ ? TransformOf(*selection_) : nullptr;
   if (!t) return;
-  const bool worldPlaced = selection_->kind == ItemKind::TeleportIn || selection_->kind == ItemKind::TeleportOut;
+  const bool worldPlaced =
+      selection_->kind == ItemKind::TeleportIn || selection_->kind == ItemKind::TeleportOut;
   if (worldPlaced)
     t->SetPosition({pose.position.x, pose.position.y, t->position().z});
   else
@@ -539,10 +548,12 @@ std::optional<engine::Rect> LevelEditor::BoundsOf(const ItemRef& item) const {
       return;
     }
     const float x0 = std::min(box->x, r.x), y0 = std::min(box->y, r.y);
-    const float x1 = std::max(box->x + box->width, r.x + r.width), y1 = std::max(box->y + box->height, r.y + r.height);
+    const float x1 = std::max(box->x + box->width, r.x + r.width),
+                y1 = std::max(box->y + box->height, r.y + r.height);
     box = engine::Rect{x0, y0, x1 - x0, y1 - y0};
   };
-  for (const engine::SpriteRenderer* s : t->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(false))
+  for (const engine::SpriteRenderer* s :
+       t->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(false))
     grow(s->bounds());
   if (!box) {
     const engine::Vec2 p = t->position().xy();
@@ -567,7 +578,8 @@ std::optional<ItemRef> LevelEditor::ItemAt(engine::Vec2 world) const {
 }
 
 void LevelEditor::RefreshMotion() {
-  const bool moves = selection_ && HasMotion(selection_->kind);
+  // The palette, when open, stands where the motion row does.
+  const bool moves = selection_ && HasMotion(selection_->kind) && !(palette && palette->activeSelf());
   if (motionRow) motionRow->SetActive(moves && editing_);
   if (!moves || !motionText) return;
   const std::optional<ItemMotion> m = MotionOf(doc_, *selection_);
@@ -577,7 +589,8 @@ void LevelEditor::RefreshMotion() {
     return std::to_string(tenths / 10) + "." + std::to_string(std::labs(tenths % 10));
   };
   std::string text = oneDecimal(m->seconds) + " s";
-  if (selection_->kind == ItemKind::Platform) text += ", swing " + std::to_string(std::lround(m->swing)) + "\u00b0";
+  if (selection_->kind == ItemKind::Platform)
+    text += ", swing " + std::to_string(std::lround(m->swing)) + "\u00b0";
   motionText->SetText(text);
 }
 
@@ -633,12 +646,21 @@ void LevelEditor::RefreshFlights() {
     const engine::Color colour = FlightColour(f);
     ui::Tint(flights, "Start", colour, {{30, 30}, ui::WorldToCanvasPoint(path.front(), *camera, *canvas)})
         ->SetRaycastTarget(false);
-    engine::Vec2 last = path.front();
-    for (size_t i = 1; i < path.size(); ++i) {
-      if ((path[i] - last).Length() < 0.15f && i + 1 < path.size()) continue;
-      last = path[i];
-      ui::Tint(flights, "Dot", colour, {{14, 14}, ui::WorldToCanvasPoint(path[i], *camera, *canvas)})
-          ->SetRaycastTarget(false);
+    // Dots every fifth of a unit along the path: a lid travels more than a unit a frame.
+    constexpr float kSpacing = 0.2f;
+    constexpr size_t kMaxDots = 400;
+    size_t dots = 0;
+    float walked = 0, next = kSpacing;
+    for (size_t i = 1; i < path.size() && dots < kMaxDots; ++i) {
+      const engine::Vec2 a = path[i - 1], b = path[i];
+      const float length = (b - a).Length();
+      for (; next <= walked + length && dots < kMaxDots; next += kSpacing, ++dots)
+        ui::Tint(
+            flights, "Dot", colour,
+            {{12, 12},
+             ui::WorldToCanvasPoint(engine::Vec2::Lerp(a, b, (next - walked) / length), *camera, *canvas)})
+            ->SetRaycastTarget(false);
+      walked += length;
     }
   }
 }
@@ -652,12 +674,15 @@ void LevelEditor::LateUpdate() {
       if (!report->error.empty()) {
         text = "Check: " + report->error;
       } else {
-        text = std::string(report->passed ? "Passable" : "Not passable") + " with a person's timing; random taps pass " +
+        text = std::string(report->passed ? "Passable" : "Not passable") +
+               " with a person's timing; random taps pass " +
                std::to_string(std::lround(report->randomPassShare * 100)) + "%";
         if (!report->plan.empty()) text += "; plan " + report->plan;
       }
       if (checkText) checkText->SetText(text);
-      SetStatus(report->summary.empty() ? text : report->summary);
+      SetStatus(report->error.empty() ? "Checked in " + std::to_string(report->attempts) + " attempts"
+                                      : "Check failed");
+      Logger::Important(report->summary, kTag);
       drawnFlights_ = report->flights;
       RefreshFlights();
     } else if (busyText) {

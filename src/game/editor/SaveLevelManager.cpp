@@ -149,7 +149,8 @@ SaveOutcome SaveLevelManager::OnClickSaveButton() {
   const int count = LevelCount();
   const std::optional<int> number = ParseLevelNumber(name, count);
   if (!number) {
-    outcome.message = "Not saved: the level name must be a whole number from 1 to " + std::to_string(count + 1);
+    outcome.message =
+        "Not saved: the level name must be a whole number from 1 to " + std::to_string(count + 1);
     Logger::Error(outcome.message + " (got \"" + name + "\")", kTag);
     return outcome;
   }
@@ -170,7 +171,8 @@ SaveOutcome SaveLevelManager::OnClickSaveButton() {
   // One past the last: the index counts the new level.
   if (*number == count + 1) {
     if (!WriteIndex(count + 1, &error)) {
-      outcome.message = "Saved " + LevelFileName(*number) + ", but the index could not be raised (" + error + ")";
+      outcome.message =
+          "Saved " + LevelFileName(*number) + ", but the index could not be raised (" + error + ")";
       return outcome;
     }
   }

@@ -12,7 +12,8 @@ EditorSwitch& EditorSwitch::Of(engine::World& world) {
 
 void ShowWhenEditor::OnEnable() {
   const bool available = static_cast<bool>(EditorSwitch::Of(world()).open);
-  for (int i = 0; i < transform().childCount(); ++i) transform().GetChild(i)->gameObject().SetActive(available);
+  for (int i = 0; i < transform().childCount(); ++i)
+    transform().GetChild(i)->gameObject().SetActive(available);
 }
 
 }  // namespace capshot

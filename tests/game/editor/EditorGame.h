@@ -72,7 +72,9 @@ class EditorGame {
   }
 
   std::filesystem::path streaming() const { return dir.path() / "streaming"; }
-  std::filesystem::path LevelPath(int n) const { return streaming() / ("level" + std::to_string(n) + ".txt"); }
+  std::filesystem::path LevelPath(int n) const {
+    return streaming() / ("level" + std::to_string(n) + ".txt");
+  }
 
   bool Open(int level) {
     editor->Open(level);
@@ -85,9 +87,15 @@ class EditorGame {
   engine::Vec2 Screen(engine::Vec2 worldPoint) const {
     return engine::Camera::Main()->WorldToScreenPoint(worldPoint);
   }
-  void Press(engine::Vec2 screen) { world->input().PushPointer({engine::RawPointerEvent::Type::Down, 0, screen}); }
-  void MoveTo(engine::Vec2 screen) { world->input().PushPointer({engine::RawPointerEvent::Type::Move, 0, screen}); }
-  void Release(engine::Vec2 screen) { world->input().PushPointer({engine::RawPointerEvent::Type::Up, 0, screen}); }
+  void Press(engine::Vec2 screen) {
+    world->input().PushPointer({engine::RawPointerEvent::Type::Down, 0, screen});
+  }
+  void MoveTo(engine::Vec2 screen) {
+    world->input().PushPointer({engine::RawPointerEvent::Type::Move, 0, screen});
+  }
+  void Release(engine::Vec2 screen) {
+    world->input().PushPointer({engine::RawPointerEvent::Type::Up, 0, screen});
+  }
   // A finger drag in steps, a frame each, from one screen point to another.
   void Drag(engine::Vec2 from, engine::Vec2 to, int steps = 8) {
     Press(from);

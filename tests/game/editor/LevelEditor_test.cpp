@@ -1,6 +1,7 @@
 #include "game/editor/LevelEditor.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -9,8 +10,6 @@
 #include <filesystem>
 #include <map>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "EditorGame.h"
 #include "engine/store/Storage.h"
@@ -126,9 +125,9 @@ TEST(LevelEditor, ANameThatIsNoLevelNumberIsRefusedAndWritesNothing) {
   game.Frames(2);
   const auto files = Snapshot(game.streaming());
   const int past = LevelCount() + 2;
-  for (const std::string& name : {std::string("../x"), std::string("0"), std::string("-3"), std::string("abc"),
-                                  std::string("99999"), std::string("+3"), std::string(" 3"), std::string("3.0"),
-                                  std::string("1e1"), std::to_string(past)}) {
+  for (const std::string& name :
+       {std::string("../x"), std::string("0"), std::string("-3"), std::string("abc"), std::string("99999"),
+        std::string("+3"), std::string(" 3"), std::string("3.0"), std::string("1e1"), std::to_string(past)}) {
     const SaveOutcome outcome = game.SaveAs(name);
     EXPECT_FALSE(outcome.ok) << name;
     EXPECT_TRUE(outcome.path.empty()) << name;
@@ -241,7 +240,8 @@ TEST(LevelEditor, UndoAfterDeleteRestoresTheObjectWithItsData) {
     game.editor->Select(item);
     game.editor->DeleteSelection();
     game.Frames(2);
-    EXPECT_EQ(ItemsOf(game.editor->level()).size() + (item == gate ? 2 : 1), ItemsOf(full).size()) << Describe(item);
+    EXPECT_EQ(ItemsOf(game.editor->level()).size() + (item == gate ? 2 : 1), ItemsOf(full).size())
+        << Describe(item);
     EXPECT_EQ(game.editor->TransformOf(item), nullptr) << Describe(item);
     game.editor->Undo();
     game.Frames(3);
@@ -274,8 +274,8 @@ TEST(LevelEditor, HandlesTurnAndScaleTheSelection) {
   const float radius = (handles->rotate - centre).Length();
   game.Drag(game.Screen(handles->rotate), game.Screen(centre + engine::Vec2{-radius, 0}), 12);
   EXPECT_NEAR(PoseOf(game.editor->level(), platform).angle, start.angle + 90, 2)
-      << game.Screen(handles->rotate).x << "," << game.Screen(handles->rotate).y << " centre " << centre.x << ","
-      << centre.y;
+      << game.Screen(handles->rotate).x << "," << game.Screen(handles->rotate).y << " centre " << centre.x
+      << "," << centre.y;
 
   // The scale handle pulled out to twice its distance: twice the size.
   game.editor->Undo();
@@ -307,15 +307,15 @@ TEST(LevelEditor, TryPlaysOnlyALevelThatExists) {
   game.Frames(2);
   GamePopTopManager* pointer = GamePopTopManager::Instance();
   const int current = pointer->currentLevel;
-  for (const std::string& name :
-       {std::string("0"), std::string("-3"), std::string("abc"), std::string(), std::to_string(LevelCount() + 1),
-        std::string("99999")}) {
+  for (const std::string& name : {std::string("0"), std::string("-3"), std::string("abc"), std::string(),
+                                  std::to_string(LevelCount() + 1), std::string("99999")}) {
     game.editor->nameBox->SetText(name);
     EXPECT_FALSE(game.editor->saver->OnClickTryButton()) << name;
     EXPECT_EQ(pointer->currentLevel, current) << name;
   }
   game.editor->nameBox->SetText("12");
-  EXPECT_TRUE(game.editor->saver->OnClickTryButton()) << game.editor->nameBox->text() << " of " << LevelCount();
+  EXPECT_TRUE(game.editor->saver->OnClickTryButton())
+      << game.editor->nameBox->text() << " of " << LevelCount();
   EXPECT_EQ(pointer->currentLevel, 12);
 }
 
@@ -327,7 +327,8 @@ TEST(LevelEditor, TryPlaysTheEditedLevelAndComesBack) {
   const Level edited = game.editor->level();
   game.editor->Try();
   ASSERT_TRUE(game.editor->IsTrying());
-  ASSERT_TRUE(game.world->RunUntil([&] { return game.manager->GameStart() && !game.manager->IsLoading(); }, 10));
+  ASSERT_TRUE(
+      game.world->RunUntil([&] { return game.manager->GameStart() && !game.manager->IsLoading(); }, 10));
   EXPECT_EQ(game.manager->CurrentLevel(), 3);
   EXPECT_EQ(game.manager->Built().stars().size(), edited.star.size());
   game.editor->BackFromTry();
@@ -366,7 +367,8 @@ TEST(LevelEditor, CheckRunsOffTheMainThreadAndDrawsTheWinningFlights) {
   ASSERT_FALSE(report.flights.empty());
   EXPECT_EQ(game.editor->drawnFlights(), report.flights);
   EXPECT_GT(game.editor->flights->transform().childCount(), 2);
-  EXPECT_NE(game.editor->checkText->text().find("Passable"), std::string::npos) << game.editor->checkText->text();
+  EXPECT_NE(game.editor->checkText->text().find("Passable"), std::string::npos)
+      << game.editor->checkText->text();
   // Nothing of the editor's level was touched.
   EXPECT_EQ(game.editor->saver->ReadScene(), scene);
   EXPECT_FALSE(game.manager->GameStart());
