@@ -33,8 +33,8 @@ bool EditorCheck::Start(const Level& level, int number, const std::string& strea
     std::lock_guard<std::mutex> guard(lock_);
     report_.reset();
   }
-  if (!setUp_) {
-    if (error) *error = "no game to check in";
+  if (!setUp_ || workFolder_.empty()) {
+    if (error) *error = "no game or folder to check in";
     return false;
   }
   // The shipped assets with the edited level in place of its file.

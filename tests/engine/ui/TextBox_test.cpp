@@ -37,17 +37,21 @@ TEST(TextEditBuffer, EditsAtTheCaretAndOverTheSelection) {
       {"delete", "123", 1, 1, [](TextEditBuffer& b) { b.Delete(); }, "13", 1, 1},
       {"delete at the end", "123", 3, 3, [](TextEditBuffer& b) { b.Delete(); }, "123", 3, 3},
       {"left", "123", 2, 2, [](TextEditBuffer& b) { b.Left(false); }, "123", 1, 1},
-      {"left collapses a selection to its start", "123", 3, 1, [](TextEditBuffer& b) { b.Left(false); }, "123", 1, 1},
+      {"left collapses a selection to its start", "123", 3, 1, [](TextEditBuffer& b) { b.Left(false); },
+       "123", 1, 1},
       {"shift left extends", "123", 2, 2, [](TextEditBuffer& b) { b.Left(true); }, "123", 1, 2},
-      {"right collapses a selection to its end", "123", 1, 3, [](TextEditBuffer& b) { b.Right(false); }, "123", 3, 3},
+      {"right collapses a selection to its end", "123", 1, 3, [](TextEditBuffer& b) { b.Right(false); },
+       "123", 3, 3},
       {"shift right extends", "123", 0, 0, [](TextEditBuffer& b) { b.Right(true); }, "123", 1, 0},
       {"home", "123", 2, 2, [](TextEditBuffer& b) { b.Home(false); }, "123", 0, 0},
       {"shift end selects to the end", "123", 1, 1, [](TextEditBuffer& b) { b.End(true); }, "123", 3, 1},
       {"select all", "123", 1, 1, [](TextEditBuffer& b) { b.SelectAll(); }, "123", 3, 0},
       {"control characters are dropped", "", 0, 0, [](TextEditBuffer& b) { b.Insert("4\n2\t"); }, "42", 2, 2},
       // "é" is two bytes: the caret never stops inside it.
-      {"backspace takes a whole character", "a\xc3\xa9", 3, 3, [](TextEditBuffer& b) { b.Backspace(); }, "a", 1, 1},
-      {"left steps over a whole character", "a\xc3\xa9", 3, 3, [](TextEditBuffer& b) { b.Left(false); }, "a\xc3\xa9", 1, 1},
+      {"backspace takes a whole character", "a\xc3\xa9", 3, 3, [](TextEditBuffer& b) { b.Backspace(); }, "a",
+       1, 1},
+      {"left steps over a whole character", "a\xc3\xa9", 3, 3, [](TextEditBuffer& b) { b.Left(false); },
+       "a\xc3\xa9", 1, 1},
       {"a caret inside a character moves back", "a\xc3\xa9", 0, 0, [](TextEditBuffer& b) { b.SetCaret(2); },
        "a\xc3\xa9", 1, 1},
   };
@@ -87,7 +91,8 @@ class TextBoxTest : public ::testing::Test {
   }
   GameObject* Part(const std::string& name) {
     for (int i = 0; i < box->transform().childCount(); ++i)
-      if (box->transform().GetChild(i)->gameObject().name() == name) return &box->transform().GetChild(i)->gameObject();
+      if (box->transform().GetChild(i)->gameObject().name() == name)
+        return &box->transform().GetChild(i)->gameObject();
     return nullptr;
   }
   void Key(EditKey key, bool shift = false) {

@@ -22,7 +22,8 @@ class EditorScreenshots : public ::testing::TestWithParam<Size> {
 
   void Shot(const std::string& name) {
     game.Frames(20);
-    test::SaveShot(*game.world, test::ShotsDir("capshot-editor-shots") / (name + "_" + GetParam().name + ".png"));
+    test::SaveShot(*game.world,
+                   test::ShotsDir("capshot-editor-shots") / (name + "_" + GetParam().name + ".png"));
     // Every shown button of the editor is on the screen and clear of the others.
     const engine::Vec2 half = game.editor->canvas->size() * 0.5f;
     std::vector<std::pair<std::string, engine::Rect>> buttons;
@@ -52,7 +53,8 @@ TEST_P(EditorScreenshots, SelectionHandlesPaletteAndCheckedFlights) {
   ledge.timeMoving = 2;
   level.platform.push_back(ledge);
   game.editor->Apply("a ledge", level);
-  game.editor->Select(ItemRef{ItemKind::Platform, BottleKind::Wine, static_cast<int>(level.platform.size()) - 1});
+  game.editor->Select(
+      ItemRef{ItemKind::Platform, BottleKind::Wine, static_cast<int>(level.platform.size()) - 1});
   game.editor->SetStatus("Editing level 12");
   Shot("editor_selection");
 
@@ -75,6 +77,8 @@ TEST_P(EditorScreenshots, SelectionHandlesPaletteAndCheckedFlights) {
 
 INSTANTIATE_TEST_SUITE_P(Aspects, EditorScreenshots,
                          ::testing::Values(Size{540, 960, "9x16"}, Size{540, 1170, "9x19.5"}),
-                         [](const auto& info) { return std::string(info.param.height == 960 ? "Tall16" : "Tall19"); });
+                         [](const auto& info) {
+                           return std::string(info.param.height == 960 ? "Tall16" : "Tall19");
+                         });
 
 }  // namespace
