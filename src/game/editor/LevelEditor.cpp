@@ -101,8 +101,9 @@ void LevelEditor::Open(int number) {
     // From the home screen: the play area comes up with its attempt, as its Play button does it.
     if (InGameManager* m = self->Manager(); m && !m->gameObject().activeInHierarchy()) {
       engine::Scene& scene = self->world().scene();
-      if (engine::GameObject* home = scene.Find("HomeScreen")) home->SetActive(false);
-      if (engine::GameObject* play = scene.Find("PlayScreen")) play->SetActive(true);
+      for (engine::GameObject* root : scene.Roots())
+        if (root->name() == "HomeScreen") root->SetActive(false);
+      for (engine::Transform* t = &m->transform(); t; t = t->parent()) t->gameObject().SetActive(true);
       if (auto* controller = scene.FindObjectOfType<GameController>(true))
         controller->ResetGameEventCallBack();
     }

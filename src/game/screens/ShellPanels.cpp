@@ -65,15 +65,15 @@ SettingManager* ShellPanels::BuildSettings(GameObject* canvas, std::function<voi
   manager->rectTransform = card->GetComponent<engine::RectTransform>();
   ui::IconButton(card, "Close", "ui/btn_close", {{130, 130}, {-30, -30}, {1, 1}}, onClose);
   // The designers' debug switch to the level editor, where the run has one.
-  GameObject* debug = &ui::Element(card, "Debug", {{250, 100}, {40, -40}, {0, 1}, {0, 1}})->gameObject();
+  GameObject* debug = &ui::Element(card, "Debug", {{230, 96}, {-50, -160}, {1, 1}, {1, 1}})->gameObject();
   debug->AddComponent<ShowWhenEditor>();
   engine::Button* editor =
-      ui::IconButton(debug, "Editor", "ui/button_purple", {{250, 100}, {0, 0}}, [onClose, debug] {
+      ui::IconButton(debug, "Editor", "ui/button_purple", {{230, 96}, {0, 0}}, [onClose, debug] {
         if (onClose) onClose();
         if (auto& open = EditorSwitch::Of(debug->scene().world()).open) open();
       });
   editor->gameObject().GetComponent<engine::Image>()->SetType(engine::ImageType::Sliced);
-  ui::Label(&editor->gameObject(), "Text", "Editor", 44, {{230, 90}, {0, 4}});
+  ui::Label(&editor->gameObject(), "Text", "Editor", 42, {{210, 86}, {0, 4}});
 
   // The switches and links, from the top of the card down.
   GameObject* settings =

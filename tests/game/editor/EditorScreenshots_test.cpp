@@ -8,6 +8,8 @@
 #include "EditorGame.h"
 #include "engine/ui/Button.h"
 #include "game/editor/EditorItems.h"
+#include "game/play/HomeScreenManager.h"
+#include "game/play/SettingManager.h"
 #include "game/ui/UiKit.h"
 #include "support/ShotAspects.h"
 
@@ -73,6 +75,48 @@ TEST_P(EditorScreenshots, SelectionHandlesPaletteAndCheckedFlights) {
   ASSERT_TRUE(game.editor->lastReport);
   ASSERT_FALSE(game.editor->drawnFlights().empty()) << game.editor->lastReport->summary;
   Shot("editor_check");
+}
+
+// The settings panel of a run that has the editor: its debug switch sits in the card's corner, clear of
+// the title and the close button.
+TEST_P(EditorScreenshots, TheSettingsDebugSwitch) {
+  engine::Scene& scene = game.world->scene();
+  engine::GameObject* play = scene.Find("PlayScreen");
+  ASSERT_NE(play, nullptr);
+  play->SetActive(false);
+  auto* manager = scene.FindObjectOfType<HomeScreenManager>(true);
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(manager->settingGroup, nullptr);
+  // The home screen as its own flow shows it, then its settings.
+  for (engine::Transform* t = &manager->settingGroup->transform(); t; t = t->parent())
+    t->gameObject().SetActive(true);
+  game.Frames(30);
+  manager->settingGroup->SetActive(false);
+  manager->OnClickSettingButton();
+  game.Frames(20);
+  auto* settings = manager->settingGroup->GetComponent<SettingManager>();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(settings->gameObject().activeInHierarchy());
+  engine::GameObject* debug = settings->gameObject().FindDeep("Debug");
+  ASSERT_NE(debug, nullptr);
+  engine::GameObject* button = debug->FindDeep("Editor");
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->activeInHierarchy());
+  test::SaveShot(*game.world, test::ShotsDir("capshot-editor-shots") /
+                                  (std::string("editor_switch_") + GetParam().name + ".png"));
+  const engine::Rect r = ui::CanvasRect(*button->GetComponent<engine::RectTransform>());
+  for (engine::Button* b : settings->gameObject().GetComponentsInChildren<engine::Button>()) {
+    if (&b->gameObject() == button) continue;
+    EXPECT_FALSE(ui::Overlaps(r, ui::CanvasRect(*b->gameObject().GetComponent<engine::RectTransform>())))
+        << b->gameObject().name();
+  }
+  // It opens the editor.
+  engine::Button* editorButton = button->GetComponent<engine::Button>();
+  ASSERT_NE(editorButton, nullptr);
+  editorButton->onClick().Invoke();
+  ASSERT_TRUE(game.world->RunUntil([&] { return game.editor->IsEditing(); }, 15));
+  EXPECT_TRUE(play->activeInHierarchy());
+  EXPECT_TRUE(game.manager->gameObject().activeInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, EditorScreenshots,
