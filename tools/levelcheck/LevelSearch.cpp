@@ -135,7 +135,9 @@ SearchResult Search(LevelSession& session, int level, const SearchOptions& optio
 
   for (const std::vector<int>& order : Orders(bottles)) {
     for (const Plan& plan : Timings(order, movers)) {
-      if (result.attempts >= options.budget || engine::StopSignal::Requested()) break;
+      if (result.attempts >= options.budget || engine::StopSignal::Requested() ||
+          (options.cancelled && options.cancelled()))
+        break;
       AttemptResult onTime;
       std::vector<double> failed;
       if (Prove(session, level, plan, result.attempts, &onTime, &failed)) {
@@ -147,7 +149,9 @@ SearchResult Search(LevelSession& session, int level, const SearchOptions& optio
       if (!failed.empty() && result.nearMiss.empty())
         result.nearMiss = FormatPlan(plan) + " passes on time but not with " + Shifts(failed);
     }
-    if (result.proven || result.attempts >= options.budget || engine::StopSignal::Requested()) break;
+    if (result.proven || result.attempts >= options.budget || engine::StopSignal::Requested() ||
+        (options.cancelled && options.cancelled()))
+      break;
   }
   result.passed = result.proven && result.restless.empty();
 
@@ -159,9 +163,13 @@ double RandomPassShare(LevelSession& session, int level, const SearchOptions& op
   std::mt19937 rng(options.seed + static_cast<unsigned>(level));
   const int bottles = session.BottleCount();
   int passes = 0;
-  for (int i = 0; i < options.randomSamples; ++i)
+  int played = 0;
+  for (int i = 0; i < options.randomSamples; ++i) {
+    if (options.cancelled && options.cancelled()) break;
     passes += session.Attempt(level, RandomPlan(bottles, rng), AttemptOptions{}).passed;
-  return options.randomSamples > 0 ? static_cast<double>(passes) / options.randomSamples : 0;
+    ++played;
+  }
+  return played > 0 ? static_cast<double>(passes) / played : 0;
 }
 
 AttemptResult WatchUntouched(LevelSession& session, int level) {

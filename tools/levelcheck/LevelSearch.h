@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct SearchOptions {
   int budget = 400;        // attempts (shifted replays included) before giving up
   int randomSamples = 40;  // random person's schedules played to measure how rare a pass is
   unsigned seed = 7;
+  // Asked between attempts: true ends the search where it is (an editor closing, a new check).
+  std::function<bool()> cancelled;
 };
 
 struct SearchResult {

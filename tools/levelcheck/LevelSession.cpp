@@ -15,8 +15,6 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "game/app/GameApp.h"
-#include "game/app/GameScene.h"
 #include "game/levels/LevelFile.h"
 #include "game/objects/ForceController.h"
 #include "game/objects/LidCheck.h"
@@ -25,8 +23,6 @@
 #include "game/play/InGameManager.h"
 #include "game/progress/GamePopTopManager.h"
 #include "levelcheck/FlightDrawing.h"
-#include "platform/device/DesktopDeviceFacts.h"
-#include "platform/device/DeviceFacts.h"
 
 namespace levelcheck {
 
@@ -120,7 +116,7 @@ void TrackMotion(std::vector<PlacedBottle>& placed) {
 }  // namespace
 
 LevelSession::LevelSession(const std::string& assets, const std::string& settings, Drawing drawing,
-                           const std::string& dataDir)
+                           const std::string& dataDir, const GameSetUp& setUp)
     : assets_(assets), drawing_(drawing) {
   keepData_ = !dataDir.empty();
   dataDir_ =
@@ -135,13 +131,7 @@ LevelSession::LevelSession(const std::string& assets, const std::string& setting
   engine::CommandLine::Parse({"--headless", "--assets", assets, "--config", settings, "--data-dir", dataDir_},
                              context.commandLine, error);
   context.headless = true;
-  capshot::InstallGameSystems(*world_, context);
-  // Levels are checked offline: no backend that happens to run on this machine can change how a boot
-  // goes or when the first level shows.
-  if (auto* facts = dynamic_cast<platform::DesktopDeviceFacts*>(&platform::DeviceFacts::Get()))
-    facts->SetNetworkReachable(false);
-  capshot::GameScene::Build(*world_, capshot::GameApp::Instance().gameInfo,
-                            capshot::GameScene::FirstScreen::Play);
+  setUp(*world_, context);
   // Pictures alone are drawn on their own when wanted: drawing every frame would cost far more than
   // the simulation.
   // The attempts never read the UI, so frames not drawn skip its layout too.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,7 +12,8 @@
 
 namespace engine {
 class World;
-}
+struct AppContext;
+}  // namespace engine
 
 namespace capshot {
 class InGameManager;
@@ -86,10 +88,17 @@ class LevelSession {
   // frame (for callers that read frames back as they play).
   enum class Drawing { None, Pictures, EveryFrame };
 
+  // What makes the game in the session's world: the app's systems and the game scene opened on the
+  // play area, offline. The tools use the game's own (LevelSessionGame.cpp); the game's editor, which
+  // sits below the app, is handed one by the app.
+  using GameSetUp = std::function<void(engine::World&, engine::AppContext&)>;
+
   // `assets` is the streaming assets folder. `dataDir` keeps the game's stored data there (it is made
   // fresh and left behind) instead of in a temporary folder.
   LevelSession(const std::string& assets, const std::string& settings, Drawing drawing,
                const std::string& dataDir = "");
+  LevelSession(const std::string& assets, const std::string& settings, Drawing drawing,
+               const std::string& dataDir, const GameSetUp& setUp);
   // `draw` draws every frame.
   LevelSession(const std::string& assets, const std::string& settings, bool draw = false)
       : LevelSession(assets, settings, draw ? Drawing::EveryFrame : Drawing::None) {}

@@ -109,6 +109,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
     } else if (flag == "--online") {
       if (!noValue()) return false;
       result.online = true;
+    } else if (flag == "--edit") {
+      if (!noValue()) return false;
+      result.edit = true;
     } else if (flag == "--script") {
       if (!value("a file", result.scriptFile)) return false;
     } else if (flag.rfind('-', 0) == 0) {
@@ -135,6 +138,7 @@ std::string CommandLine::Usage(const std::string& program) {
          "  --script FILE         replay timed taps and drags (\"0.5 tap 270 480\" a line)\n"
          "  --seed N              seed for random choices\n"
          "  --online              let a headless run reach the network (offline otherwise)\n"
+         "  --edit                open the level editor on the current level\n"
          "  --width W --height H  window size in pixels (default 540 x 960)\n"
          "  --help                show this help\n";
 }

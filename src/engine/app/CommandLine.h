@@ -28,6 +28,7 @@ struct CommandLine {
   // --online: a headless run reaches the network. Without it a headless run is offline, since network
   // answers come in wall-clock time and would make a replay depend on the machine's speed.
   bool online = false;
+  bool edit = false;  // --edit: the game opens in its level editor
   bool help = false;  // --help, -h
 
   // Parses the arguments after the program name. False with a one-line reason in `error`.

@@ -5,12 +5,45 @@
 #include "engine/app/Letterbox.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/TextEntry.h"
 
 namespace engine {
 
 namespace {
 constexpr int kMousePointerId = 0;
+
+// The editing keys a focused text box takes; Ctrl (Cmd on a Mac) with A, C, X, V.
+EditKey EditKeyOf(const SDL_Keysym& k) {
+  const bool command = (k.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+  switch (k.sym) {
+    case SDLK_BACKSPACE:
+      return EditKey::Backspace;
+    case SDLK_DELETE:
+      return EditKey::Delete;
+    case SDLK_LEFT:
+      return EditKey::Left;
+    case SDLK_RIGHT:
+      return EditKey::Right;
+    case SDLK_HOME:
+      return EditKey::Home;
+    case SDLK_END:
+      return EditKey::End;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return EditKey::Enter;
+    case SDLK_a:
+      return command ? EditKey::SelectAll : EditKey::None;
+    case SDLK_c:
+      return command ? EditKey::Copy : EditKey::None;
+    case SDLK_x:
+      return command ? EditKey::Cut : EditKey::None;
+    case SDLK_v:
+      return command ? EditKey::Paste : EditKey::None;
+    default:
+      return EditKey::None;
+  }
 }
+}  // namespace
 
 SdlEventTranslator::SdlEventTranslator(World& world) : world_(world) {}
 
@@ -134,7 +167,19 @@ bool SdlEventTranslator::Handle(const SDL_Event& e) {
       break;
     }
 
+    case SDL_TEXTINPUT:
+      TextEntry::Of(world_).PushText(e.text.text);
+      break;
+
     case SDL_KEYDOWN:
+      // While a text box has the keyboard, Backspace and the arrows edit it (held keys repeat).
+      if (TextEntry& entry = TextEntry::Of(world_); entry.active()) {
+        const EditKey key = EditKeyOf(e.key.keysym);
+        if (key != EditKey::None) {
+          entry.PushKey(key, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+          break;
+        }
+      }
       if (e.key.repeat) break;
       if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE ||
           e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)

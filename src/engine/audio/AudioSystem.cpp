@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -24,7 +25,8 @@ constexpr double kForever = std::numeric_limits<double>::infinity();
 int g_deviceUsers = 0;
 std::string g_driverName;
 std::vector<uint64_t> g_channelOwner;
-uint64_t g_nextVoiceId = 1;
+// Voices are numbered across worlds, and a world may run on a thread of its own (the editor's check).
+std::atomic<uint64_t> g_nextVoiceId{1};
 
 // The mixer while a device is open (opening one loads it).
 const MixerLibrary& Mix() { return *MixerLibrary::Loaded(); }

@@ -54,7 +54,11 @@ LogSink SetLogSink(LogSink sink) {
 void SetLogTagDecorator(LogTagDecorator decorator) { State().decorator = std::move(decorator); }
 void SetVerboseLogging(bool on) { State().verbose = on; }
 bool IsVerboseLogging() { return State().verbose; }
-void SetEngineLogTag(std::string tag) { State().engineTag = std::move(tag); }
+// Each world's set-up sets the same tag, and a world may start on a thread of its own while another
+// logs: an unchanged tag is left alone.
+void SetEngineLogTag(std::string tag) {
+  if (State().engineTag != tag) State().engineTag = std::move(tag);
+}
 const std::string& EngineLogTag() { return State().engineTag; }
 
 }  // namespace engine

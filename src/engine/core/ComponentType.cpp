@@ -1,26 +1,12 @@
 #include "engine/core/ComponentType.h"
 
-#include <deque>
+#include <atomic>
 
 namespace engine {
 
-namespace {
-struct Table {
-  ComponentTypes::Slot next = 1;              // 0 is "added without its type"
-  std::deque<std::vector<std::int8_t>> rows;  // a deque: a row stays where it is as rows are added
-};
-Table& TheTable() {
-  static Table table;
-  return table;
-}
-}  // namespace
-
-ComponentTypes::Slot ComponentTypes::NextSlot() { return TheTable().next++; }
-
-std::vector<std::int8_t>& ComponentTypes::Row(Slot query) {
-  Table& t = TheTable();
-  if (query >= t.rows.size()) t.rows.resize(query + 1);
-  return t.rows[query];
+ComponentTypes::Slot ComponentTypes::NextSlot() {
+  static std::atomic<Slot> next{1};  // 0 is "added without its type"
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace engine

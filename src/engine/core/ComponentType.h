@@ -40,7 +40,8 @@ class ComponentTypes {
   static bool IsDerived(Slot exact, const Component& sample) {
     if (exact == SlotOf<T>()) return true;  // exactly a T
     if (exact == Unknown()) return dynamic_cast<const T*>(&sample) != nullptr;
-    static std::vector<std::int8_t>& row = Row(SlotOf<T>());  // rows never move
+    // What each thread has learnt: a world may run on a thread of its own beside the game's.
+    static thread_local std::vector<std::int8_t> row;
     if (exact >= row.size()) row.resize(exact + 1, kUnknown);
     std::int8_t& known = row[exact];
     if (known == kUnknown) known = dynamic_cast<const T*>(&sample) ? kYes : kNo;
@@ -49,7 +50,6 @@ class ComponentTypes {
 
   static constexpr std::int8_t kUnknown = -1, kNo = 0, kYes = 1;
   static Slot NextSlot();
-  static std::vector<std::int8_t>& Row(Slot query);
 };
 
 // Which per-frame hooks a component class overrides. A class that leaves a hook alone inherits

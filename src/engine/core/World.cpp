@@ -9,7 +9,8 @@
 namespace engine {
 
 namespace {
-World* g_current = nullptr;
+// Per thread: a world may run on a thread of its own (the editor's level check) beside the game's.
+thread_local World* g_current = nullptr;
 
 // Tasks' waits count on the clock of the world current when they begin.
 const Time& CurrentWorldTime() {

@@ -1,15 +1,19 @@
 #include "engine/tasks/Awaitables.h"
 
+#include <atomic>
+
 #include "engine/base/Time.h"
 
 namespace engine {
 
 namespace {
-WaitClock g_clock = nullptr;
+// Set by every world as it is made, and a world may be made on a thread of its own while another runs.
+std::atomic<WaitClock> g_clock{nullptr};
 
 const Time& Now() {
   static const Time kBeforeAnyWorld;
-  return g_clock ? g_clock() : kBeforeAnyWorld;
+  const WaitClock clock = g_clock.load(std::memory_order_relaxed);
+  return clock ? clock() : kBeforeAnyWorld;
 }
 
 TaskWait MakeWait(TaskWait::Kind kind) {
@@ -22,7 +26,7 @@ TaskWait MakeWait(TaskWait::Kind kind) {
 }
 }  // namespace
 
-void SetWaitClock(WaitClock clock) { g_clock = clock; }
+void SetWaitClock(WaitClock clock) { g_clock.store(clock, std::memory_order_relaxed); }
 
 WaitAwaiter Seconds(double seconds) {
   TaskWait w = MakeWait(TaskWait::Kind::Seconds);

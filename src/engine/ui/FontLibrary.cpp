@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 
 #include "engine/core/Log.h"
 
@@ -122,12 +123,23 @@ const FontLibrary::MappedFile* FontLibrary::Mapped(const std::string& path) {
   return mapped;
 }
 
+namespace {
+// SDL_ttf's library and its count of users are shared by every world, and a world may run on a
+// thread of its own (the editor's level check): opening and closing fonts take turns.
+std::mutex& TtfLock() {
+  static std::mutex lock;
+  return lock;
+}
+}  // namespace
+
 FontLibrary::FontLibrary() {
+  std::lock_guard<std::mutex> guard(TtfLock());
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log(LogLevel::Error, "[Text]", std::string("cannot start SDL_ttf: ") + TTF_GetError());
 }
 
 FontLibrary::~FontLibrary() {
+  std::lock_guard<std::mutex> guard(TtfLock());
   for (auto& [key, font] : open_)
     if (font) TTF_CloseFont(font);
   open_.clear();
@@ -135,6 +147,7 @@ FontLibrary::~FontLibrary() {
 }
 
 void FontLibrary::SetFontFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> guard(TtfLock());
   for (auto& [key, font] : open_)
     if (font) TTF_CloseFont(font);
   open_.clear();
@@ -161,9 +174,13 @@ TTF_Font* FontLibrary::Get(FontFace face, bool bold, int pixelSize) {
   if (it != open_.end()) return it->second;
   // A file that cannot be mapped is opened as a file (and its error reported as SDL_ttf words it).
   const MappedFile* mapped = Mapped(path);
-  TTF_Font* font =
-      mapped ? TTF_OpenFontRW(SDL_RWFromConstMem(mapped->data, static_cast<int>(mapped->size)), 1, pixelSize)
-             : TTF_OpenFont(path.c_str(), pixelSize);
+  TTF_Font* font = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(TtfLock());
+    font = mapped ? TTF_OpenFontRW(SDL_RWFromConstMem(mapped->data, static_cast<int>(mapped->size)), 1,
+                                   pixelSize)
+                  : TTF_OpenFont(path.c_str(), pixelSize);
+  }
   if (!font) {
     if (reported_.insert(path).second)
       Log(LogLevel::Error, "[Text]", "cannot open font " + path + ": " + TTF_GetError());

@@ -27,6 +27,7 @@
 #include "game/app/GameScene.h"
 #include "game/app/WindowIcon.h"
 #include "game/core/Logger.h"
+#include "game/editor/EditorScreen.h"
 #include "game/progress/CurrencySettings.h"
 #include "platform/device/DesktopDeviceFacts.h"
 #include "platform/device/DeviceFacts.h"
@@ -261,8 +262,27 @@ void InstallGameSystems(engine::World& world, engine::AppContext& context) {
   context.renderDeviceReset = [renderer] { renderer->DropTextures(); };
 }
 
-void BuildScene(engine::World& world, engine::AppContext& /*context*/) {
-  GameScene::Build(world, GameApp::Instance().gameInfo);
+namespace {
+
+// The game a level check plays in: the app's own, headless and offline, on the play area.
+void SetUpCheckGame(engine::World& world, engine::AppContext& context) {
+  InstallGameSystems(world, context);
+  GameScene::Build(world, GameApp::Instance().gameInfo, GameScene::FirstScreen::Play);
+}
+
+}  // namespace
+
+void BuildScene(engine::World& world, engine::AppContext& context) {
+  const bool edit = context.commandLine.edit;
+  const GameApp& app = GameApp::Instance();
+  GameScene::Build(world, app.gameInfo, edit ? GameScene::FirstScreen::Play : GameScene::FirstScreen::Home);
+  // The level editor: opened at once with --edit, else from the settings' debug switch.
+  EditorScreen::Options editor;
+  editor.checkSetUp = &SetUpCheckGame;
+  editor.settingsFile = app.folders.settingsFile;
+  editor.checkFolder = (fs::path(app.folders.persistentData) / "editor-check").string();
+  editor.openNow = edit;
+  EditorScreen::Build(world, std::move(editor));
 }
 
 void SetUpGame(engine::World& world, engine::AppContext& context) {

@@ -28,7 +28,15 @@ std::string Logger::DecorateTag(std::string_view tag) {
   return out;
 }
 
-void Logger::SetIdentitySource(std::function<std::string()> source) { IdentitySource() = std::move(source); }
+void Logger::SetIdentitySource(std::function<std::string()> source) {
+  // Every world's device facts hand in the same function, and a world may start on a thread of its
+  // own while another logs: the same source is not written again.
+  using Plain = std::string (*)();
+  const Plain* now = IdentitySource().target<Plain>();
+  const Plain* given = source.target<Plain>();
+  if (now && given && *now == *given) return;
+  IdentitySource() = std::move(source);
+}
 
 void Logger::Info(std::string_view m, std::string_view t, const engine::GameObject* c) {
   Write(engine::LogLevel::Info, m, t, c);

@@ -11,6 +11,7 @@
 #include "game/play/PopupRate.h"
 #include "game/play/SettingManager.h"
 #include "game/screens/BtnCrossPromote.h"
+#include "game/screens/EditorSwitch.h"
 #include "game/ui/PanelPop.h"
 #include "game/ui/UiKit.h"
 
@@ -63,6 +64,16 @@ SettingManager* ShellPanels::BuildSettings(GameObject* canvas, std::function<voi
   auto* manager = root->AddComponent<SettingManager>();
   manager->rectTransform = card->GetComponent<engine::RectTransform>();
   ui::IconButton(card, "Close", "ui/btn_close", {{130, 130}, {-30, -30}, {1, 1}}, onClose);
+  // The designers' debug switch to the level editor, where the run has one.
+  GameObject* debug = &ui::Element(card, "Debug", {{230, 96}, {-50, -160}, {1, 1}, {1, 1}})->gameObject();
+  debug->AddComponent<ShowWhenEditor>();
+  engine::Button* editor =
+      ui::IconButton(debug, "Editor", "ui/button_purple", {{230, 96}, {0, 0}}, [onClose, debug] {
+        if (onClose) onClose();
+        if (auto& open = EditorSwitch::Of(debug->scene().world()).open) open();
+      });
+  editor->gameObject().GetComponent<engine::Image>()->SetType(engine::ImageType::Sliced);
+  ui::Label(&editor->gameObject(), "Text", "Editor", 42, {{210, 86}, {0, 4}});
 
   // The switches and links, from the top of the card down.
   GameObject* settings =
