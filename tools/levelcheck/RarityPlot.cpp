@@ -54,8 +54,11 @@ engine::RgbaImage DrawRarityPlot(const std::vector<LevelRarity>& levels) {
     Fill(img, kLeft, yOf(pct / 100.0), width - kRight, yOf(pct / 100.0) + 1, grid);
     Number(img, std::to_string(pct) + "%", kLeft - 8, yOf(pct / 100.0) - 5, 2, ink, true);
   }
-  static const Pixel chapters[] = {{90, 170, 230, 255}, {80, 190, 120, 255}, {240, 160, 60, 255},
-                                   {170, 100, 210, 255}, {120, 120, 130, 255}};
+  static const Pixel chapters[] = {{90, 170, 230, 255},
+                                   {80, 190, 120, 255},
+                                   {240, 160, 60, 255},
+                                   {170, 100, 210, 255},
+                                   {120, 120, 130, 255}};
   for (const LevelRarity& r : levels) {
     if (r.level < 1) continue;
     const int x = kLeft + (r.level - 1) * (kBar + kGap) + kGap / 2;
@@ -68,7 +71,8 @@ engine::RgbaImage DrawRarityPlot(const std::vector<LevelRarity>& levels) {
   const Pixel half{250, 140, 0, 255}, third{220, 30, 50, 255};
   const int chapterOneEnd = kLeft + std::min(last, kLevelsPerChapter) * (kBar + kGap);
   Fill(img, kLeft, yOf(0.5) - 1, chapterOneEnd, yOf(0.5) + 1, half);
-  if (last > kLevelsPerChapter) Fill(img, chapterOneEnd, yOf(1.0 / 3) - 1, width - kRight, yOf(1.0 / 3) + 1, third);
+  if (last > kLevelsPerChapter)
+    Fill(img, chapterOneEnd, yOf(1.0 / 3) - 1, width - kRight, yOf(1.0 / 3) + 1, third);
   // Level numbers under the first level of each chapter and the axis.
   Fill(img, kLeft, yOf(0) + 1, width - kRight, yOf(0) + 3, ink);
   for (int level = 1; level <= last; level += kLevelsPerChapter) {

@@ -197,6 +197,12 @@ int main(int argc, char** argv) {
     const int level = levels.front();
     levelcheck::AttemptOptions onTime;
     onTime.recordFlights = true;
+    if (!drawDir.empty()) {
+      // The boot splash fades over the first seconds of a session: let it go before the picture.
+      levelcheck::AttemptOptions warmUp;
+      warmUp.maxSeconds = 4;
+      session.Attempt(level, levelcheck::Plan{}, warmUp);
+    }
     levelcheck::AttemptResult r = session.Attempt(level, *plan, onTime);
     std::cout << "level " << level << ": " << (r.passed ? "passed" : "not passed") << ", " << r.stars
               << " of " << r.required << " pickups; taps at";
