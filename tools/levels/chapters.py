@@ -152,9 +152,9 @@ CHAPTER2 = [
     dict(bottles=[MK(-1.5, base=-1.0), E(2.6, 1), W(1.0)], platforms=[shelf(-1.5, -1.0, 1.6)],
          gates=[gate(1.0, 1.0, on=(0, ("y", 2.8)))], plan="a@0.6,c@0.6,b@0.6",
          pickups=[(0, ("y", 1.8), 1), (1, ("y", 2.0), 1), (2, ("x", 2.2), 1)]),
-    # 33: the wine first, or the can's lid knocks it over on its way from the button; then the soda,
+    # 33: the milk first, or the can's lid knocks it over on its way from the button; then the soda,
     # whose lid the wind pushes once the can has opened the laser.
-    dict(bottles=[C(2.7, 1), S(-2.3), W(0.3)], platforms=[wall(-1.2, -4.2, 2.0)], gates=[gate(-2.3, 0.6, 1.6, -3.7)],
+    dict(bottles=[C(2.7, 1), S(-2.3), MK(0.3)], platforms=[wall(-1.2, -4.2, 2.0)], gates=[gate(-2.3, 0.6, 1.6, -3.7)],
          winds=[wind(-2.3, 2.0, 1.2, 1.2, -60)], plan="c@0.6,a@0.6,b@0.6",
          pickups=[(0, ("y", 2.8), 1), (1, ("x", 2.1), 1), (2, ("y", 1.2), 1)]),
     # 34: the energy can's lid springs off the bouncy wall onto the button; the wine waits for it, and
@@ -208,10 +208,11 @@ CHAPTER3 = [
          plan="a@0.6,b@1.2,c@0.6",
          pickups=[(0, ("x", -1.6), 1), moving((1, ("y", 1.2), 1), dy=1.4, seconds=2.0), (2, ("x", 2.1), 1),
                   (1, ("y", 3.2), 0)]),
-    # 45: two bouncy walls make a corridor for the energy can's lid; the soda must fire before the can.
+    # 45: the soda's lid opens the laser in front of the energy can, whose lid then runs the corridor of
+    # bouncy walls; the can on the right knocks the soda if it comes first.
     dict(bottles=[S(0.0), E(-2.6, 0), C(2.7, 1)], bouncies=[bouncy(2.9, -0.2, 1.6, 90), bouncy(-2.9, 2.0, 1.6, 90)],
-         plan="a@0.6,b@0.6,c@0.6",
-         pickups=[(0, ("y", 2.9), 1), (1, 0.8, 1), (2, ("x", 1.5), 1)]),
+         gates=[gate(-1.9, -2.4, 0.0, 2.6, vertical=True)], plan="a@0.6,b@0.6,c@0.6",
+         pickups=[(0, ("y", 1.4), 1), (1, ("x", -1.0), 1), (2, ("x", 1.5), 1)]),
     # 46: moving gems and a knock: the gem crosses the wine's flight, the stars stay still.
     dict(bottles=[W(-1.5), MK(1.2), C(2.7, 1)], plan="a@0.6,b@0.6,c@0.6",
          pickups=[(0, ("y", 1.2), 1), (1, ("y", 2.0), 1), (2, ("x", 2.1), 1),
@@ -237,11 +238,10 @@ CHAPTER3 = [
     dict(bottles=[SP(-2.6, 1), W(-0.8), S(1.2), C(2.7, 1)], plan="b@0.6,c@0.6,d@0.6,a@0.6",
          pickups=[moving((0, ("y", 2.2), 1), dx=1.2, seconds=2.0), (1, ("y", 2.9), 1),
                   (2, ("x", 2.0), 1)]),
-    # 52: the energy lid stops at the soda on its shelf, knocking it over if it has not fired; the can
-    # knocks the other soda.
-    dict(bottles=[S(0.9, 1), S(-0.3, base=-2.2), C(2.7, 1), E(-2.6, 0)], platforms=[shelf(-0.3, -2.2, 1.2)],
-         plan="a@0.6,b@0.6,d@0.6,c@0.6",
-         pickups=[(0, ("y", 3.0), 1), (1, ("y", 3.0), 1), (2, ("x", -1.8), 1)]),
+    # 52: a chain of gates: the energy lid opens the milk's laser, the milk's lid the soda's.
+    dict(bottles=[E(2.6, 1), MK(-1.4), S(0.4)],
+         gates=[gate(-1.4, 0.8, on=(0, ("x", 1.2))), gate(0.4, 1.4, -1.4, 2.6)], plan="a@0.6,b@0.6,c@0.6",
+         pickups=[(0, ("x", 2.0), 1), (1, ("y", 1.8), 1), (2, ("y", 2.4), 1)]),
     # 53: the energy lid through a moving star, the wine before the can knocks it.
     dict(bottles=[E(-2.6, 0), W(0.6), C(2.7, 1)], plan="b@0.6,a@0.6,c@0.6",
          pickups=[(0, ("y", 1.6), 1), moving((1, 0.3, 1), dx=0.0, dy=1.2, seconds=2.0), (2, ("x", 1.6), 1)]),
@@ -324,11 +324,11 @@ CHAPTER4 = [
     dict(bottles=[W(-1.2), MK(1.2), C(-2.7, 0, base=-2.0), C(2.7, 1)],
          platforms=[shelf(-2.7, -2.0, 1.2)], plan="a@0.6,b@0.6,c@0.6,d@0.6",
          pickups=[(0, ("y", 0.8), 1), (1, ("y", 2.0), 1), (3, ("x", 2.0), 1)]),
-    # 71: the energy can knocks the soda off its shelf unless the soda fired; it opens the wine's gate;
-    # the can on the left knocks the wine last.
-    dict(bottles=[S(1.4, base=-1.2), E(-2.6, 0), W(-0.6), C(-2.7, 0)], platforms=[shelf(1.4, -1.2, 1.4)],
+    # 71: the energy can knocks the soda off its shelf unless the soda fired; it opens the milk's gate;
+    # the can on the right knocks the milk last.
+    dict(bottles=[S(1.4, base=-1.2), E(-2.6, 0), MK(-0.6), C(2.7, 1)], platforms=[shelf(1.4, -1.2, 1.4)],
          gates=[gate(-0.6, 1.6, on=(1, ("x", -1.2)))], plan="a@0.6,b@0.6,c@0.6,d@0.6",
-         pickups=[(0, ("y", 3.0), 1), (1, ("x", -1.8), 0), (2, ("y", 2.4), 1), (3, ("x", -1.7), 1)]),
+         pickups=[(0, ("y", 3.0), 1), (2, ("y", 2.8), 1), (3, ("x", 1.0), 1)]),
     # 72: two swings and a sliding star; the can knocks the wine.
     dict(bottles=[W(-1.8), S(1.9), C(-2.7, 0)],
          platforms=[swing_clear(-1.8, 0.4), platform(0.6, 0.2, 3.0, 0.3, 90.0, speed_rotate=2.6, max_rotate=0.0)],

@@ -145,7 +145,7 @@ LEVELS = [
     dict(bottles=[bottle("milk", 0)], plan="0@0.6", pickups=[(0, 0.3, 1), (0, 0.55, 1), (0, 0.8, 1)]),
     # 5: a coke can shoots its lid sideways.
     dict(bottles=[bottle("coke", -2.6, 0, 0), WINE5], platforms=RAMP5, plan="0@0.6,1@0.6",
-         pickups=[(0, 0.3, 1), (0, 0.65, 1), (1, 0.5, 1), (1, 0.8, 0)]),
+         pickups=[(0, 0.3, 1), (0, 0.65, 1), (1, 0.5, 1)]),
     # 6: an energy can shoots on the diagonal.
     dict(bottles=[bottle("energy", -2.6, 0, 0)], plan="0@0.6", pickups=[(0, 0.2, 1), (0, 0.45, 1), (0, 0.7, 1)]),
     # 7: a spray bottle's wind bends the wine's flight.
@@ -165,21 +165,20 @@ LEVELS = [
     # 11: wind bends a flight.
     dict(bottles=[bottle("coke", -2.6, 0, 0)], plan="0@0.6", winds=[wind(0.0, -3.6, 1.2, 1.4, 90)],
          pickups=[(0, 0.3, 1), (0, 0.6, 1), (0, 0.85, 1)]),
-    # 12: a laser gate over the wine stops its lid; the stars lie on the can's flight along the shelf. (The gate
-    # as a puzzle waits for the wine to fire after the button is pressed: today it does not fire then.)
-    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("wine", -1.0)], plan="1@0.6,0@0.6",
-         gates=[gate(-1.0, 0.5, 0.6, -3.66, 2.0, 90)],
-         pickups=[(0, 0.62, 1), (0, 0.76, 1), (0, 0.9, 1)]),
+    # 12: a laser gate over the wine stops its lid until the energy can's lid has pressed the button.
+    dict(bottles=[bottle("energy", -2.6, 0, 0), bottle("wine", 1.0)], plan="1@0.6,0@0.6",
+         gates=[gate(1.0, 0.9, -1.1, -1.6, 1.0, 90)],
+         pickups=[(0, ("x", -1.8), 1), (1, ("y", 2.2), 1), (1, ("y", 3.3), 1)]),
     # 13: a bouncy wall turns a flight.
     dict(bottles=[bottle("energy", -2.4, 0, 0)], plan="0@0.6", bouncies=[bouncy(2.9, -1.0, 1.6, 90)],
          pickups=[(0, 0.3, 1), (0, 0.6, 1), (0, 0.85, 1)]),
     # 14: order: the energy can first (the hint points at it); the can's lid, if it comes first, knocks the
-    # energy can over before it has fired.
+    # energy can over before it has fired. The can's star lies halfway along its flight.
     dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("energy", -1.0, 0, 0)], plan="1@0.6,0@0.6",
-         pickups=[(0, 0.35, 1), (0, 0.6, 1), (1, 0.3, 1)]),
+         pickups=[(0, 0.35, 1), (0, 0.6, 1), (1, ("x", 0.6), 1)]),
     # 15: two tilted wines cross.
     dict(bottles=[WINE15A, WINE15B], platforms=RAMP15A + RAMP15B, plan="0@0.6,1@0.6",
-         pickups=[(0, 0.2, 1), (0, 0.45, 1), (1, 0.3, 1), (1, 0.5, 0)]),
+         pickups=[(0, 0.2, 1), (0, 0.45, 1), (1, 0.3, 1)]),
     # 16: the tilted soda and the can: a star on each flight, the can's lid shoving the soda if it goes first.
     dict(bottles=[bottle("coke", 2.7, 0, 1), SODA16], platforms=RAMP16, plan="0@0.6,1@0.6",
          pickups=[(0, 0.4, 1), (0, 0.65, 1), (1, 0.3, 1)]),

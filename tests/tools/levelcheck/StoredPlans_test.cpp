@@ -1,3 +1,5 @@
+#include "levelcheck/StoredPlans.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 
 #include "levelcheck/PlanFile.h"
 #include "levelcheck/RarityPlot.h"
-#include "levelcheck/StoredPlans.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ class StoredPlansTest : public ::testing::Test {
     fs::copy(kLevels, dir, fs::copy_options::recursive);
   }
   void TearDown() override { fs::remove_all(dir); }
-  void Store(int level, const std::string& text) {
-    std::ofstream(PlanFilePath(dir.string(), level)) << text;
-  }
+  void Store(int level, const std::string& text) { std::ofstream(PlanFilePath(dir.string(), level)) << text; }
   fs::path dir;
 };
 
@@ -79,10 +78,10 @@ TEST_F(StoredPlansTest, TheStoredPlanProvesItsLevelThroughTheRealGame) {
     const char* plan;  // nullptr: no file
     const char* why;   // in the reason given
   } failing[] = {
-      {4, "0@0.6", "fails"},       // one of the two wines only
-      {1, "0@0.3", "timing"},      // quicker than a person
-      {1, nullptr, "no plan"},     // nothing stored
-      {2, "0@0.6", ""},            // a bottle that falls over by itself
+      {4, "0@0.6", "fails"},    // one of the two wines only
+      {1, "0@0.3", "timing"},   // quicker than a person
+      {1, nullptr, "no plan"},  // nothing stored
+      {2, "0@0.6", ""},         // a bottle that falls over by itself
   };
   for (const auto& f : failing) {
     SCOPED_TRACE(std::to_string(f.level) + " " + (f.plan ? f.plan : "(none)"));
