@@ -42,7 +42,8 @@ class ChapterLevelsScreenshots : public ::testing::TestWithParam<std::tuple<Size
 
 TEST_P(ChapterLevelsScreenshots, HomeChaptersLevelsAndPlay) {
   const ChapterCase c = which();
-  const test::ChapterSceneOptions options{size().width, size().height, CAPSHOT_SOURCE_DIR "/assets/streaming"};
+  const test::ChapterSceneOptions options{size().width, size().height,
+                                          CAPSHOT_SOURCE_DIR "/assets/streaming"};
   {
     // A first run records the progress: every chapter up to this one open, its levels before the one
     // shown passed with a few stars, the pointer on the chapter.
@@ -88,8 +89,10 @@ TEST_P(ChapterLevelsScreenshots, HomeChaptersLevelsAndPlay) {
 
   s.Tap(chosen->levelButton.get());
   ASSERT_TRUE(s.world().RunUntil(
-      [] { return InGameManager::Instance() && InGameManager::Instance()->GameStart() &&
-                  !InGameManager::Instance()->IsLoading(); },
+      [] {
+        return InGameManager::Instance() && InGameManager::Instance()->GameStart() &&
+               !InGameManager::Instance()->IsLoading();
+      },
       10));
   EXPECT_EQ(InGameManager::Instance()->CurrentLevel(), c.level);
   s.Settle(0.8);
@@ -97,15 +100,15 @@ TEST_P(ChapterLevelsScreenshots, HomeChaptersLevelsAndPlay) {
   Shot("play");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Chapters, ChapterLevelsScreenshots,
-    ::testing::Combine(::testing::Values(Size{540, 960, "9x16"}, Size{540, 1170, "9x19.5"}),
-                       ::testing::Values(ChapterCase{0, 12}, ChapterCase{1, 26}, ChapterCase{2, 47},
-                                         ChapterCase{3, 73})),
-    [](const auto& info) {
-      const Size& size = std::get<0>(info.param);
-      return "Chapter" + std::to_string(std::get<1>(info.param).chapter + 1) +
-             (size.height == 960 ? "Tall16" : "Tall19");
-    });
+INSTANTIATE_TEST_SUITE_P(Chapters, ChapterLevelsScreenshots,
+                         ::testing::Combine(::testing::Values(Size{540, 960, "9x16"},
+                                                              Size{540, 1170, "9x19.5"}),
+                                            ::testing::Values(ChapterCase{0, 12}, ChapterCase{1, 26},
+                                                              ChapterCase{2, 47}, ChapterCase{3, 73})),
+                         [](const auto& info) {
+                           const Size& size = std::get<0>(info.param);
+                           return "Chapter" + std::to_string(std::get<1>(info.param).chapter + 1) +
+                                  (size.height == 960 ? "Tall16" : "Tall19");
+                         });
 
 }  // namespace
