@@ -4,8 +4,8 @@ Every level asks for two to four taps in an order or at a moment, so random tapp
 a lid that presses a gate's button before the bottle under the gate fires, a can whose lid knocks over a
 bottle that has not fired yet, a swinging plank or a sliding shelf that is only out of the way at times,
 a spray or a wind zone that bends a flight, a teleport that carries a lid to the stars. Chapter 2 (21-40)
-brings the gate's puzzle and the swinging plank, chapter 3 (41-60) moving pickups and bouncy walls with
-glass that breaks for gems, chapter 4 (61-80) timing levels and everything together. Within a chapter
+brings the gate's puzzle and the swinging plank, chapter 3 (41-60) moving pickups, bouncy-wall returns and
+shelves a knocked glass bottle falls from, chapter 4 (61-80) timing levels and everything together. Within a chapter
 the levels run from the most forgiving to the least (levelcheck's share of random tap schedules that
 pass falls), each new element first, and the chapter's last level uses everything it taught.
 
@@ -13,9 +13,7 @@ A layout's bottles are lettered in the order they are listed (a, b, c, ...); its
 letter ("a@0.6,b@0.6l") and is turned into levelcheck's build order when the level is written. Pickups
 are (flight, where, is_star): `where` is a fraction of the flight's visible length, or ("y", v) for the
 first point at or above height v, ("x", v) for the first point that crosses x = v."""
-import math
-
-from make_levels import bottle, bouncy, on_ramp, platform, teleport, transform, wind
+from make_levels import bottle, bouncy, platform, teleport, transform, wind
 
 DOOR_LENGTH = 1.6  # the gate template's beam, before scaling
 
@@ -54,17 +52,6 @@ def swing_clear(bottle_x, y, side=1, seconds=2.6, w=3.0):
 def slider(x, y, w, dx=0.0, dy=0.0, seconds=2.0, h=0.4):
     """A plank sliding by (dx, dy) and back, each way in `seconds`."""
     return platform(x, y, w, h, speed=(dx, dy), time_moving=seconds)
-
-
-def on_shelf(kind, x, top, variant=0, w=None):
-    """A bottle standing on a shelf of its own: (bottle, shelf)."""
-    (bw, _), _ = _sizes(kind, variant)
-    return bottle(kind, x, 0, variant, base=top), shelf(x, top, w or bw + 0.6)
-
-
-def _sizes(kind, variant):
-    from make_levels import SIZES
-    return SIZES[(kind, variant)]
 
 
 def W(x, **k):
@@ -137,8 +124,8 @@ CHAPTER2 = [
     # 28: the spray blows over the soda and the milk if they have not fired; the can knocks the milk.
     dict(bottles=[SP(-2.6, 1), S(-0.9), MK(1.2), C(2.7, 1)], plan="b@0.6,c@0.6,d@0.6,a@0.6",
          pickups=[(0, ("y", 2.8), 1), (1, ("y", 2.8), 1), (2, ("x", 2.1), 1)]),
-    # 29: the energy can's lid bounces off the wall into the stars, but only past the wine once the wine
-    # has fired (its body stands in the way otherwise... the can then knocks it).
+    # 29: the energy can's lid bounces off the bouncy wall into the stars; the wine fires straight up,
+    # and the can on the right goes last.
     dict(bottles=[W(-0.6), E(-2.6, 0), C(2.7, 1)], bouncies=[bouncy(2.9, 0.6, 1.6, 90)],
          plan="a@0.6,b@0.6,c@0.6",
          pickups=[(0, ("y", 0.3), 1), (1, 0.55, 1), (2, ("x", 1.0), 1)]),
