@@ -360,5 +360,5 @@ CHAPTER4 = [
     dict(bottles=[E(-2.6, 0), S(1.5), W(-0.6), C(2.7, 1)], teleports=[teleport((1.5, 2.0), (-2.2, 2.6))],
          gates=[gate(1.5, 0.6, on=(0, ("x", 0.6)))], bouncies=[bouncy(-2.9, 0.4, 1.2, 90)],
          plan="a@0.6,b@0.6,c@0.6,d@0.6",
-         pickups=[(0, ("x", -1.6), 1), (1, ("y", 1.2), 1), moving((2, ("y", 1.8), 1), dx=1.0, seconds=2.0)]),
+         pickups=[(0, ("x", -1.6), 1), (1, ("y", 1.2), 1), moving((2, ("y", 1.8), 1), dx=0.6, seconds=3.0)]),
 ]
