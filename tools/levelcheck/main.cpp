@@ -8,7 +8,8 @@
 //   levelcheck ... --level N --plan 0@0.6,1@0.8l [--dump-flights FILE] [--draw DIR] [--replay DIR]
 // --write-plans stores each proven plan beside its level (level{N}.plan); --check-plans proves each
 // level by its stored plan instead of searching; --rarity-plot FILE draws the random pass shares;
-// --single-taps also reports a level that one tap of one bottle passes.
+// --single-taps also reports a level that one tap of one bottle passes. A level with a stored plan is
+// checked by it unless --search asks for the search.
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -40,7 +41,8 @@ namespace fs = std::filesystem;
 int Usage() {
   std::cerr
       << "usage: levelcheck --assets DIR [--config FILE] (--all | --level N ...) [--draw DIR] [--scripts DIR]"
-         " [--budget N] [--random N] [--write-plans | --check-plans] [--rarity-plot FILE] [--single-taps]"
+         " [--budget N] [--random N] [--write-plans | --check-plans] [--rarity-plot FILE] [--single-taps] "
+         "[--search]"
          " [--plan B@D[v|t|l|p],... [--dump-flights FILE] [--replay DIR]]\n";
   return 2;
 }
@@ -116,7 +118,7 @@ int main(int argc, char** argv) {
   std::string assets, config = "assets/config/settings.json", drawDir, scriptDir, planText, dumpFile,
                       replayDir;
   std::vector<int> levels;
-  bool all = false, writePlans = false, checkPlans = false, singleTaps = false;
+  bool all = false, writePlans = false, checkPlans = false, singleTaps = false, search = false;
   std::string rarityPlot;
   levelcheck::SearchOptions options;
   for (int i = 1; i < argc; ++i) {
@@ -154,10 +156,13 @@ int main(int argc, char** argv) {
       rarityPlot = value();
     else if (a == "--single-taps")
       singleTaps = true;
+    else if (a == "--search")
+      search = true;
     else
       return Usage();
   }
-  if (assets.empty() || (!all && levels.empty()) || (writePlans && checkPlans)) return Usage();
+  if (assets.empty() || (!all && levels.empty()) || (writePlans && checkPlans) || (search && checkPlans))
+    return Usage();
   if (all)
     for (int n = 1, count = CountLevels(assets); n <= count; ++n) levels.push_back(n);
   if (levels.empty()) {
@@ -247,8 +252,14 @@ int main(int argc, char** argv) {
   std::vector<levelcheck::LevelRarity> rarities;
   for (int level : levels) {
     const auto levelStarted = std::chrono::steady_clock::now();
-    levelcheck::SearchResult r = checkPlans ? levelcheck::CheckStoredPlan(session, assets, level, options)
-                                            : levelcheck::Search(session, level, options);
+    // A level that carries a proven plan is checked by it (the search's budget is too small for the
+    // longer orders of the later chapters); the search runs for the others, for a plan that no longer
+    // passes (unless --check-plans) and always with --search.
+    const bool stored = !search && fs::exists(levelcheck::PlanFilePath(assets, level));
+    levelcheck::SearchResult r = checkPlans || stored
+                                     ? levelcheck::CheckStoredPlan(session, assets, level, options)
+                                     : levelcheck::Search(session, level, options);
+    if (!checkPlans && stored && !r.proven) r = levelcheck::Search(session, level, options);
     if (engine::StopSignal::Requested()) {
       std::cerr << "levelcheck: stopped by a signal at level " << level << "\n";
       return 130;
