@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Builds the first chapter's level files from the layouts below.
+"""Builds the level files: the first chapter's from the layouts below, chapters 2 to 4 from chapters.py.
 
 Each layout places bottles, platforms and level objects, names the plan a player should find (which
 bottle, when), and says where on the resulting lid flights the stars and gems go. The flights are
 recorded by playing the plan through the real game (`levelcheck --plan`), so every star sits on a
-real flight."""
+real flight; the plan, once levelcheck has proven it, is written beside the level (level{N}.plan)."""
 import json
 import math
 import os
