@@ -7,8 +7,10 @@
 //              [--draw DIR] [--scripts DIR] [--budget N] [--random N]
 //   levelcheck ... --level N --plan 0@0.6,1@0.8l [--dump-flights FILE] [--draw DIR] [--replay DIR]
 // --write-plans stores each proven plan beside its level (level{N}.plan); --check-plans proves each
-// level by its stored plan instead of searching; --rarity-plot FILE draws the random pass shares;
-// --single-taps also reports a level that one tap of one bottle passes.
+// level by its stored plan instead of searching (--write-flights also stores the flights it flew, for
+// the hints); --rarity-plot FILE draws the random pass shares;
+// --single-taps also reports a level that one tap of one bottle passes. A level with a stored plan is
+// checked by it unless --search asks for the search.
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -40,7 +42,9 @@ namespace fs = std::filesystem;
 int Usage() {
   std::cerr
       << "usage: levelcheck --assets DIR [--config FILE] (--all | --level N ...) [--draw DIR] [--scripts DIR]"
-         " [--budget N] [--random N] [--write-plans | --check-plans] [--rarity-plot FILE] [--single-taps]"
+         " [--budget N] [--random N] [--write-plans | --check-plans | --write-flights] [--rarity-plot FILE] "
+         "[--single-taps] "
+         "[--search]"
          " [--plan B@D[v|t|l|p],... [--dump-flights FILE] [--replay DIR]]\n";
   return 2;
 }
@@ -116,7 +120,8 @@ int main(int argc, char** argv) {
   std::string assets, config = "assets/config/settings.json", drawDir, scriptDir, planText, dumpFile,
                       replayDir;
   std::vector<int> levels;
-  bool all = false, writePlans = false, checkPlans = false, writeFlights = false, singleTaps = false;
+  bool all = false, writePlans = false, checkPlans = false, writeFlights = false, singleTaps = false,
+       search = false;
   std::string rarityPlot;
   levelcheck::SearchOptions options;
   for (int i = 1; i < argc; ++i) {
@@ -156,10 +161,13 @@ int main(int argc, char** argv) {
       rarityPlot = value();
     else if (a == "--single-taps")
       singleTaps = true;
+    else if (a == "--search")
+      search = true;
     else
       return Usage();
   }
-  if (assets.empty() || (!all && levels.empty()) || (writePlans && checkPlans)) return Usage();
+  if (assets.empty() || (!all && levels.empty()) || (writePlans && checkPlans) || (search && checkPlans))
+    return Usage();
   if (all)
     for (int n = 1, count = CountLevels(assets); n <= count; ++n) levels.push_back(n);
   if (levels.empty()) {
@@ -199,6 +207,12 @@ int main(int argc, char** argv) {
     const int level = levels.front();
     levelcheck::AttemptOptions onTime;
     onTime.recordFlights = true;
+    if (!drawDir.empty()) {
+      // The boot splash fades over the first seconds of a session: let it go before the picture.
+      levelcheck::AttemptOptions warmUp;
+      warmUp.maxSeconds = 4;
+      session.Attempt(level, levelcheck::Plan{}, warmUp);
+    }
     levelcheck::AttemptResult r = session.Attempt(level, *plan, onTime);
     std::cout << "level " << level << ": " << (r.passed ? "passed" : "not passed") << ", " << r.stars
               << " of " << r.required << " pickups; taps at";
@@ -243,8 +257,14 @@ int main(int argc, char** argv) {
   std::vector<levelcheck::LevelRarity> rarities;
   for (int level : levels) {
     const auto levelStarted = std::chrono::steady_clock::now();
-    levelcheck::SearchResult r = checkPlans ? levelcheck::CheckStoredPlan(session, assets, level, options)
-                                            : levelcheck::Search(session, level, options);
+    // A level that carries a proven plan is checked by it (the search's budget is too small for the
+    // longer orders of the later chapters); the search runs for the others, for a plan that no longer
+    // passes (unless --check-plans) and always with --search.
+    const bool stored = !search && fs::exists(levelcheck::PlanFilePath(assets, level));
+    levelcheck::SearchResult r = checkPlans || stored
+                                     ? levelcheck::CheckStoredPlan(session, assets, level, options)
+                                     : levelcheck::Search(session, level, options);
+    if (!checkPlans && stored && !r.proven) r = levelcheck::Search(session, level, options);
     if (engine::StopSignal::Requested()) {
       std::cerr << "levelcheck: stopped by a signal at level " << level << "\n";
       return 130;

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Builds the first chapter's level files from the layouts below.
+"""Builds the level files: the first chapter's from the layouts below, chapters 2 to 4 from chapters.py.
 
 Each layout places bottles, platforms and level objects, names the plan a player should find (which
 bottle, when), and says where on the resulting lid flights the stars and gems go. The flights are
 recorded by playing the plan through the real game (`levelcheck --plan`), so every star sits on a
-real flight."""
+real flight; the plan, once levelcheck has proven it, is written beside the level (level{N}.plan)."""
 import json
 import math
 import os
@@ -13,10 +13,13 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-ASSETS = os.path.join(ROOT, "assets", "streaming")
+# CAPSHOT_LEVEL_ASSETS: lay the levels into another folder (a copy, for trying layouts).
+ASSETS = os.environ.get("CAPSHOT_LEVEL_ASSETS") or os.path.join(ROOT, "assets", "streaming")
 LEVELCHECK = os.path.join(ROOT, "build", "tools", "levelcheck", "levelcheck")
 
 FLOOR_TOP = -5.25
+# Physics runs this long behind the loading screen before time 0 (levelcheck prints it).
+HIDDEN_LEAD = 0.2
 # Drawn sizes (body, lid) in scene units, from the art (100 viewBox units = 1 unit).
 SIZES = {
     ("wine", 0): ((1.0, 3.0), (0.32, 0.34)), ("wine", 1): ((1.0, 3.0), (0.32, 0.34)),
@@ -86,8 +89,9 @@ def floor():
 
 
 def star(x, y, is_star=True, speed=(0.0, 0.0), time_moving=0.0):
-    return {"isStar": is_star, "type": 0, "r": 1, "g": 1, "b": 1, "x": x, "y": y, "scaleX": 0.9, "scaleY": 0.9,
-            "rotationX": 0, "rotationY": 0, "rotationZ": 0, "speed": vec2(*speed), "timeMoving": time_moving}
+    return {"isStar": is_star, "type": 0, "r": 1, "g": 1, "b": 1, "x": x, "y": y, "scaleX": 0.9,
+            "scaleY": 0.9, "rotationX": 0, "rotationY": 0, "rotationZ": 0, "speed": vec2(*speed),
+            "timeMoving": time_moving}
 
 
 def transform(x, y, sx=1.0, sy=1.0, rot=0.0):
@@ -141,7 +145,7 @@ LEVELS = [
     dict(bottles=[bottle("milk", 0)], plan="0@0.6", pickups=[(0, 0.3, 1), (0, 0.55, 1), (0, 0.8, 1)]),
     # 5: a coke can shoots its lid sideways.
     dict(bottles=[bottle("coke", -2.6, 0, 0), WINE5], platforms=RAMP5, plan="0@0.6,1@0.6",
-         pickups=[(0, 0.3, 1), (0, 0.65, 1), (1, 0.5, 1), (1, 0.8, 0)]),
+         pickups=[(0, 0.3, 1), (0, 0.65, 1), (1, 0.5, 1)]),
     # 6: an energy can shoots on the diagonal.
     dict(bottles=[bottle("energy", -2.6, 0, 0)], plan="0@0.6", pickups=[(0, 0.2, 1), (0, 0.45, 1), (0, 0.7, 1)]),
     # 7: a spray bottle's wind bends the wine's flight.
@@ -161,21 +165,20 @@ LEVELS = [
     # 11: wind bends a flight.
     dict(bottles=[bottle("coke", -2.6, 0, 0)], plan="0@0.6", winds=[wind(0.0, -3.6, 1.2, 1.4, 90)],
          pickups=[(0, 0.3, 1), (0, 0.6, 1), (0, 0.85, 1)]),
-    # 12: a laser gate over the wine stops its lid; the stars lie on the can's flight along the shelf. (The gate
-    # as a puzzle waits for the wine to fire after the button is pressed: today it does not fire then.)
-    dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("wine", -1.0)], plan="1@0.6,0@0.6",
-         gates=[gate(-1.0, 0.5, 0.6, -3.66, 2.0, 90)],
-         pickups=[(0, 0.62, 1), (0, 0.76, 1), (0, 0.9, 1)]),
+    # 12: a laser gate over the wine stops its lid until the energy can's lid has pressed the button.
+    dict(bottles=[bottle("energy", -2.6, 0, 0), bottle("wine", 1.0)], plan="1@0.6,0@0.6",
+         gates=[gate(1.0, 0.9, -1.1, -1.6, 1.0, 90)],
+         pickups=[(0, ("x", -1.8), 1), (1, ("y", 2.2), 1), (1, ("y", 3.3), 1)]),
     # 13: a bouncy wall turns a flight.
     dict(bottles=[bottle("energy", -2.4, 0, 0)], plan="0@0.6", bouncies=[bouncy(2.9, -1.0, 1.6, 90)],
          pickups=[(0, 0.3, 1), (0, 0.6, 1), (0, 0.85, 1)]),
     # 14: order: the energy can first (the hint points at it); the can's lid, if it comes first, knocks the
-    # energy can over before it has fired.
+    # energy can over before it has fired. The can's star lies halfway along its flight.
     dict(bottles=[bottle("coke", 2.7, 0, 1), bottle("energy", -1.0, 0, 0)], plan="1@0.6,0@0.6",
-         pickups=[(0, 0.35, 1), (0, 0.6, 1), (1, 0.3, 1)]),
+         pickups=[(0, 0.35, 1), (0, 0.6, 1), (1, ("x", 0.6), 1)]),
     # 15: two tilted wines cross.
     dict(bottles=[WINE15A, WINE15B], platforms=RAMP15A + RAMP15B, plan="0@0.6,1@0.6",
-         pickups=[(0, 0.2, 1), (0, 0.45, 1), (1, 0.3, 1), (1, 0.5, 0)]),
+         pickups=[(0, 0.2, 1), (0, 0.45, 1), (1, 0.3, 1)]),
     # 16: the tilted soda and the can: a star on each flight, the can's lid shoving the soda if it goes first.
     dict(bottles=[bottle("coke", 2.7, 0, 1), SODA16], platforms=RAMP16, plan="0@0.6,1@0.6",
          pickups=[(0, 0.4, 1), (0, 0.65, 1), (1, 0.3, 1)]),
@@ -197,6 +200,13 @@ LEVELS = [
 ]
 
 KINDS = ["wine", "soda", "coke", "milk", "energy", "spray"]
+# The level manager builds bottles kind by kind in this order (levelcheck numbers them so).
+KIND_ORDER = ["wine", "soda", "milk", "coke", "energy", "spray"]
+
+
+def all_levels():
+    import chapters  # chapters 2 to 4, laid out with the helpers above
+    return LEVELS + chapters.CHAPTER2 + chapters.CHAPTER3 + chapters.CHAPTER4
 
 
 def level_record(n, layout, pickups):
@@ -258,39 +268,135 @@ def point_at(path, fraction):
 def flights_for(n, plan):
     with tempfile.NamedTemporaryFile(suffix=".json", delete=False) as tmp:
         out = tmp.name
-    subprocess.run([LEVELCHECK, "--assets", ASSETS, "--config", os.path.join(ROOT, "assets/config/settings.json"),
-                    "--level", str(n), "--plan", plan, "--dump-flights", out], cwd=ROOT, check=False,
-                   stdout=subprocess.DEVNULL)
+    run = subprocess.run([LEVELCHECK, "--assets", ASSETS, "--config", os.path.join(ROOT, "assets/config/settings.json"),
+                          "--level", str(n), "--plan", plan, "--dump-flights", out], cwd=ROOT, check=False,
+                         stdout=subprocess.PIPE, text=True)
     with open(out) as f:
         flights = json.load(f)
     os.unlink(out)
-    return flights
+    return flights, run.stdout
+
+
+def build_order(bottles):
+    """Letters a, b, c... (the layout's order) to levelcheck's bottle numbers: by kind, then variant."""
+    keyed = sorted(range(len(bottles)), key=lambda i: (KIND_ORDER.index(bottles[i][0]), bottles[i][1]["type"], i))
+    return {chr(ord("a") + i): keyed.index(i) for i in range(len(bottles))}
+
+
+def plan_for(layout):
+    """The layout's plan in levelcheck's bottle numbers (a plan written with numbers is kept as it is)."""
+    letters = build_order(layout["bottles"])
+    taps = []
+    for item in layout["plan"].split(","):
+        who, rest = item.split("@")
+        taps.append("%s@%s" % (letters.get(who, who), rest))
+    return ",".join(taps)
+
+
+def point_where(path, where):
+    """A fraction of the visible path, or ("y", v): the first point at or above v, or ("x", v): the
+    first point where the path crosses x = v."""
+    if not isinstance(where, tuple):
+        return point_at(path, where)
+    axis, v = where
+    k = 1 if axis == "y" else 0
+    for a, b in zip(path, path[1:]):
+        if math.dist(a, b) > 2.0:
+            continue  # a teleport's jump
+        if axis == "y" and a[1] < v <= b[1] or axis == "x" and min(a[0], b[0]) <= v <= max(a[0], b[0]):
+            t = (v - a[k]) / (b[k] - a[k]) if b[k] != a[k] else 0.0
+            return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+    return None
+
+
+def write_plan(n, plan, note):
+    path = os.path.join(ASSETS, "level%d.plan" % n)
+    with open(path + ".tmp", "w") as f:
+        f.write("# level %d: %s\n%s\n" % (n, note, plan))
+    os.replace(path + ".tmp", path)
+
+
+def lay(n, layout):
+    """Writes level n: its objects, then its pickups on the plan's real flights, then its plan."""
+    plan = plan_for(layout)
+    problems = []
+
+    def length(path):
+        return sum(math.dist(a, b) for a, b in zip(path, path[1:]))
+
+    raw = []
+
+    def recorded():
+        flights, out = flights_for(n, plan)
+        # Flights in the order their lids first moved: the plan's order (a spray's cloud is no flight).
+        # Lids that never left their bottles trace no path.
+        taps = [float(t.rstrip("s")) for t in out.split("taps at", 1)[1].split("\n")[0].split()] if "taps at" in out else []
+        raw[:] = [(f, taps[i] if i < len(taps) else 0.0) for i, f in enumerate(flights) if length(on_screen(f)) > 1.0]
+        return [on_screen(f) for f in flights if length(on_screen(f)) > 1.0]
+
+    write(n, level_record(n, layout, []))
+    visible = recorded()
+    # A gate's button can sit on an earlier flight: placed there, the later flights are recorded again
+    # with the gate opening as it will.
+    if any("button_on" in g for g in layout.get("gates", [])):
+        for g in layout["gates"]:
+            if "button_on" not in g:
+                continue
+            flight, where = g.pop("button_on")
+            p = point_where(visible[flight], where) if flight < len(visible) else None
+            if p is None:
+                problems.append("the button's flight %d never reaches %s" % (flight, where))
+                continue
+            gx, gy = g["gateTransform"]["position"]["x"], g["gateTransform"]["position"]["y"]
+            g["buttonTransform"]["position"] = vec2(round(p[0] - gx, 2), round(p[1] - gy, 2))
+        write(n, level_record(n, layout, []))
+        visible = recorded()
+    pickups = []
+    for spec in layout["pickups"]:
+        flight, where, is_star = spec[:3]
+        if flight >= len(visible):
+            problems.append("flight %d did not happen (%d flights)" % (flight, len(visible)))
+            continue
+        p = point_where(visible[flight], where)
+        if p is None:
+            problems.append("flight %d never reaches %s" % (flight, where))
+            continue
+        x, y = p
+        if len(spec) > 3:
+            # A moving pickup is where the flight passes at the moment the lid does: the flight's points
+            # are one a frame from its tap, and physics (so the pickup's slide) started 0.2 s before
+            # the level showed.
+            (dx, dy), seconds = spec[3], spec[4]
+            path, tapped = raw[flight]
+            frame = min(range(len(path)), key=lambda i: math.dist(path[i], (x, y)))
+            legs = (tapped + frame / 60.0 + HIDDEN_LEAD) / seconds
+            phase = legs % 2.0
+            along = phase if phase <= 1.0 else 2.0 - phase
+            pickups.append(star(round(x - dx * along, 2), round(y - dy * along, 2), bool(is_star), (dx, dy), seconds))
+        else:
+            pickups.append(star(round(x, 2), round(y, 2), bool(is_star)))
+    write(n, level_record(n, layout, pickups))
+    _, proof = flights_for(n, plan)
+    proven = "passes" in proof and "level %d: passed" % n in proof
+    if proven:
+        write_plan(n, plan, "the plan a player is meant to find, proven by levelcheck")
+    return proven, plan, len(visible), len(pickups), problems, proof
 
 
 def main():
     # With level numbers on the command line only those are laid again; the others keep their files.
     chosen = {int(a) for a in sys.argv[1:]}
+    levels = all_levels()
     with open(os.path.join(ASSETS, "leveldata.txt"), "w") as f:
-        f.write(json.dumps({"levels": len(LEVELS)}) + "\n")
-    for n, layout in enumerate(LEVELS, start=1):
+        f.write(json.dumps({"levels": len(levels)}) + "\n")
+    for n, layout in enumerate(levels, start=1):
         if chosen and n not in chosen:
             continue
-        write(n, level_record(n, layout, []))
-        flights = flights_for(n, layout["plan"])
-        # Flights in the order their lids first moved: the plan's order.
-        # Lids that never left their bottles trace no path.
-        def length(path):
-            return sum(math.dist(a, b) for a, b in zip(path, path[1:]))
-        visible = [on_screen(f) for f in flights if length(on_screen(f)) > 1.0]
-        pickups = []
-        for flight, fraction, is_star in layout["pickups"]:
-            if flight >= len(visible):
-                print("level %d: flight %d did not happen (%d flights)" % (n, flight, len(visible)), file=sys.stderr)
-                continue
-            x, y = point_at(visible[flight], fraction)
-            pickups.append(star(round(x, 2), round(y, 2), bool(is_star)))
-        write(n, level_record(n, layout, pickups))
-        print("level %d: %d flights, %d pickups" % (n, len(visible), len(pickups)))
+        proven, plan, flights, pickups, problems, proof = lay(n, layout)
+        print("level %d: plan %s, %d flights, %d pickups%s%s" % (
+            n, plan, flights, pickups, "" if proven else ", NOT PROVEN", "".join("; " + p for p in problems)))
+        if not proven:
+            print("  " + proof.replace("\n", "\n  ").strip())
 
 
 if __name__ == "__main__":

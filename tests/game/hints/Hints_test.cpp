@@ -97,7 +97,8 @@ TEST_F(HintsTest, FollowingEveryHintOfEveryShippedLevelPassesIt) {
       session.world().RunUntil([&] { return Manager()->Attempt().shotsMade() > made; }, 3);
       session.world().RunFrames(1);
     }
-    EXPECT_FALSE(hints->NextTap().has_value());
+    // Touched without the timing, a level may end before its last bottle; otherwise the plan is done.
+    EXPECT_TRUE(!hints->NextTap() || Manager()->Attempt().IsShowEndGame());
 
     levelcheck::AttemptOptions onTime;
     const levelcheck::AttemptResult followed = session.Attempt(level, shown, onTime);

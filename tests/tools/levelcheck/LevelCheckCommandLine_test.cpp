@@ -21,8 +21,9 @@ int RunLevelcheck(const std::string& arguments) {
 }
 
 TEST(LevelCheckCommandLine, NumbersOutOfRangeOrNotNumbersAreUsageErrors) {
-  for (const char* arguments : {"--level abc", "--level 0", "--level 3x", "--level 99999999999",
-                                "--random 99999999999", "--random -1", "--budget 0", "--budget", "--level"}) {
+  for (const char* arguments :
+       {"--level abc", "--level 0", "--level 3x", "--level 99999999999", "--random 99999999999",
+        "--random -1", "--budget 0", "--budget", "--level", "--all --write-plans --check-plans"}) {
     SCOPED_TRACE(arguments);
     EXPECT_EQ(RunLevelcheck(arguments), 2);
   }

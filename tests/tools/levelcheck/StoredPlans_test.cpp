@@ -17,23 +17,22 @@ namespace fs = std::filesystem;
 const char* const kLevels = CAPSHOT_SOURCE_DIR "/tests/tools/levelcheck/levels";
 const char* const kSettings = CAPSHOT_SOURCE_DIR "/assets/config/settings.json";
 
-// A copy of the test levels (see LevelCheck_test.cpp) in a folder of its own, to store plans beside.
+// A copy of the test levels (see LevelCheck_test.cpp) in a folder of its own, to store plans beside;
+// the art (which shapes the bottles) is found beside it, as in the game's assets folder.
 class StoredPlansTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root = fs::temp_directory_path() /
            ("capshot_plans_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root);
-    dir = root / "streaming";
+    dir = root / "levels";
     fs::create_directories(root);
     fs::copy(kLevels, dir, fs::copy_options::recursive);
-    // The game finds its art beside the streaming folder.
-    fs::create_directory_symlink(fs::path(CAPSHOT_SOURCE_DIR) / "assets/art", root / "art");
+    fs::create_directory_symlink(fs::path(kLevels).parent_path() / "art", root / "art");
   }
   void TearDown() override { fs::remove_all(root); }
   void Store(int level, const std::string& text) { std::ofstream(PlanFilePath(dir.string(), level)) << text; }
-  fs::path root;
-  fs::path dir;
+  fs::path root, dir;
 };
 
 TEST_F(StoredPlansTest, APlanWrittenIsReadBackWithItsAnchors) {
@@ -74,7 +73,7 @@ TEST_F(StoredPlansTest, TheStoredPlanProvesItsLevelThroughTheRealGame) {
   // Level 1: three stars over one wine; level 4: two wines, stars over both.
   Store(1, "# a note first\n0@0.6\n");
   SearchResult good = CheckStoredPlan(session, dir.string(), 1, options);
-  EXPECT_TRUE(good.passed) << good.nearMiss;
+  EXPECT_TRUE(good.passed) << Describe(good);
   EXPECT_EQ(FormatPlan(good.winning), "0@0.6");
   EXPECT_GT(good.randomPassShare, 0.0);
 
