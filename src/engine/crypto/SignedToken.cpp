@@ -10,8 +10,7 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 int AlphabetIndex(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -84,8 +83,7 @@ std::optional<std::string> VerifySignedToken(std::string_view key, std::string_v
   const auto mac = DecodeBase64Url(token.substr(dot + 1));
   if (!payload || !mac) return std::nullopt;
   const std::string expected = Mac(key, *payload);
-  if (mac->size() != expected.size() ||
-      CRYPTO_memcmp(mac->data(), expected.data(), expected.size()) != 0) {
+  if (mac->size() != expected.size() || CRYPTO_memcmp(mac->data(), expected.data(), expected.size()) != 0) {
     return std::nullopt;
   }
   return payload;
@@ -96,8 +94,7 @@ std::string IssueClaimsToken(std::string_view key, const TokenClaims& claims) {
   return SignToken(key, payload.dump());
 }
 
-std::optional<TokenClaims> VerifyClaimsToken(std::string_view key, std::string_view token,
-                                             std::int64_t now) {
+std::optional<TokenClaims> VerifyClaimsToken(std::string_view key, std::string_view token, std::int64_t now) {
   const auto payload = VerifySignedToken(key, token);
   if (!payload) return std::nullopt;
   const auto json = nlohmann::json::parse(*payload, nullptr, false);

@@ -27,8 +27,7 @@ std::string IssueClaimsToken(std::string_view key, const TokenClaims& claims);
 
 // The claims of a genuine token that has not expired at `now` (a token is expired once `now` reaches
 // its expiry); nullopt for a forged, malformed or expired token, or one without a subject.
-std::optional<TokenClaims> VerifyClaimsToken(std::string_view key, std::string_view token,
-                                             std::int64_t now);
+std::optional<TokenClaims> VerifyClaimsToken(std::string_view key, std::string_view token, std::int64_t now);
 
 std::string EncodeBase64Url(std::string_view bytes);
 // nullopt for text outside the base64url alphabet, with padding, or of an impossible length.

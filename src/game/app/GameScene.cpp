@@ -19,6 +19,7 @@
 #include "game/screens/HomeScreen.h"
 #include "game/screens/PlayScreen.h"
 #include "game/screens/RewardScreens.h"
+#include "game/screens/SharePopup.h"
 #include "game/screens/ThemeDecor.h"
 #include "game/services/CrossPromo.h"
 #include "game/services/CrossPromoSpritesheet.h"
@@ -63,6 +64,7 @@ void GameScene::Build(engine::World& world, const GameInfo& info, FirstScreen fi
   GameLinks::Configure(info.bundleId, info.communityURL);
   RewardScreens::Build(world);
   PlayScreen play = PlayScreen::Build(world);
+  SharePopup::Build(world, info.shareURL);
   BottleStoreScreen::Register(world);
   HomeScreen::Build(world, play, first == FirstScreen::Home);
   ChapterScreens::Register(world);

@@ -83,9 +83,10 @@ TEST_F(GameInfoTest, EnvironmentNamesFollowTheMemberNames) {
       {"proxyURL", "CAPSHOT_PROXY_URL"},
       {"facebookAppId", "CAPSHOT_FACEBOOK_APP_ID"},
       {"buildNumber", "CAPSHOT_BUILD_NUMBER"},
-      {"communityURL", "CAPSHOT_COMMUNITY_URL"}};
+      {"communityURL", "CAPSHOT_COMMUNITY_URL"},
+      {"shareURL", "CAPSHOT_SHARE_URL"}};
   for (const auto& [member, variable] : expected) EXPECT_EQ(GameInfo::EnvironmentName(member), variable);
-  EXPECT_EQ(GameInfo::MemberNames().size(), 16u);
+  EXPECT_EQ(GameInfo::MemberNames().size(), 17u);
 }
 
 TEST_F(GameInfoTest, SecretsNeverReachTheLog) {
