@@ -42,6 +42,8 @@ class EndOffers {
   // no-video path was taken.
   bool CheckLogicForRewardedVideoButton();
   Offer chosen() const { return chosen_; }
+  // The choice of this attempt has been made.
+  bool decided() const { return decided_; }
 
   void OnShowShareButton();
   void OnShowFacebookConnect();

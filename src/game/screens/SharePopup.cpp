@@ -35,11 +35,10 @@ GameObject* BuildPopup(engine::Scene&, GameObject* parent) {
   frame->SetRaycastTarget(false);
   engine::Image* picture = ui::Tint(&frame->gameObject(), "Picture", {1, 1, 1, 1}, {{600, 860}, {0, 0}});
   picture->SetRaycastTarget(false);
-  ui::TextButton(data, "Share", "ui/button_green", TextIds::UI_SHARE,
-                 {{520, 160}, {0, -535}}, [popup] {
-                   SoundManager::PlayClick();
-                   popup->OnClickShareButton();
-                 });
+  ui::TextButton(data, "Share", "ui/button_green", TextIds::UI_SHARE, {{520, 160}, {0, -535}}, [popup] {
+    SoundManager::PlayClick();
+    popup->OnClickShareButton();
+  });
   engine::Image* sharing = ui::Tint(data, "Sharing", {0, 0, 0, 0.55f}, {{520, 160}, {0, -535}});
   ui::LocalLabel(&sharing->gameObject(), "Text", TextIds::UI_LOADING, 48, {{500, 150}, {0, 0}});
   sharing->gameObject().SetActive(false);

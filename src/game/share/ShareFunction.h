@@ -13,8 +13,8 @@ namespace capshot {
 // The share popup: the captured picture and a share button that hands it to the share sheet.
 class ShareFunction : public PopupItem {
  public:
-  engine::Image* image = nullptr;          // shows the captured picture
-  engine::GameObject* gemAmount = nullptr;  // the gem counter (no reward is attached to sharing)
+  engine::Image* image = nullptr;            // shows the captured picture
+  engine::GameObject* gemAmount = nullptr;   // the gem counter (no reward is attached to sharing)
   engine::GameObject* objData = nullptr;     // the picture and the share button
   engine::GameObject* objSharing = nullptr;  // shown while the picture is being written
   // The picture is fitted into this box (canvas units) at the shape it was captured in; `frame` (the

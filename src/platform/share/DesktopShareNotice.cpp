@@ -48,8 +48,8 @@ void DesktopShareNotice::Build() {
   card->SetPixelsPerUnitMultiplier(0.9f);
   engine::GameObject& cardObject = card->gameObject();
   const engine::Color white = engine::Color::White();
-  title_ =
-      Style::Label("Title", cardObject, TextFor(DesktopShareText::Title), 44, white, {860, 70}, {0, 44}, true);
+  title_ = Style::Label("Title", cardObject, TextFor(DesktopShareText::Title), 44, white, {860, 70}, {0, 44},
+                        true);
   path_ = Style::Label("Path", cardObject, "", 34, Style::Hex("#ffd23f"), {860, 90}, {0, -42});
 }
 

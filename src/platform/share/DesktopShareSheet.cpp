@@ -70,7 +70,8 @@ bool DesktopShareSheet::Share(const ShareRequest& request) {
     return false;
   }
   lastCopy_ = target;
-  engine::Log(engine::LogLevel::Important, kTag, "picture saved to " + target.string() + " with " + request.text);
+  engine::Log(engine::LogLevel::Important, kTag,
+              "picture saved to " + target.string() + " with " + request.text);
   engine::World* world = engine::World::CurrentOrNull();
   if (!world) return true;
   if (!notice_) {
