@@ -16,6 +16,7 @@
 #include "game/progress/GamePopTopManager.h"
 #include "game/screens/BottleStoreScreen.h"
 #include "game/screens/ChapterScreens.h"
+#include "game/screens/DataConflictPopup.h"
 #include "game/screens/HomeScreen.h"
 #include "game/screens/PlayScreen.h"
 #include "game/screens/RewardScreens.h"
@@ -65,6 +66,7 @@ void GameScene::Build(engine::World& world, const GameInfo& info, FirstScreen fi
   RewardScreens::Build(world);
   PlayScreen play = PlayScreen::Build(world);
   SharePopup::Build(world, info.shareURL);
+  DataConflictPopup::Build(world, info);
   BottleStoreScreen::Register(world);
   HomeScreen::Build(world, play, first == FirstScreen::Home);
   ChapterScreens::Register(world);

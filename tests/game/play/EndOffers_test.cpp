@@ -11,10 +11,10 @@
 #include "game/looks/CharacterDataController.h"
 #include "game/menus/UIManager.h"
 #include "game/play/FacebookDailyStamp.h"
+#include "game/play/PlayScene.h"
 #include "game/progress/Constant.h"
 #include "game/services/CrossPromo.h"
 #include "game/share/ShareManager.h"
-#include "game/play/PlayScene.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -86,7 +86,7 @@ struct BranchCase {
   const char* name;
   bool videoReady;
   bool crossPromoReady;
-  bool connected;                       // "fbconnect"
+  bool connected;                        // "fbconnect"
   std::optional<std::int64_t> stampAge;  // seconds since the last Facebook button, none: never
   std::function<bool(const Draws&)> draws;
   Offer expected;
@@ -105,11 +105,11 @@ TEST_F(EndOffersTest, EachBranchOfTheChoiceIsReachedByTheDrawsThatLeadThere) {
        [share](const Draws& d) { return share(d) && d.facebook > 90; }, Offer::FacebookInvite,
        "endgame_btn_invite_showing"},
       {"facebook shown today: cross promotion", true, true, false, 3600,
-       [share](const Draws& d) { return share(d) && d.facebook > 90 && d.crossPromo > 70; }, Offer::CrossPromo,
-       "endgame_btn_crosspromo_showing"},
+       [share](const Draws& d) { return share(d) && d.facebook > 90 && d.crossPromo > 70; },
+       Offer::CrossPromo, "endgame_btn_crosspromo_showing"},
       {"cross promotion", true, true, false, std::nullopt,
-       [share](const Draws& d) { return share(d) && d.facebook <= 90 && d.crossPromo > 70; }, Offer::CrossPromo,
-       "endgame_btn_crosspromo_showing"},
+       [share](const Draws& d) { return share(d) && d.facebook <= 90 && d.crossPromo > 70; },
+       Offer::CrossPromo, "endgame_btn_crosspromo_showing"},
       {"spin: the second draw low", true, true, false, std::nullopt,
        [share](const Draws& d) { return share(d) && d.facebook <= 90 && d.crossPromo <= 70; }, Offer::Spin,
        "endgame_btn_spin_showing"},
@@ -143,7 +143,7 @@ TEST_F(EndOffersTest, EachBranchOfTheChoiceIsReachedByTheDrawsThatLeadThere) {
       ASSERT_TRUE(scene->RunToOffer());
       EXPECT_EQ(manager()->Offers().chosen(), c.expected);
       EXPECT_TRUE(scene->Tracked(c.event, sent));
-      engine::GameObject* shown = c.expected == Offer::Share            ? screen().btnShare
+      engine::GameObject* shown = c.expected == Offer::Share             ? screen().btnShare
                                   : c.expected == Offer::FacebookConnect ? screen().btnFacebookConnect
                                   : c.expected == Offer::FacebookInvite  ? screen().btnFacebookInvite
                                   : c.expected == Offer::CrossPromo      ? screen().btnCrossPromo
@@ -158,7 +158,8 @@ TEST_F(EndOffersTest, EachBranchOfTheChoiceIsReachedByTheDrawsThatLeadThere) {
         EXPECT_EQ(stamp, c.stampAge ? std::to_string(kNow - *c.stampAge) : "");
       if (c.expected == Offer::Share) {
         // The picture to share was taken for this offer.
-        ASSERT_TRUE(scene->world().RunUntil([] { return ShareManager::Instance()->screenShot() != nullptr; }, 1));
+        ASSERT_TRUE(
+            scene->world().RunUntil([] { return ShareManager::Instance()->screenShot() != nullptr; }, 1));
       }
       if (!c.videoReady && promo) {
         EXPECT_EQ(Constant::TimeShowCross, 4);

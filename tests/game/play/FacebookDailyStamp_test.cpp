@@ -1,11 +1,12 @@
 // The Facebook buttons' day rule on a real preferences file: epoch seconds, a stamp from the future,
 // the old date-time text read once, and text that is neither.
+#include "game/play/FacebookDailyStamp.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "game/core/OfflineData.h"
-#include "game/play/FacebookDailyStamp.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
 

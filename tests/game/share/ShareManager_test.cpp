@@ -1,6 +1,8 @@
 // Capturing and sharing in the real scene, with the scripted share sheet: nothing without a capture,
 // the picture at the frame's size, overwritten in place, written in full before the sheet is called;
 // and the share popup the end screen opens.
+#include "game/share/ShareManager.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +17,6 @@
 #include "game/play/PlayScene.h"
 #include "game/screens/SharePopup.h"
 #include "game/share/ShareFunction.h"
-#include "game/share/ShareManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
