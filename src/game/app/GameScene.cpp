@@ -12,6 +12,7 @@
 #include "game/looks/CharacterDataController.h"
 #include "game/objects/PhysicMaterialManager.h"
 #include "game/play/GameLinks.h"
+#include "game/play/InGameManager.h"
 #include "game/progress/GameDataManager.h"
 #include "game/progress/GamePopTopManager.h"
 #include "game/screens/BottleStoreScreen.h"
@@ -25,6 +26,8 @@
 #include "game/services/CrossPromo.h"
 #include "game/services/CrossPromoSpritesheet.h"
 #include "game/services/GameInfo.h"
+#include "game/social/SocialChannels.h"
+#include "game/social/SocialScene.h"
 #include "game/templates/BottleTemplates.h"
 #include "game/templates/FaceTemplates.h"
 #include "game/templates/LevelObjectTemplates.h"
@@ -61,12 +64,20 @@ void GameScene::Build(engine::World& world, const GameInfo& info, FirstScreen fi
   Manager<ISMediation>(scene, "ISMediation");
   Manager<CrossPromo>(scene, "CrossPromo");
   CrossPromoSpritesheet::Create(world);
+  SocialScene::Build(world, info);
 
   GameLinks::Configure(info.bundleId, info.communityURL);
   RewardScreens::Build(world);
   PlayScreen play = PlayScreen::Build(world);
   SharePopup::Build(world, info.shareURL);
   DataConflictPopup::Build(world, info);
+  // The social rewards' gem animation is the level manager's, when a level is running.
+  auto* socialGems = play.manager->gameObject().AddComponent<IntEventListener>();
+  socialGems->Event = &SocialChannels::Instance().GemRewardEvent;
+  socialGems->Response.push_back([manager = engine::Ref<InGameManager>(play.manager)](int gem) {
+    if (InGameManager* m = manager.get(); m && m->gameObject().activeInHierarchy())
+      m->OnShowGetGemAnimation(gem);
+  });
   BottleStoreScreen::Register(world);
   HomeScreen::Build(world, play, first == FirstScreen::Home);
   ChapterScreens::Register(world);

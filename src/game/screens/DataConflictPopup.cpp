@@ -5,7 +5,10 @@
 #include "game/events/GameChannels.h"
 #include "game/i18n/TextIds.h"
 #include "game/menus/UIManager.h"
+#include "game/social/FBManager.h"
+#include "game/social/SocialChannels.h"
 #include "game/social/SyncDataManager.h"
+#include "game/social/SyncDataManagerFBAccount.h"
 #include "game/ui/PanelPop.h"
 #include "game/ui/UiKit.h"
 
@@ -82,6 +85,24 @@ SyncDataManager* DataConflictPopup::Build(engine::World& world, const GameInfo& 
   auto* sync = object->AddComponent<SyncDataManager>();
   sync->gameInfo = info;
   sync->DataConflictEvent = &channels.DataConflictEvent;
+  sync->account = std::make_shared<SyncDataManagerFBAccount>();
+  // The login state comes from FBManager: a login fetches, a logout forgets what was fetched, and the
+  // last upload goes before the session ends.
+  SocialChannels& social = SocialChannels::Instance();
+  auto* login = object->AddComponent<BasicEventListener>();
+  login->Event = &social.LoginSuccessEvent;
+  login->Response.push_back([sync = engine::Ref<SyncDataManager>(sync)] {
+    if (sync) sync->OnFacebookLogin();
+  });
+  auto* logout = object->AddComponent<BasicEventListener>();
+  logout->Event = &social.LogoutSuccessEvent;
+  logout->Response.push_back([sync = engine::Ref<SyncDataManager>(sync)] {
+    if (sync) sync->OnFacebookLogout();
+  });
+  if (FBManager* fb = FBManager::Instance())
+    fb->beforeLogout = [sync = engine::Ref<SyncDataManager>(sync)] {
+      if (sync) sync->ForceSynchronizeData(true);
+    };
   auto* listener = object->AddComponent<BasicEventListener>();
   listener->Event = &channels.DataConflictEvent;
   listener->Response.push_back([] {

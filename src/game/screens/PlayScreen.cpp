@@ -34,6 +34,8 @@
 #include "game/screens/ShellPanels.h"
 #include "game/screens/SkyGradients.h"
 #include "game/screens/TutorialOverlay.h"
+#include "game/social/FacebookManager.h"
+#include "game/social/SocialButtons.h"
 #include "game/templates/BottleTemplates.h"
 #include "game/templates/LevelObjectTemplates.h"
 #include "game/templates/PickupTemplates.h"
@@ -194,7 +196,7 @@ GameObject* OfferButton(GameObject* parent, const std::string& name, const std::
 
 // The one extra offer of the end screen sits under the result or retry card, in one slot: the level
 // manager shows at most one of these per attempt.
-EndOfferButtons BuildEndOffers(GameObject* canvas, InGameManager* manager) {
+EndOfferButtons BuildEndOffers(GameObject* canvas, InGameManager* manager, GameObject* gemCounter) {
   GameObject* slot = &ui::Element(canvas, "EndOffers", {{900, 300}, {0, -560}})->gameObject();
   EndOfferButtons offers;
   offers.spin = OfferButton(slot, "SpinOffer", "ui/button_purple", TextIds::UI_SPIN_WHEEL, "ui/btn_video",
@@ -203,11 +205,9 @@ EndOfferButtons BuildEndOffers(GameObject* canvas, InGameManager* manager) {
     SoundManager::PlayClick();
     SharePopup::Open();
   });
-  // Connecting and inviting are the Facebook buttons' own (FacebookConnect, FacebookInvite).
-  offers.facebookConnect = OfferButton(slot, "FacebookConnectOffer", "ui/button_blue", TextIds::UI_FB_CONNECT,
-                                       "icons/gem_icon", {});
+  offers.facebookConnect = &SocialButtons::BuildConnect(slot, {{660, 160}, {0, 0}}, gemCounter)->gameObject();
   offers.facebookInvite =
-      OfferButton(slot, "FacebookInviteOffer", "ui/button_blue", TextIds::UI_FB_INVITE, "icons/gem_icon", {});
+      &SocialButtons::BuildInvite(slot, {{660, 160}, {0, 0}}, gemCounter, nullptr)->gameObject();
   BtnCrossPromote* promote = BtnCrossPromote::Build(slot, {250, 290}, {0, -20});
   promote->gameObject().SetActive(false);
   offers.crossPromo = &promote->gameObject();
@@ -348,7 +348,7 @@ PlayScreen PlayScreen::Build(engine::World& world) {
                                         });
   gift->gameObject().SetActive(false);
   result->SetActive(false);
-  const EndOfferButtons offers = BuildEndOffers(ui, manager);
+  const EndOfferButtons offers = BuildEndOffers(ui, manager, &gemBar->gameObject());
 
   // ---- Retry (failed): a card of its own, so the level panning away behind it never shows through ----
   GameObject* retry = &ui::Element(ui, "RetryPopup", {{900, 760}, {0, 40}})->gameObject();

@@ -89,7 +89,7 @@ int GameInfo::BuildNumberValue() const {
 
 bool GameInfo::IsSecret(std::string_view member) {
   return member == "tarvockToken" || member == "mediationAndroidKey" || member == "attributionKey" ||
-         member == "currencyPrivateKey";
+         member == "socialSigningKey" || member == "currencyPrivateKey";
 }
 
 std::string GameInfo::EnvironmentName(std::string_view member) {

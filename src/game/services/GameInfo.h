@@ -19,8 +19,8 @@ struct GameInfoLoadResult;
 //   CAPSHOT_NETWORK_REACHABLE ("0"/"false" or "1"/"true").
 // A variable that is set (even to the empty text) wins over the file.
 //
-// tarvockToken, mediationAndroidKey, attributionKey and currencyPrivateKey are secrets: never logged
-// or shown. DescribeForLog() masks them.
+// tarvockToken, mediationAndroidKey, attributionKey, socialSigningKey and currencyPrivateKey are secrets:
+// never logged or shown. DescribeForLog() masks them.
 struct GameInfo {
   static constexpr const char* kDefaultSettingsPath = "assets/config/settings.json";
   static constexpr const char* kMissingMessage = "Please add your GameInfo object to run the game";
@@ -36,6 +36,7 @@ struct GameInfo {
   std::string mediationAndroidKey;
   std::string attributionKey;
   std::string facebookAppId;
+  std::string socialSigningKey;  // signs the desktop social stand-in's sessions; the backend checks them
   std::string currencyPrivateKey;
   std::string buildNumber;
   std::string buildVersion;
@@ -57,6 +58,7 @@ struct GameInfo {
     v("mediationAndroidKey", mediationAndroidKey);
     v("attributionKey", attributionKey);
     v("facebookAppId", facebookAppId);
+    v("socialSigningKey", socialSigningKey);
     v("currencyPrivateKey", currencyPrivateKey);
     v("buildNumber", buildNumber);
     v("buildVersion", buildVersion);

@@ -1,34 +1,21 @@
 #include "platform/social/SocialAnalytics.h"
 
-#include "engine/core/World.h"
-#include "platform/social/DesktopSocialAnalytics.h"
+#include "platform/social/SocialSdk.h"
+#include "platform/social/SocialSlot.h"
 
 namespace platform {
 
-namespace {
-struct SocialAnalyticsSlot {
-  std::unique_ptr<ISocialAnalytics> analytics;
-  bool initStarted = false;
-};
-
-SocialAnalyticsSlot& Slot() {
-  engine::World& world = engine::World::Current();
-  if (auto* slot = world.FindPlainSingleton<SocialAnalyticsSlot>()) return *slot;
-  return world.EmplacePlainSingleton<SocialAnalyticsSlot>();
-}
-}  // namespace
-
 ISocialAnalytics& SocialAnalytics::Get() {
-  SocialAnalyticsSlot& slot = Slot();
-  if (!slot.analytics) slot.analytics = std::make_unique<DesktopSocialAnalytics>();
-  return *slot.analytics;
+  detail::SocialSlot& slot = detail::CurrentSocialSlot();
+  if (slot.analytics) return *slot.analytics;
+  return SocialSdk::Get();
 }
 
 void SocialAnalytics::Set(std::unique_ptr<ISocialAnalytics> analytics) {
-  Slot().analytics = std::move(analytics);
+  detail::CurrentSocialSlot().analytics = std::move(analytics);
 }
 
-bool SocialAnalytics::IsInitStarted() { return Slot().initStarted; }
-void SocialAnalytics::MarkInitStarted() { Slot().initStarted = true; }
+bool SocialAnalytics::IsInitStarted() { return detail::CurrentSocialSlot().initStarted; }
+void SocialAnalytics::MarkInitStarted() { detail::CurrentSocialSlot().initStarted = true; }
 
 }  // namespace platform

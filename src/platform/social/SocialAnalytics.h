@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// The social analytics of the running world: the desktop one unless a runner or test installs another.
+// The social analytics of the running world: the social SDK's own (SocialSdk) unless a runner or test
+// installs analytics of their own.
 // It also keeps whether an initialisation of the SDK has been started in this run, which every caller
 // that may initialise the SDK tests and sets so only one of them does.
 class SocialAnalytics {

@@ -82,19 +82,21 @@ TEST_F(GameInfoTest, EnvironmentNamesFollowTheMemberNames) {
       {"mediationAndroidKey", "CAPSHOT_MEDIATION_ANDROID_KEY"},
       {"proxyURL", "CAPSHOT_PROXY_URL"},
       {"facebookAppId", "CAPSHOT_FACEBOOK_APP_ID"},
+      {"socialSigningKey", "CAPSHOT_SOCIAL_SIGNING_KEY"},
       {"buildNumber", "CAPSHOT_BUILD_NUMBER"},
       {"communityURL", "CAPSHOT_COMMUNITY_URL"},
       {"shareURL", "CAPSHOT_SHARE_URL"}};
   for (const auto& [member, variable] : expected) EXPECT_EQ(GameInfo::EnvironmentName(member), variable);
-  EXPECT_EQ(GameInfo::MemberNames().size(), 17u);
+  EXPECT_EQ(GameInfo::MemberNames().size(), 18u);
 }
 
 TEST_F(GameInfoTest, SecretsNeverReachTheLog) {
   GameInfoLoadResult result = GameInfo::Load(kDevSettings, NoEnv());
   ASSERT_TRUE(result.ok);
   const std::string described = result.info.DescribeForLog();
-  for (const std::string& secret : {result.info.tarvockToken, result.info.mediationAndroidKey,
-                                    result.info.attributionKey, result.info.currencyPrivateKey}) {
+  for (const std::string& secret :
+       {result.info.tarvockToken, result.info.mediationAndroidKey, result.info.attributionKey,
+        result.info.socialSigningKey, result.info.currencyPrivateKey}) {
     ASSERT_FALSE(secret.empty());
     EXPECT_EQ(described.find(secret), std::string::npos) << secret;
   }

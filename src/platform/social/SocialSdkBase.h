@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Life.h"
+#include "platform/social/ISocialSdk.h"
+
+namespace engine {
+class World;
+}
+
+namespace platform {
+
+class SocialDispatcher;
+
+// What both social SDK stand-ins share: the answer queue, delivered by the frame loop in the order the
+// answers were queued (each after its delay in unscaled seconds), so nothing answers inside the call
+// that asked; and the life that every queued answer checks.
+class SocialSdkBase : public ISocialSdk {
+ public:
+  // Belongs to the world that is current when it is made.
+  SocialSdkBase();
+  ~SocialSdkBase() override;
+  SocialSdkBase(const SocialSdkBase&) = delete;
+  SocialSdkBase& operator=(const SocialSdkBase&) = delete;
+
+  std::size_t PendingAnswers() const { return queue_.size(); }
+
+  // Called by the dispatcher once a frame.
+  void DeliverDueAnswers();
+  void DispatcherGone(SocialDispatcher* dispatcher);
+
+ protected:
+  engine::World* world() const { return world_; }
+  const engine::LifeToken& life() const { return life_; }
+  // Wraps an action of this SDK for a screen or timer that may outlive it.
+  std::function<void()> Guarded(std::function<void()> action) const;
+  // Runs `action` from the frame loop once `delaySeconds` of unscaled time have passed.
+  void Post(std::function<void()> action, double delaySeconds = 0);
+
+ private:
+  struct Pending {
+    double due = 0;
+    std::uint64_t seq = 0;
+    std::function<void()> action;
+  };
+  void EnsureDispatcher();
+  double Now() const;
+
+  engine::LifeToken life_ = std::make_shared<engine::Life>();
+  engine::World* world_ = nullptr;
+  std::vector<Pending> queue_;
+  std::uint64_t nextSeq_ = 0;
+  SocialDispatcher* dispatcher_ = nullptr;
+  engine::LifeToken dispatcherLife_;
+};
+
+}  // namespace platform

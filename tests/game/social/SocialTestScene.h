@@ -1,0 +1,148 @@
+// The real game scene, headless, with a scripted social network and (when given) the development
+// backend on loopback; what the social tests share.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/app/AppContext.h"
+#include "engine/app/CommandLine.h"
+#include "engine/core/Engine.h"
+#include "engine/render/PngEncoder.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameScene.h"
+#include "game/boot/BootLoaded.h"
+#include "game/core/Utils.h"
+#include "game/ui/UiKit.h"
+#include "platform/ads/AdMediation.h"
+#include "platform/ads/ScriptedAdMediation.h"
+#include "platform/links/Links.h"
+#include "platform/links/ScriptedLinks.h"
+#include "platform/social/ScriptedSocialSdk.h"
+#include "platform/social/SocialSdk.h"
+
+namespace capshot::test {
+
+struct SocialSceneOptions {
+  int width = 540;
+  int height = 960;
+  std::string backendBase;  // "http://127.0.0.1:port/"; empty: the settings' (nobody listens there)
+  bool scriptedSocial = true;
+  std::string signingKey;      // the scripted network's key; empty: the settings'
+  bool startLoggedIn = false;  // a login kept from an earlier run
+  platform::ScriptedSocialSdk::Person user{"1001", "Scripted Player", ""};
+};
+
+class SocialTestScene {
+ public:
+  SocialTestScene(const std::string& dataDir, SocialSceneOptions options = {}) {
+    world_ = std::make_unique<engine::World>();
+    world_->screen() = {options.width, options.height};
+    engine::AppContext context;
+    std::string error;
+    engine::CommandLine::Parse({"--headless", "--assets", CAPSHOT_SOURCE_DIR "/assets/streaming", "--config",
+                                CAPSHOT_SOURCE_DIR "/assets/config/settings.json", "--data-dir", dataDir},
+                               context.commandLine, error);
+    context.headless = true;
+    InstallGameSystems(*world_, context);
+    world_->screen() = {options.width, options.height};
+    ads = &platform::AdMediation::Install(std::make_unique<platform::ScriptedAdMediation>());
+    links = &platform::Links::Install(std::make_unique<platform::ScriptedLinks>());
+    GameInfo& info = GameApp::Instance().gameInfo;
+    if (!options.backendBase.empty()) {
+      info.apiURL = Utils::EncodeBase64(options.backendBase);
+      info.proxyURL = options.backendBase + "game/proxy?link=";
+    }
+    if (options.scriptedSocial) {
+      social = &platform::SocialSdk::Install(std::make_unique<platform::ScriptedSocialSdk>());
+      social->script.signingKey = options.signingKey.empty() ? info.socialSigningKey : options.signingKey;
+      social->script.user = options.user;
+      if (options.startLoggedIn) social->StartLoggedIn();
+    }
+    GameScene::Build(*world_, info);
+    world_->RunUntil([] { return IsBootLoaded(); }, 10);
+    world_->RunUntil([this] { return world_->scene().Find("SplashScreen") == nullptr; }, 10);
+    world_->RunFrames(30);
+  }
+
+  engine::World& world() { return *world_; }
+  engine::GameObject* Find(const std::string& name) {
+    const std::vector<engine::GameObject*> roots = world_->scene().Roots();
+    for (engine::GameObject* r : roots)
+      if (r->IsAlive() && r->name() == name) return r;
+    for (engine::GameObject* r : roots)
+      if (engine::GameObject* o = r->IsAlive() ? r->FindDeep(name) : nullptr) return o;
+    return nullptr;
+  }
+  bool Shown(engine::GameObject* o) { return o && o->activeInHierarchy(); }
+
+  void Tap(engine::GameObject* element) {
+    ASSERT_NE(element, nullptr);
+    ASSERT_TRUE(element->activeInHierarchy()) << element->name();
+    engine::Canvas::ForceUpdateCanvases();
+    auto* rt = element->GetComponent<engine::RectTransform>();
+    auto* canvas = element->GetComponentInParent<engine::Canvas>();
+    ASSERT_TRUE(rt && canvas);
+    const engine::Rect r = ui::CanvasRect(*rt);
+    const engine::Vec2 at = canvas->CanvasToScreen({r.x + r.width / 2, r.y + r.height / 2});
+    world_->input().PushPointer({engine::RawPointerEvent::Type::Down, 0, at});
+    world_->RunFrames(1);
+    world_->input().PushPointer({engine::RawPointerEvent::Type::Up, 0, at});
+    world_->RunFrames(1);
+  }
+  void Settle(double seconds = 0.5) { world_->RunSeconds(seconds); }
+
+  platform::ScriptedAdMediation* ads = nullptr;
+  platform::ScriptedLinks* links = nullptr;
+  platform::ScriptedSocialSdk* social = nullptr;
+
+ private:
+  std::unique_ptr<engine::World> world_;
+};
+
+// A loopback server of profile pictures: "/pic/<n>.png" is a PNG of one colour; counts hits.
+class PictureServer {
+ public:
+  static constexpr int kSide = 96;
+  PictureServer() {
+    server_.set_keep_alive_max_count(1);
+    server_.Get(R"(/pic/(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+      hits_ += 1;
+      const int n = std::stoi(req.matches[1]);
+      // Large enough for the engine's own PNG encoder (it leaves tiny pictures to SDL_image).
+      std::vector<uint8_t> rgba(kSide * kSide * 4);
+      for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = static_cast<uint8_t>(40 * n);
+        rgba[i + 1] = 120;
+        rgba[i + 2] = static_cast<uint8_t>(255 - 30 * n);
+        rgba[i + 3] = 255;
+      }
+      res.set_content(engine::EncodeRgbaPng(rgba.data(), kSide, kSide).value_or(""), "image/png");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~PictureServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  std::string Url(int n) const { return Base() + "pic/" + std::to_string(n) + ".png"; }
+  int Hits() const { return hits_; }
+
+ private:
+  httplib::Server server_;
+  int port_ = -1;
+  std::atomic<int> hits_{0};
+  std::thread thread_;
+};
+
+}  // namespace capshot::test
