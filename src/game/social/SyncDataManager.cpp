@@ -71,7 +71,9 @@ void SyncDataManager::OnFacebookLogin() {
 }
 
 engine::Task SyncDataManager::AuthenticateThenFetch() {
+  authenticating_ = true;
   co_await DeviceInfo::Instance().RequestingTKUID(gameInfo);
+  authenticating_ = false;
   co_await Fetch();
 }
 

@@ -50,7 +50,8 @@ class SyncDataManager : public engine::SingletonPersistent<SyncDataManager> {
   // A conflict was reported and the player has not chosen yet.
   bool IsWaitingForChoice() const { return isConflictData_ && !choiceMade_; }
   const std::optional<SaveGameData>& onlineSaveData() const { return onlineSaveData_; }
-  bool IsContactingServer() const { return isContactingServer_; }
+  // A request (or the identity request before a first fetch) is on its way.
+  bool IsContactingServer() const { return isContactingServer_ || authenticating_; }
   // The account whose fetch succeeded in this run (empty before).
   const std::string& FetchedAccount() const { return fetchedFor_; }
   // Uploads the backend has answered with 200 in this run.
@@ -75,6 +76,7 @@ class SyncDataManager : public engine::SingletonPersistent<SyncDataManager> {
   bool isConflictData_ = false;
   bool choiceMade_ = false;
   bool isContactingServer_ = false;
+  bool authenticating_ = false;
   int requestsInFlight_ = 0;
   int uploadsAcknowledged_ = 0;
   std::string fetchedFor_;

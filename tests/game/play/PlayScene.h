@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/AppContext.h"
 #include "engine/app/CommandLine.h"
@@ -30,6 +31,8 @@
 #include "platform/links/ScriptedLinks.h"
 #include "platform/share/ScriptedShareSheet.h"
 #include "platform/share/ShareSheet.h"
+#include "platform/social/ScriptedSocialSdk.h"
+#include "platform/social/SocialSdk.h"
 
 namespace capshot::test {
 
@@ -49,9 +52,15 @@ class PlayScene {
     world_->screen() = {options.width, options.height};
     engine::AppContext context;
     std::string error;
-    engine::CommandLine::Parse({"--headless", "--assets", CAPSHOT_SOURCE_DIR "/assets/streaming", "--config",
-                                CAPSHOT_SOURCE_DIR "/assets/config/settings.json", "--data-dir", dataDir},
-                               context.commandLine, error);
+    std::vector<std::string> args = {"--headless",
+                                     "--assets",
+                                     CAPSHOT_SOURCE_DIR "/assets/streaming",
+                                     "--config",
+                                     CAPSHOT_SOURCE_DIR "/assets/config/settings.json",
+                                     "--data-dir",
+                                     dataDir};
+    if (!options.backendBase.empty()) args.push_back("--online");
+    engine::CommandLine::Parse(args, context.commandLine, error);
     context.headless = true;
     InstallGameSystems(*world_, context);
     world_->screen() = {options.width, options.height};
@@ -66,6 +75,9 @@ class PlayScene {
     ads = &platform::AdMediation::Install(std::make_unique<platform::ScriptedAdMediation>());
     links = &platform::Links::Install(std::make_unique<platform::ScriptedLinks>());
     sheet = &platform::ShareSheet::Install(std::make_unique<platform::ScriptedShareSheet>());
+    social = &platform::SocialSdk::Install(std::make_unique<platform::ScriptedSocialSdk>());
+    // Its sessions are signed as the desktop stand-in's are, with the development key the backend shares.
+    social->script.signingKey = info.socialSigningKey;
     GameScene::Build(*world_, info, GameScene::FirstScreen::Play);
     world_->RunUntil([] { return IsBootLoaded(); }, 10);
     WaitLive();
@@ -107,6 +119,7 @@ class PlayScene {
   platform::ScriptedAdMediation* ads = nullptr;
   platform::ScriptedLinks* links = nullptr;
   platform::ScriptedShareSheet* sheet = nullptr;
+  platform::ScriptedSocialSdk* social = nullptr;
 
  private:
   void WaitLive() {
