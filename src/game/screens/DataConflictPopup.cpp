@@ -22,11 +22,14 @@ using engine::GameObject;
 engine::Text* Option(GameObject* card, const std::string& name, float x, const std::string& art,
                      const std::string& textId, std::function<void()> onClick) {
   GameObject* column = &ui::Element(card, name, {{420, 380}, {x, -200}})->gameObject();
-  engine::Image* plate = ui::Picture(column, "Plate", "ui/counter_pill", {{260, 110}, {0, 100}}, true);
-  plate->SetPixelsPerUnitMultiplier(110.0f / 64.0f);
+  engine::Image* plate = ui::Picture(column, "Plate", "ui/panel_dark", {{240, 120}, {0, 100}}, true);
+  plate->SetColor({1, 1, 1, 0.92f});
   plate->SetRaycastTarget(false);
-  engine::Text* count = ui::Label(&plate->gameObject(), "Count", "", 60, {{240, 100}, {0, 0}});
-  ui::TextButton(column, "Keep", art, textId, {{400, 150}, {0, -60}}, std::move(onClick));
+  engine::Text* count = ui::Label(&plate->gameObject(), "Count", "", 64, {{220, 110}, {0, 4}});
+  engine::Button* keep =
+      ui::TextButton(column, "Keep", art, textId, {{410, 150}, {0, -60}}, std::move(onClick));
+  if (auto* caption = keep->gameObject().Find("Caption")->GetComponent<engine::Text>())
+    caption->SetFontSize(50);
   return count;
 }
 
@@ -45,9 +48,9 @@ GameObject* BuildPopup(engine::Scene&, GameObject* parent) {
     popup->OnCloseButton();
   });
   ui::LocalLabel(card, "Message", TextIds::UI_CLOUD_CONFLICT_MESSAGE, 48, {{860, 220}, {0, 140}}, ui::kInk);
-  popup->_txtDevice = Option(card, "Device", -215, "ui/button_blue", TextIds::UI_CLOUD_KEEP_DEVICE,
+  popup->_txtDevice = Option(card, "Device", -220, "ui/button_blue", TextIds::UI_CLOUD_KEEP_DEVICE,
                              [popup] { popup->OnChooseMyData(); });
-  popup->_txtOnline = Option(card, "Online", 215, "ui/button_green", TextIds::UI_CLOUD_KEEP_ONLINE,
+  popup->_txtOnline = Option(card, "Online", 220, "ui/button_green", TextIds::UI_CLOUD_KEEP_ONLINE,
                              [popup] { popup->OnChooseServerData(); });
   return root;
 }

@@ -208,7 +208,7 @@ EndOfferButtons BuildEndOffers(GameObject* canvas, InGameManager* manager, GameO
   offers.facebookConnect = &SocialButtons::BuildConnect(slot, {{660, 160}, {0, 0}}, gemCounter)->gameObject();
   offers.facebookInvite =
       &SocialButtons::BuildInvite(slot, {{660, 160}, {0, 0}}, gemCounter, nullptr)->gameObject();
-  BtnCrossPromote* promote = BtnCrossPromote::Build(slot, {250, 290}, {0, -20});
+  BtnCrossPromote* promote = BtnCrossPromote::Build(slot, {300, 330}, {0, -50});
   promote->gameObject().SetActive(false);
   offers.crossPromo = &promote->gameObject();
   return offers;

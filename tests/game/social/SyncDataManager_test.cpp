@@ -2,6 +2,8 @@
 // FBManager on the scripted social SDK: the conflict dialog and the player's choice, and the copies
 // that must never be overwritten (while a choice waits, before this account's copy was fetched, and
 // another account's progress under a second account's id).
+#include "game/social/SyncDataManager.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -20,7 +22,6 @@
 #include "game/services/DeviceInfo.h"
 #include "game/services/ServicesTestKit.h"
 #include "game/social/FBManager.h"
-#include "game/social/SyncDataManager.h"
 
 namespace capshot::test {
 namespace {
@@ -84,8 +85,8 @@ class SyncDataManagerTest : public BackendFixture {
   static int Local() { return SyncDataManager::Instance()->Data().Currency(); }
   // What the preferences hold now (the local copy as a restart would read it).
   static int Stored() {
-    const auto parsed = nlohmann::json::parse(OfflineData::GetString(SaveString::SAVE_GAME_DATA, "{}"), nullptr,
-                                              false);
+    const auto parsed =
+        nlohmann::json::parse(OfflineData::GetString(SaveString::SAVE_GAME_DATA, "{}"), nullptr, false);
     return parsed.is_object() ? parsed.value("Currency", -1) : -1;
   }
 
@@ -95,7 +96,8 @@ class SyncDataManagerTest : public BackendFixture {
     const httplib::Headers headers = {
         {"Tarvock-Token", devInfo_.tarvockToken},
         {"Social-Token", engine::IssueClaimsToken(devInfo_.socialSigningKey, {id, NowSeconds() + 3600})}};
-    auto auth = client.Post("/player/auth", headers, R"({"bundleId":"co.tarvock.capshot"})", "application/json");
+    auto auth =
+        client.Post("/player/auth", headers, R"({"bundleId":"co.tarvock.capshot"})", "application/json");
     ASSERT_TRUE(auth && auth->status == 200);
     const std::string tkuid = nlohmann::json::parse(auth->body).value("tkuid", "");
     const nlohmann::json body = {{"tkUid", tkuid},
@@ -228,8 +230,8 @@ struct SwitchCase {
 };
 
 TEST_F(SyncDataManagerTest, AnotherAccountStartsFromItsOwnCopyAndNeverGetsTheFirstOnesProgress) {
-  for (SwitchCase c : {SwitchCase{"the second account has a copy", 9, 9},
-                       SwitchCase{"the second account is new", -1, 0}}) {
+  for (SwitchCase c :
+       {SwitchCase{"the second account has a copy", 9, 9}, SwitchCase{"the second account is new", -1, 0}}) {
     SCOPED_TRACE(c.name);
     OfflineData::DeleteKey(SaveString::FBUID);
     const std::string first = c.secondOnServer < 0 ? "3001" : "1001";
