@@ -60,10 +60,11 @@ void SyncDataManager::OnFacebookLogin() {
     Logger::Warning("a login without a valid token: nothing to fetch", kTag);
     return;
   }
-  if (!OfflineData::ContainsKey(SaveString::FBUID) || OfflineData::GetString(SaveString::FBUID).empty())
-    OfflineData::SetString(SaveString::FBUID, account->GetUserID());
-  // The backend knows a save only under a device it has authenticated.
-  if (DeviceInfo::Instance().TKUID().empty() || !OfflineData::ContainsKey(SaveString::TKUID)) {
+  const bool firstLogin = OfflineData::GetString(SaveString::FBUID, "").empty();
+  if (firstLogin) OfflineData::SetString(SaveString::FBUID, account->GetUserID());
+  // The first login on the installation introduces it to the backend again; and the backend knows a
+  // save only under a device it has authenticated.
+  if (firstLogin || DeviceInfo::Instance().TKUID().empty()) {
     StartTask(AuthenticateThenFetch());
     return;
   }

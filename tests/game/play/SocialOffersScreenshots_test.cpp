@@ -71,7 +71,8 @@ class SocialOffersScreenshots : public ::testing::TestWithParam<Size> {
     }
     for (size_t i = 0; i < seen.size(); ++i)
       for (size_t j = i + 1; j < seen.size(); ++j)
-        EXPECT_FALSE(ui::Overlaps(seen[i].second, seen[j].second)) << seen[i].first << " over " << seen[j].first;
+        EXPECT_FALSE(ui::Overlaps(seen[i].second, seen[j].second))
+            << seen[i].first << " over " << seen[j].first;
   }
   // Passes `level` and shows `offer` as the attempt's one offer.
   void ShowOffer(test::PlayScene& scene, int level, Offer offer, bool passed = true) {
@@ -107,11 +108,12 @@ TEST_P(SocialOffersScreenshots, EachEndOfLevelOfferAndTheSharePopup) {
     Offer offer;
     bool passed;
   };
-  for (Shown s : {Shown{"offer_gift", 5, Offer::Gift, true}, Shown{"offer_share", 3, Offer::Share, true},
-                  Shown{"offer_facebook_connect", 3, Offer::FacebookConnect, true},
-                  Shown{"offer_facebook_invite", 3, Offer::FacebookInvite, true},
-                  Shown{"offer_cross_promo", 3, Offer::CrossPromo, true}, Shown{"offer_spin", 3, Offer::Spin, true},
-                  Shown{"offer_spin_failed", 3, Offer::Spin, false}}) {
+  for (Shown s :
+       {Shown{"offer_gift", 5, Offer::Gift, true}, Shown{"offer_share", 3, Offer::Share, true},
+        Shown{"offer_facebook_connect", 3, Offer::FacebookConnect, true},
+        Shown{"offer_facebook_invite", 3, Offer::FacebookInvite, true},
+        Shown{"offer_cross_promo", 3, Offer::CrossPromo, true}, Shown{"offer_spin", 3, Offer::Spin, true},
+        Shown{"offer_spin_failed", 3, Offer::Spin, false}}) {
     SCOPED_TRACE(s.name);
     ShowOffer(*scene, s.level, s.offer, s.passed);
     if (s.offer == Offer::Gift) {
@@ -148,12 +150,13 @@ TEST_P(SocialOffersScreenshots, TheCloudSavesConflictDialog) {
   // Another device saved 5 for this account; this one has 2.
   {
     httplib::Client client("127.0.0.1", port);
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     const httplib::Headers headers = {
         {"Tarvock-Token", options.token},
-        {"Social-Token", engine::IssueClaimsToken(GameApp::Instance().gameInfo.socialSigningKey, {"1001", now + 3600})}};
+        {"Social-Token",
+         engine::IssueClaimsToken(GameApp::Instance().gameInfo.socialSigningKey, {"1001", now + 3600})}};
     const nlohmann::json body = {{"tkUid", DeviceInfo::Instance().TKUID()},
                                  {"facebookId", "1001"},
                                  {"bundleId", "co.tarvock.capshot"},
@@ -170,7 +173,8 @@ TEST_P(SocialOffersScreenshots, TheCloudSavesConflictDialog) {
   scene->social->script.user = {"1001", "Player", ""};
   FBManager::Instance()->onFacebookLoginRequest();
   scene->world().RunSeconds(0.3);
-  ASSERT_TRUE(test::PumpUntil(scene->world(), [] { return SyncDataManager::Instance()->IsWaitingForChoice(); }));
+  ASSERT_TRUE(
+      test::PumpUntil(scene->world(), [] { return SyncDataManager::Instance()->IsWaitingForChoice(); }));
   scene->world().RunSeconds(1);
   engine::GameObject* dialog = scene->world().scene().Find("DataConflictPopup");
   ASSERT_TRUE(dialog && dialog->activeInHierarchy());

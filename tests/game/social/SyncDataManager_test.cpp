@@ -223,6 +223,19 @@ TEST_F(SyncDataManagerTest, AnEmptyServerCopyIsNoConflictAndThePauseThenUploadsT
   EXPECT_EQ(Server("1001"), 4);
 }
 
+TEST_F(SyncDataManagerTest, TheFirstLoginStoresTheAccountAndIntroducesTheDeviceBeforeItsFetch) {
+  ASSERT_TRUE(OfflineData::GetString(SaveString::FBUID, "").empty());
+  const size_t authBefore = log_.Count("POST /player/auth -> 200");
+  Login("1001");
+  EXPECT_EQ(OfflineData::GetString(SaveString::FBUID), "1001");
+  EXPECT_EQ(log_.Count("POST /player/auth -> 200"), authBefore + 1);
+  EXPECT_EQ(sync()->FetchedAccount(), "1001");  // the fetch followed
+  Logout();
+  Login("1001");  // not the first any more: straight to the fetch
+  EXPECT_EQ(log_.Count("POST /player/auth -> 200"), authBefore + 1);
+  EXPECT_EQ(sync()->FetchedAccount(), "1001");
+}
+
 struct SwitchCase {
   const char* name;
   int secondOnServer;  // -1: the second account has no copy yet
