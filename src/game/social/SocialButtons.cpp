@@ -35,8 +35,8 @@ engine::Button* OfferButton(engine::GameObject* parent, const char* name, const 
 
 FacebookConnect* SocialButtons::BuildConnect(engine::GameObject* parent, const ui::Place& place,
                                              engine::GameObject* gemCounter) {
-  engine::Button* button =
-      OfferButton(parent, "FacebookConnect", TextIds::UI_FB_CONNECT, Define::DEFINE_CONNECT_USER_GEM, place);
+  engine::Button* button = OfferButton(parent, "FacebookConnect", TextIds::UI_FB_CONNECT,
+                                       Define::DEFINE_CONNECT_USER_GEM, place);
   auto* connect = button->gameObject().AddComponent<FacebookConnect>();
   connect->gemAmount = gemCounter;
   connect->button = button;

@@ -81,8 +81,7 @@ void DesktopSocialCard::Build(int sortingOrder) {
   heading_ = Style::Label("Heading", card, "", 60, ink, {780, 110}, {0, 60}, true);
   body_ = Style::Label("Body", card, "", 44, ink, {760, 230}, {0, -110});
 
-  engine::Image* accept =
-      Style::Picture("Accept", card, "ui/button_green", {600, 150}, {0, -310}, true, true);
+  engine::Image* accept = Style::Picture("Accept", card, "ui/button_green", {600, 150}, {0, -310}, true, true);
   accept->SetPixelsPerUnitMultiplier(1.4f);
   accept_ = MakeButton(accept);
   acceptLabel_ = Style::Label("Label", accept->gameObject(), "", 62, white, {540, 110}, {0, 6}, true);

@@ -35,7 +35,7 @@ struct SocialSceneOptions {
   int height = 960;
   std::string backendBase;  // "http://127.0.0.1:port/"; empty: the settings' (nobody listens there)
   bool scriptedSocial = true;
-  std::string signingKey;      // the scripted network's key; empty: the settings'
+  std::string signingKey;  // the scripted network's key; empty: the settings'
   bool startLoggedIn = false;  // a login kept from an earlier run
   platform::ScriptedSocialSdk::Person user{"1001", "Scripted Player", ""};
 };
