@@ -22,6 +22,7 @@
 #include "game/screens/PlayScreen.h"
 #include "game/screens/RewardScreens.h"
 #include "game/screens/SharePopup.h"
+#include "game/screens/SocialScreens.h"
 #include "game/screens/ThemeDecor.h"
 #include "game/services/CrossPromo.h"
 #include "game/services/CrossPromoSpritesheet.h"
@@ -81,6 +82,7 @@ void GameScene::Build(engine::World& world, const GameInfo& info, FirstScreen fi
   BottleStoreScreen::Register(world);
   HomeScreen::Build(world, play, first == FirstScreen::Home);
   ChapterScreens::Register(world);
+  SocialScreens::Register(world);
   ThemeDecor::Build(scene, play.camera, 12.0f);
   TarvockPopUp::Build(world);
   SplashScreen::Build(world);

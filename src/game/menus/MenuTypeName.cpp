@@ -16,6 +16,8 @@ std::string MenuTypeName(MenuType type) {
       return "POPUP_DEFAULT";
     case MenuType::BOTTLE_STORE_MENU:
       return "BOTTLE_STORE_MENU";
+    case MenuType::SOCIAL_MENU:
+      return "SOCIAL_MENU";
     case MenuType::STORE_PURCHASE_POPUP:
       return "STORE_PURCHASE_POPUP";
     case MenuType::STORE_NOT_ENOUGH_GEMS_POPUP:

@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "game/audio/SoundManager.h"
 #include "game/i18n/Localization.h"
 #include "game/i18n/TextIds.h"
 #include "game/objects/BottleKinds.h"
@@ -18,6 +19,7 @@
 #include "game/screens/ChapterScreens.h"
 #include "game/screens/PlayScreen.h"
 #include "game/screens/ShellPanels.h"
+#include "game/screens/SocialScreens.h"
 #include "game/screens/StoreTileTemplates.h"
 #include "game/templates/BottleTemplates.h"
 #include "game/ui/PanelPop.h"
@@ -213,6 +215,14 @@ HomeScreen HomeScreen::Build(engine::World& world, const PlayScreen& play, bool 
   follow->spot = standSpot;
   ui::IconButton(ui, "Settings", "ui/btn_settings", {{140, 140}, {-94, -kTopMargin - 200}, {1, 1}},
                  [manager] { manager->OnClickSettingButton(); });
+  // Friends: gifts to send and to collect.
+  engine::Button* friends = ui::TextButton(ui, "Friends", "ui/button_blue", TextIds::UI_FRIENDS,
+                                           {{240, 110}, {-144, -kTopMargin - 450}, {1, 1}}, [&world] {
+                                             if (SoundManager* sound = SoundManager::Instance())
+                                               sound->OnClick();
+                                             SocialScreens::Open(world);
+                                           });
+  friends->gameObject().Find("Caption")->GetComponent<engine::Text>()->SetFontSize(46);
 
   // ---- Panels ----
   SettingManager* settings = ShellPanels::BuildSettings(ui, [manager] { manager->OnClickSettingButton(); });

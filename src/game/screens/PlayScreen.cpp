@@ -33,7 +33,9 @@
 #include "game/screens/SharePopup.h"
 #include "game/screens/ShellPanels.h"
 #include "game/screens/SkyGradients.h"
+#include "game/screens/SocialScreens.h"
 #include "game/screens/TutorialOverlay.h"
+#include "game/social/BtnGift.h"
 #include "game/social/FacebookManager.h"
 #include "game/social/SocialButtons.h"
 #include "game/templates/BottleTemplates.h"
@@ -346,6 +348,15 @@ PlayScreen PlayScreen::Build(engine::World& world) {
                                           if (UIManager* menus = UIManager::Instance())
                                             menus->PushPopUp(MenuType::UNLOCK_SLOT_POPUP);
                                         });
+  // The face the gift may hold, on the button's left end.
+  auto* giftCaption = gift->gameObject().Find("Caption")->GetComponent<engine::RectTransform>();
+  giftCaption->SetSizeDelta({430, 150});
+  giftCaption->SetAnchoredPosition({60, 4});
+  auto* giftFace = gift->gameObject().AddComponent<BtnGift>();
+  giftFace->listSprite = SocialScreens::FacePreviews();
+  giftFace->i_face =
+      ui::Picture(&gift->gameObject(), "Face", "faces/face_00/eye_happy", {{110, 82}, {-225, 6}});
+  giftFace->i_face->SetRaycastTarget(false);
   gift->gameObject().SetActive(false);
   result->SetActive(false);
   const EndOfferButtons offers = BuildEndOffers(ui, manager, &gemBar->gameObject());

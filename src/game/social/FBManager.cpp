@@ -77,19 +77,20 @@ std::string FBManager::GetAccessToken() const {
 void FBManager::onFacebookLoginRequest() {
   platform::ISocialSdk& sdk = Sdk();
   if (sdk.IsLoggedIn()) return;
-  sdk.LogInWithReadPermissions(Permissions(), [this, life = life()](const platform::SocialLoginResult& result) {
-    if (!life->alive) return;
-    if (result.cancelled) {
-      Logger::Important("User Cancel", kTag);
-      return;
-    }
-    if (!result.error.empty()) {
-      Logger::Error("login failed: " + result.error, kTag);
-      return;
-    }
-    if (!Sdk().IsLoggedIn()) return;
-    LoginSucceeded();
-  });
+  sdk.LogInWithReadPermissions(Permissions(),
+                               [this, life = life()](const platform::SocialLoginResult& result) {
+                                 if (!life->alive) return;
+                                 if (result.cancelled) {
+                                   Logger::Important("User Cancel", kTag);
+                                   return;
+                                 }
+                                 if (!result.error.empty()) {
+                                   Logger::Error("login failed: " + result.error, kTag);
+                                   return;
+                                 }
+                                 if (!Sdk().IsLoggedIn()) return;
+                                 LoginSucceeded();
+                               });
 }
 
 void FBManager::LoginSucceeded() {
@@ -120,24 +121,26 @@ void FBManager::RequestCurrentUser(ProfileCallback callback, bool forceRefresh) 
     return;
   }
   const std::uint64_t session = session_;
-  Sdk().GraphGet(ME_PATH, [this, life = life(), session, callback](const platform::SocialGraphResult& result) {
-    if (!life->alive) return;
-    auto fail = [&](const std::string& why) {
-      Logger::Error("the current user could not be fetched: " + why, kTag);
-      if (callback) callback(nullptr);
-    };
-    if (session != session_) return fail("the login changed meanwhile");
-    if (!result.error.empty()) return fail(result.error);
-    std::string error;
-    std::optional<GraphPerson> me = SocialGraph::ParseMe(result.rawResult, error);
-    if (!me) return fail(error);
-    // The profile must be the session's own account.
-    const std::optional<platform::SocialAccessToken> token = Sdk().CurrentAccessToken();
-    if (!token || token->userId != me->id) return fail("the answer names another account than the session");
-    currentUser_ = std::make_shared<UserProfile>(me->id, me->name, me->pictureUrl);
-    SetPicture(currentUser_);
-    if (callback) callback(currentUser_);
-  });
+  Sdk().GraphGet(ME_PATH,
+                 [this, life = life(), session, callback](const platform::SocialGraphResult& result) {
+                   if (!life->alive) return;
+                   auto fail = [&](const std::string& why) {
+                     Logger::Error("the current user could not be fetched: " + why, kTag);
+                     if (callback) callback(nullptr);
+                   };
+                   if (session != session_) return fail("the login changed meanwhile");
+                   if (!result.error.empty()) return fail(result.error);
+                   std::string error;
+                   std::optional<GraphPerson> me = SocialGraph::ParseMe(result.rawResult, error);
+                   if (!me) return fail(error);
+                   // The profile must be the session's own account.
+                   const std::optional<platform::SocialAccessToken> token = Sdk().CurrentAccessToken();
+                   if (!token || token->userId != me->id)
+                     return fail("the answer names another account than the session");
+                   currentUser_ = std::make_shared<UserProfile>(me->id, me->name, me->pictureUrl);
+                   SetPicture(currentUser_);
+                   if (callback) callback(currentUser_);
+                 });
 }
 
 void FBManager::SetPicture(const UserProfilePtr& profile) {

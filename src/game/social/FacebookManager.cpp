@@ -35,10 +35,10 @@ std::int64_t FacebookManager::DayOf(std::int64_t epochSeconds) {
 }
 
 std::int64_t FacebookManager::Today() const {
-  const std::int64_t now =
-      clock ? clock()
-            : std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                  .count();
+  const std::int64_t now = clock ? clock()
+                                 : std::chrono::duration_cast<std::chrono::seconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count();
   return DayOf(now);
 }
 
@@ -89,10 +89,10 @@ void FacebookManager::OnClickFacebookInvite(engine::GameObject* gemA, TarvockPop
 }
 
 void FacebookManager::InviteFriendToJoin() {
-  platform::SocialSdk::Get().AppRequest(INVITE_MESSAGE,
-                                        [this, life = life()](const platform::SocialAppRequestResult& result) {
-                                          if (life->alive) InviteEnded(result);
-                                        });
+  platform::SocialSdk::Get().AppRequest(
+      INVITE_MESSAGE, [this, life = life()](const platform::SocialAppRequestResult& result) {
+        if (life->alive) InviteEnded(result);
+      });
 }
 
 bool FacebookManager::IsInviteLimited(const std::string& friendKey) const {

@@ -56,7 +56,8 @@ class FacebookManager : public engine::SingletonPersistentAutoCreate<FacebookMan
   engine::Ref<TarvockPopUp> popup_;
 };
 
-// The end screen's connect button (its builder binds the tap to OnClick): pays the connect reward through FacebookManager and reports the tap.
+// The end screen's connect button (its builder binds the tap to OnClick): pays the connect reward through
+// FacebookManager and reports the tap.
 class FacebookConnect : public engine::Component {
  public:
   engine::GameObject* gemAmount = nullptr;  // authored: the gem counter to animate

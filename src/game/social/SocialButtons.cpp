@@ -16,9 +16,13 @@ engine::Button* OfferButton(engine::GameObject* parent, const char* name, const 
   engine::Button* button = ui::TextButton(parent, name, "ui/button_blue", captionId, place, nullptr);
   const float w = place.size.x, h = place.size.y;
   auto* caption = button->gameObject().Find("Caption")->GetComponent<engine::RectTransform>();
-  caption->SetSizeDelta({w - 260, h - 40});
-  caption->SetAnchoredPosition({-90, 4});
-  caption->gameObject().GetComponent<engine::Text>()->SetBestFit(true);
+  // The caption between the left end and the reward, on one line.
+  caption->SetSizeDelta({w - 300, h - 40});
+  caption->SetAnchoredPosition({-w / 2 + 30 + (w - 300) / 2, 4});
+  auto* captionText = caption->gameObject().GetComponent<engine::Text>();
+  captionText->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+  captionText->SetBestFit(true);
+  captionText->SetMinSize(30);
   engine::Image* pill =
       ui::Picture(&button->gameObject(), "Reward", "ui/panel_dark", {{220, h - 44}, {w / 2 - 136, 0}}, true);
   pill->SetRaycastTarget(false);
@@ -35,8 +39,8 @@ engine::Button* OfferButton(engine::GameObject* parent, const char* name, const 
 
 FacebookConnect* SocialButtons::BuildConnect(engine::GameObject* parent, const ui::Place& place,
                                              engine::GameObject* gemCounter) {
-  engine::Button* button = OfferButton(parent, "FacebookConnect", TextIds::UI_FB_CONNECT,
-                                       Define::DEFINE_CONNECT_USER_GEM, place);
+  engine::Button* button =
+      OfferButton(parent, "FacebookConnect", TextIds::UI_FB_CONNECT, Define::DEFINE_CONNECT_USER_GEM, place);
   auto* connect = button->gameObject().AddComponent<FacebookConnect>();
   connect->gemAmount = gemCounter;
   connect->button = button;

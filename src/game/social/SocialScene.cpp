@@ -4,6 +4,7 @@
 #include "game/services/GameInfo.h"
 #include "game/social/FBManager.h"
 #include "game/social/FacebookManager.h"
+#include "game/social/Messenger.h"
 #include "platform/social/SocialSdk.h"
 
 namespace capshot {
@@ -13,6 +14,7 @@ void SocialScene::Build(engine::World& world, const GameInfo& info) {
   engine::Scene& scene = world.scene();
   scene.CreateObject("FBManager")->AddComponent<FBManager>();
   FacebookManager::Instance();
+  scene.CreateObject("Messenger")->AddComponent<Messenger>()->gameInfo = info;
 }
 
 }  // namespace capshot

@@ -59,7 +59,8 @@ std::optional<DesktopSocialAccount> DesktopSocialAccount::Parse(const std::strin
     for (const auto& f : j["friends"]) {
       std::optional<DesktopSocialPerson> friendPerson = PersonFrom(f);
       if (!friendPerson) {
-        engine::Log(engine::LogLevel::Error, kTag, "account file: a friend without digits id or name left out");
+        engine::Log(engine::LogLevel::Error, kTag,
+                    "account file: a friend without digits id or name left out");
         continue;
       }
       const bool known = friendPerson->id == account.me.id ||
@@ -98,7 +99,8 @@ DesktopSocialAccount DesktopSocialAccount::LoadOrCreate(const std::string& path)
     if (std::optional<std::string> text = engine::ReadWholeFile(path)) {
       if (std::optional<DesktopSocialAccount> account = Parse(*text)) return *account;
     }
-    engine::Log(engine::LogLevel::Error, kTag, "the account file is unreadable; set aside, default account made");
+    engine::Log(engine::LogLevel::Error, kTag,
+                "the account file is unreadable; set aside, default account made");
     std::filesystem::rename(path, path + ".unreadable", ec);
   }
   DesktopSocialAccount account = Default();
@@ -113,10 +115,10 @@ std::string DesktopSocialAccount::MeAnswer() const {
 
 std::string DesktopSocialAccount::FriendsAnswer() const {
   ordered_json data = ordered_json::array();
-  for (const auto& f : friends) data.push_back({{"id", f.id}, {"name", f.name}, {"picture", Picture(f.avatar)}});
-  ordered_json j{{"data", data},
-                 {"paging", ordered_json::object()},
-                 {"summary", {{"total_count", friends.size()}}}};
+  for (const auto& f : friends)
+    data.push_back({{"id", f.id}, {"name", f.name}, {"picture", Picture(f.avatar)}});
+  ordered_json j{
+      {"data", data}, {"paging", ordered_json::object()}, {"summary", {{"total_count", friends.size()}}}};
   return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 

@@ -65,23 +65,24 @@ void DesktopSocialCard::Build(int sortingOrder) {
   dimImage->SetColor({0.05f, 0.04f, 0.12f, 0.72f});
   dimImage->SetRaycastTarget(true);
 
-  engine::Image* panel = Style::Picture("Card", root, "ui/panel", {880, 1060}, {0, 0}, true);
+  engine::Image* panel = Style::Picture("Card", root, "ui/panel", {880, 1180}, {0, 0}, true);
   panel->SetPixelsPerUnitMultiplier(1.6f);
   engine::GameObject& card = panel->gameObject();
 
-  engine::Image* header = Style::Picture("Header", card, "ui/button_blue", {800, 140}, {0, 420}, true);
+  engine::Image* header = Style::Picture("Header", card, "ui/button_blue", {800, 140}, {0, 495}, true);
   header->SetPixelsPerUnitMultiplier(1.4f);
   title_ = Style::Label("Title", header->gameObject(), "Facebook", 64, white, {720, 100}, {0, 6}, true);
 
-  engine::Image* badge = Style::Picture("Picture", card, "ui/panel_dark", {190, 190}, {0, 225}, true);
+  engine::Image* badge = Style::Picture("Picture", card, "ui/panel_dark", {190, 190}, {0, 315}, true);
   badge->SetPixelsPerUnitMultiplier(0.6f);
   badge_ = &badge->gameObject();
   initial_ = Style::Label("Initial", badge->gameObject(), "", 110, white, {160, 160}, {0, 4}, true);
 
-  heading_ = Style::Label("Heading", card, "", 60, ink, {780, 110}, {0, 60}, true);
-  body_ = Style::Label("Body", card, "", 44, ink, {760, 230}, {0, -110});
+  heading_ = Style::Label("Heading", card, "", 60, ink, {780, 110}, {0, 160}, true);
+  body_ = Style::Label("Body", card, "", 44, ink, {760, 230}, {0, -20});
 
-  engine::Image* accept = Style::Picture("Accept", card, "ui/button_green", {600, 150}, {0, -310}, true, true);
+  engine::Image* accept =
+      Style::Picture("Accept", card, "ui/button_green", {600, 150}, {0, -270}, true, true);
   accept->SetPixelsPerUnitMultiplier(1.4f);
   accept_ = MakeButton(accept);
   acceptLabel_ = Style::Label("Label", accept->gameObject(), "", 62, white, {540, 110}, {0, 6}, true);
@@ -91,7 +92,7 @@ void DesktopSocialCard::Build(int sortingOrder) {
       },
       life());
 
-  engine::Image* cancel = Style::Picture("Cancel", card, "ui/button_grey", {600, 120}, {0, -450}, true, true);
+  engine::Image* cancel = Style::Picture("Cancel", card, "ui/button_grey", {600, 120}, {0, -440}, true, true);
   cancel->SetPixelsPerUnitMultiplier(1.4f);
   cancel_ = MakeButton(cancel);
   Style::Label("Label", cancel->gameObject(), "Cancel", 52, white, {540, 90}, {0, 4}, true);
@@ -116,6 +117,13 @@ void DesktopSocialCard::Open(Mode mode, const std::string& name, const std::vect
       body->SetText("\"" + name + "\"\n\nTo: " + (lines.empty() ? std::string("nobody yet") : Joined(lines)));
   }
   if (auto* label = acceptLabel_.get()) label->SetText(login ? "Continue" : "Send");
+  // The invite has no picture: its words take the room.
+  if (auto* heading = heading_.get())
+    heading->rectTransform()->SetAnchoredPosition({0, login ? 160.0f : 330.0f});
+  if (auto* body = body_.get()) {
+    body->rectTransform()->SetAnchoredPosition({0, login ? -20.0f : 60.0f});
+    body->rectTransform()->SetSizeDelta({760, login ? 230.0f : 380.0f});
+  }
   gameObject().SetActive(true);
 }
 

@@ -1,9 +1,10 @@
 #include "platform/social/DesktopSocialSdk.h"
 
-#include <chrono>
-#include <utility>
 #include <fmt/format.h>
+
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -154,7 +155,8 @@ void DesktopSocialSdk::AppRequest(const std::string& message, SocialAppRequestCa
   if (!initialized_ || !world()) return answer({false, kNotInitialised, "", {}});
   if (!IsLoggedIn()) return answer({false, kNotLoggedIn, "", {}});
   if (pendingLogin_ || pendingInvite_) return answer({false, "Another dialog is open", "", {}});
-  pendingInvite_ = callback ? std::move(callback) : SocialAppRequestCallback([](const SocialAppRequestResult&) {});
+  pendingInvite_ =
+      callback ? std::move(callback) : SocialAppRequestCallback([](const SocialAppRequestResult&) {});
   std::vector<std::string> names;
   for (const auto& f : account_.friends) names.push_back(f.name);
   Card().Open(DesktopSocialCard::Mode::Invite, message, names);

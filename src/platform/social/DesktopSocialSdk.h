@@ -28,6 +28,9 @@ class DesktopSocialSdk : public SocialSdkBase {
   ~DesktopSocialSdk() override;
 
   void SetClock(Clock clock) { clock_ = std::move(clock); }
+  // The build's settings, when they come after the SDK was made (analytics can make it first); the
+  // account file is read at initialisation.
+  void Configure(DesktopSocialSettings settings) { settings_ = std::move(settings); }
 
   // Analytics: info log lines, so a developer can follow them.
   bool IsInitialized() const override { return initialized_; }

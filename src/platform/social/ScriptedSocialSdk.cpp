@@ -1,8 +1,8 @@
 #include "platform/social/ScriptedSocialSdk.h"
 
 #include <chrono>
-#include <utility>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/crypto/SignedToken.h"
 
@@ -50,7 +50,9 @@ void ScriptedSocialSdk::Issue(const std::vector<std::string>& permissions, bool 
   token_ = std::move(token);
 }
 
-void ScriptedSocialSdk::StartLoggedIn(const std::vector<std::string>& permissions) { Issue(permissions, false); }
+void ScriptedSocialSdk::StartLoggedIn(const std::vector<std::string>& permissions) {
+  Issue(permissions, false);
+}
 
 void ScriptedSocialSdk::ExpireToken() {
   if (token_) Issue(token_->permissions, true);

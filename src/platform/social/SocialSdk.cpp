@@ -28,7 +28,10 @@ bool SocialSdk::HasInstance() {
 }
 
 void SocialSdk::ConfigureDesktop(DesktopSocialSettings settings) {
-  detail::CurrentSocialSlot().desktop = std::move(settings);
+  detail::SocialSlot& slot = detail::CurrentSocialSlot();
+  slot.desktop = settings;
+  if (auto* desktop = dynamic_cast<DesktopSocialSdk*>(slot.sdk.get()))
+    desktop->Configure(std::move(settings));
 }
 
 void SocialSdk::Set(std::unique_ptr<ISocialSdk> sdk) {

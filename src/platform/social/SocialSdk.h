@@ -28,7 +28,7 @@ class SocialSdk {
     Set(std::move(sdk));
     return ref;
   }
-  // Read when the desktop SDK is made; set it before the first Get.
+  // Read when the desktop SDK is made, and handed to one made already.
   static void ConfigureDesktop(DesktopSocialSettings settings);
 
  private:

@@ -177,7 +177,9 @@ TEST_F(FBManagerTest, LogoutCallsTheCloudSaveFirstThenForgetsTheAccount) {
   LogIn();
   EXPECT_EQ(FriendIds().size(), 2u);
   std::vector<std::string> order;
-  fb->beforeLogout = [&] { order.push_back(fb->HasAccessToken() ? "sync while logged in" : "sync too late"); };
+  fb->beforeLogout = [&] {
+    order.push_back(fb->HasAccessToken() ? "sync while logged in" : "sync too late");
+  };
   Listen(fb->LogoutSuccessEvent, [&] { order.push_back("logged out"); });
   fb->onFacebookLogoutRequest();
   EXPECT_EQ(order, (std::vector<std::string>{"sync while logged in", "logged out"}));

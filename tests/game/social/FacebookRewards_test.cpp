@@ -55,7 +55,8 @@ class FacebookRewardsTest : public ::testing::Test {
   }
   void Reward(const std::string& friendId, std::int64_t at) {
     OfflineData::SetBool(*SocialIds::FriendKey(friendId), true);
-    OfflineData::SetInt(*SocialIds::FriendKey(friendId) + "week", static_cast<int>(FacebookManager::DayOf(at)));
+    OfflineData::SetInt(*SocialIds::FriendKey(friendId) + "week",
+                        static_cast<int>(FacebookManager::DayOf(at)));
   }
 
   LogCapture log;
@@ -121,7 +122,8 @@ TEST_F(FacebookRewardsTest, ThreeInvitesWithOneFriendInsideTheLimitPayTwentyAndS
   EXPECT_TRUE(OfflineData::GetBool(*SocialIds::FriendKey("2001")));
   EXPECT_EQ(OfflineData::GetInt(*SocialIds::FriendKey("2003") + "week"), FacebookManager::DayOf(now));
   // The friend paid two days ago keeps the day of that payment.
-  EXPECT_EQ(OfflineData::GetInt(*SocialIds::FriendKey("2002") + "week"), FacebookManager::DayOf(now - 2 * kDay));
+  EXPECT_EQ(OfflineData::GetInt(*SocialIds::FriendKey("2002") + "week"),
+            FacebookManager::DayOf(now - 2 * kDay));
 }
 
 TEST_F(FacebookRewardsTest, TheInviteLimitCountsWholeDaysAcrossANewYear) {
@@ -132,9 +134,12 @@ TEST_F(FacebookRewardsTest, TheInviteLimitCountsWholeDaysAcrossANewYear) {
   };
   // Rewarded on 30 December: blocked on the 31st and on 1 January, paid again on 2 January; day 10 and
   // day 13 of a year are three days apart and both paid; a day stored in the future blocks nothing.
-  const Case cases[] = {{kDec30, kDec30 + kDay, false},        {kDec30, kDec30 + 2 * kDay, false},
-                        {kDec30, kDec30 + 3 * kDay, true},     {kDec30 + 10 * kDay, kDec30 + 13 * kDay, true},
-                        {kDec30 + 30 * kDay, kDec30 + 40 * kDay, true}, {kDec30 + 5 * kDay, kDec30, true}};
+  const Case cases[] = {{kDec30, kDec30 + kDay, false},
+                        {kDec30, kDec30 + 2 * kDay, false},
+                        {kDec30, kDec30 + 3 * kDay, true},
+                        {kDec30 + 10 * kDay, kDec30 + 13 * kDay, true},
+                        {kDec30 + 30 * kDay, kDec30 + 40 * kDay, true},
+                        {kDec30 + 5 * kDay, kDec30, true}};
   for (const Case& c : cases) {
     Reward("2001", c.rewardedAt);
     now = c.invitedAt;
