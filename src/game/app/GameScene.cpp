@@ -17,9 +17,11 @@
 #include "game/progress/GamePopTopManager.h"
 #include "game/screens/BottleStoreScreen.h"
 #include "game/screens/ChapterScreens.h"
+#include "game/screens/DataConflictPopup.h"
 #include "game/screens/HomeScreen.h"
 #include "game/screens/PlayScreen.h"
 #include "game/screens/RewardScreens.h"
+#include "game/screens/SharePopup.h"
 #include "game/screens/SocialScreens.h"
 #include "game/screens/ThemeDecor.h"
 #include "game/services/CrossPromo.h"
@@ -68,6 +70,8 @@ void GameScene::Build(engine::World& world, const GameInfo& info, FirstScreen fi
   GameLinks::Configure(info.bundleId, info.communityURL);
   RewardScreens::Build(world);
   PlayScreen play = PlayScreen::Build(world);
+  SharePopup::Build(world, info.shareURL);
+  DataConflictPopup::Build(world, info);
   // The social rewards' gem animation is the level manager's, when a level is running.
   auto* socialGems = play.manager->gameObject().AddComponent<IntEventListener>();
   socialGems->Event = &SocialChannels::Instance().GemRewardEvent;

@@ -21,6 +21,8 @@ struct GameChannels : engine::Singleton<GameChannels> {
   MenuTypeEvent PopMenuEvent;
   MenuTypeEvent MenuFocusEvent;
   MenuTypeEvent MenuDefocusEvent;
+  // The cloud copy differs from the local one (cloud save sync); the conflict dialog answers.
+  BasicEvent DataConflictEvent;
 };
 
 }  // namespace capshot

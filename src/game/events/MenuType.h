@@ -16,6 +16,8 @@ enum class MenuType : int {
   UNLOCK_SLOT_POPUP = 103,
   STORE_PURCHASE_POPUP = 104,
   STORE_NOT_ENOUGH_GEMS_POPUP = 105,
+  SHARE_POPUP = 106,
+  DATA_CONFLICT_POPUP = 107,
 };
 
 }  // namespace capshot

@@ -180,6 +180,13 @@ namespace capshot {
   X(UI_SHARE_TITLE)                \
   X(UI_SHARE_REWARD)
 
+// The cloud save's conflict dialog: the copy on this device or the one saved online.
+#define CAPSHOT_TEXT_IDS_CLOUD(X) \
+  X(UI_CLOUD_CONFLICT_TITLE)      \
+  X(UI_CLOUD_CONFLICT_MESSAGE)    \
+  X(UI_CLOUD_KEEP_DEVICE)         \
+  X(UI_CLOUD_KEEP_ONLINE)
+
 #define CAPSHOT_TEXT_IDS(X)    \
   CAPSHOT_TEXT_IDS_PLAY(X)     \
   CAPSHOT_TEXT_IDS_TUTORIAL(X) \
@@ -192,7 +199,8 @@ namespace capshot {
   CAPSHOT_TEXT_IDS_STORE(X)    \
   CAPSHOT_TEXT_IDS_SPIN(X)     \
   CAPSHOT_TEXT_IDS_ADS(X)      \
-  CAPSHOT_TEXT_IDS_SOCIAL(X)
+  CAPSHOT_TEXT_IDS_SOCIAL(X)   \
+  CAPSHOT_TEXT_IDS_CLOUD(X)
 
 // The IDs as constants: Localization::GetTextWithID(TextIds::UI_LEVEL).
 struct TextIds {

@@ -28,6 +28,10 @@ std::string MenuTypeName(MenuType type) {
       return "UNLOCK_SLOT_POPUP";
     case MenuType::LOCKED_CHAPTER_POPUP:
       return "LOCKED_CHAPTER_POPUP";
+    case MenuType::SHARE_POPUP:
+      return "SHARE_POPUP";
+    case MenuType::DATA_CONFLICT_POPUP:
+      return "DATA_CONFLICT_POPUP";
   }
   return std::to_string(static_cast<int>(type));
 }

@@ -7,6 +7,7 @@
 #include "game/objects/ForceController.h"
 #include "game/play/LevelBuilder.h"
 #include "game/play/PlayParts.h"
+#include "game/share/ShareManager.h"
 
 namespace capshot {
 
@@ -119,6 +120,8 @@ void AttemptRules::TakeScreenShot(engine::Random& random) {
       if (!force->IsMoving() && !force->IsOut()) ++resting;
   const float draw = random.Stream("share").Range(0, 10);
   isTakeScreenShot_ = draw > 6 && resting > 0 && Passed();
+  if (!isTakeScreenShot_) return;
+  if (ShareManager* share = ShareManager::Instance()) share->DelayTakeScreenShot(0.1);
 }
 
 }  // namespace capshot

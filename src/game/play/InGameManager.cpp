@@ -41,6 +41,7 @@ std::string Upper(std::string text) {
 void InGameManager::Awake() {
   LevelReport::Install(this, life());
   attempt_.end = [this] { result_.ShowResult(); };
+  result_.chooseOffers = [this] { offers_.CheckLogicForRewardedVideoButton(); };
 }
 
 void InGameManager::SetGameStart(bool start) {
@@ -98,6 +99,7 @@ engine::Task InGameManager::LoadData() {
   level_ = Level{};
   attempt_.Reset();
   result_.Reset();
+  offers_.Reset();
   for (engine::GameObject* b :
        {endScreen.btnCrossPromo, endScreen.btnFacebookConnect, endScreen.btnFacebookInvite, endScreen.btnGift,
         endScreen.btnMoreGem, endScreen.btnMoreStar, endScreen.btnNext, endScreen.btnRateUs,

@@ -8,6 +8,7 @@
 #include "game/levels/PhysicInfos.h"
 #include "game/objects/LevelReport.h"
 #include "game/play/AttemptRules.h"
+#include "game/play/EndOffers.h"
 #include "game/play/LevelBuilder.h"
 #include "game/play/PlayParts.h"
 #include "game/play/ResultFlow.h"
@@ -74,11 +75,33 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
   // The failed result's video button: once a rewarded video has paid and closed, the level counts as
   // passed over and the next one loads.
   void OnRewardedSkipLevel() { result_.OnRewardedSkipLevel(); }
+  void OnRewaredSkipLevel() { OnRewardedSkipLevel(); }
   const ResultFlow& Result() const { return result_; }
   ResultFlow& Result() { return result_; }
   int LastLevel() const { return ResultFlow::LastLevel(); }
   int FirstLevelNotPerfect() const { return ResultFlow::FirstLevelNotPerfect(); }
   bool AllLevelsDone() const { return result_.AllLevelsDone(); }
+
+  // ---- End-of-level offers ----
+  bool CheckLogicForRewardedVideoButton() { return offers_.CheckLogicForRewardedVideoButton(); }
+  void OnShowShareButton() { offers_.OnShowShareButton(); }
+  void OnShowFacebookConnect() { offers_.OnShowFacebookConnect(); }
+  void OnShowFacebookInvite() { offers_.OnShowFacebookInvite(); }
+  void OnShowCrossPromo() { offers_.OnShowCrossPromo(); }
+  void OnShowSpin() { offers_.OnShowSpin(); }
+  void OnShowRateUs() { offers_.OnShowRateUs(); }
+  void OnShowMoreGem() { offers_.OnShowMoreGem(); }
+  void OnShowMoreStar() { offers_.OnShowMoreStar(); }
+  void OnShowSkip() { offers_.OnShowSkip(); }
+  void OnNoAds() { offers_.OnNoAds(); }
+  static bool IsShowFacebookConnect() { return EndOffers::IsShowFacebookConnect(); }
+  static void OnShowFacebookToday() { EndOffers::OnShowFacebookToday(); }
+  // The gift button: the gift of this level is taken.
+  void OnGiftOpened() { offers_.OnGiftOpened(); }
+  // The spin button: once a rewarded video has paid and closed, the wheel opens.
+  void OnRewaredSpin() { offers_.OnRewaredSpin(); }
+  const EndOffers& Offers() const { return offers_; }
+  EndOffers& Offers() { return offers_; }
 
   // Hides every tutorial overlay.
   void HideTutorials() { hud.HideTutorials(); }
@@ -98,6 +121,7 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
   LevelBuilder builder_{sources};
   AttemptRules attempt_{*this, builder_, hud};
   ResultFlow result_{*this, attempt_, hud, endScreen, isLoading_};
+  EndOffers offers_{*this, attempt_, endScreen};
   Level level_;
   DataPhysicPtr dataPhysic_;
   bool isGameStart_ = false;

@@ -32,7 +32,12 @@ void Track(const std::string& name, const std::string& value = "") {
 
 }  // namespace
 
-void ResultFlow::Reset() { isIncreaseLevel = false; }
+void ResultFlow::Reset() {
+  isIncreaseLevel = false;
+  // A skip still waiting for its video belongs to the attempt that asked for it.
+  ++attemptGeneration_;
+  isWaitSkipRv = false;
+}
 
 void ResultFlow::ShowResult() { host_.StartTask(ResultTask()); }
 
@@ -67,14 +72,20 @@ engine::Task ResultFlow::ResultTask() {
     ShowRetry(false);
     ShowObject(screen_.btnNext, true);
   }
-  if (hud_.mainCamera) {
-    engine::GameObject* data = hud_.objLevelData;
-    host_.world()
-        .tweens()
-        .MoveY(hud_.mainCamera->transform(), 80, 1.5f)
-        .SetEase(engine::Ease::InQuint)
-        .OnComplete([data] { ShowObject(data, false); });
+  if (!hud_.mainCamera) {
+    if (chooseOffers) chooseOffers();
+    co_return;
   }
+  engine::GameObject* data = hud_.objLevelData;
+  engine::Ref<engine::Component> host(&host_);
+  host_.world()
+      .tweens()
+      .MoveY(hud_.mainCamera->transform(), 80, 1.5f)
+      .SetEase(engine::Ease::InQuint)
+      .OnComplete([this, host, data] {
+        ShowObject(data, false);
+        if (host && chooseOffers) chooseOffers();
+      });
 }
 
 void ResultFlow::ShowRetry(bool isChange) {
@@ -190,29 +201,49 @@ void ResultFlow::OnReplayLevel() {
   OnReloadInters();
 }
 
+// The two halves of the skip's video, which may come in either order.
+struct ResultFlow::SkipWait {
+  bool rewarded = false;
+  bool closed = false;
+};
+
 void ResultFlow::OnRewardedSkipLevel() {
   ISMediation* ads = ISMediation::Instance();
   if (!ads || !ads->IsRewardedVideoReady() || isWaitSkipRv) return;
   if (screen_.LoadingEvent) screen_.LoadingEvent->Raise(true);
-  GamePopTopManager* pointer = GamePopTopManager::Instance();
-  Track("video_reward_received_skip_level_" +
-        std::to_string(pointer ? pointer->currentLevel : attempt_.currentLevel()));
   Logger::Important("Rewarded start", "[TARVOCK]");
   isWaitSkipRv = true;
-  // The flow lives as long as its host (the level manager): a video that ends after it does nothing.
-  engine::Ref<engine::Component> host(&host_);
-  RewardedVideoFlow::Show(
-      [this, host](int, const std::string&) {
-        if (host) host_.StartTask(SkipAfterReward());
+  auto wait = std::make_shared<SkipWait>();
+  GamePopTopManager* pointer = GamePopTopManager::Instance();
+  const int level = pointer ? pointer->currentLevel : attempt_.currentLevel();
+  // The level manager owns the callbacks: a video that ends after it does nothing. The reward is
+  // reported when it comes, not when the video is asked for (a video closed early pays nothing).
+  ads->ShowRewardedVideo(
+      [wait, level](int, const std::string&) {
+        if (wait->rewarded) return;
+        wait->rewarded = true;
+        Track("video_reward_received_skip_level_" + std::to_string(level));
       },
-      [this, host] {
-        if (!host) return;
+      [this, wait] {
+        if (wait->closed) return;
+        wait->closed = true;
         if (screen_.LoadingEvent) screen_.LoadingEvent->Raise(false);
-        isWaitSkipRv = false;
-      });
+        // Closed without its reward (yet): the button may be pressed again.
+        if (!wait->rewarded) isWaitSkipRv = false;
+      },
+      host_.life());
+  host_.StartTask(SkipTask(wait));
 }
 
-engine::Task ResultFlow::SkipAfterReward() {
+engine::Task ResultFlow::SkipTask(std::shared_ptr<SkipWait> wait) {
+  // A named predicate: GCC 12 destroys a closure built inside a co_await expression twice.
+  const uint64_t generation = attemptGeneration_;
+  const auto done = [this, wait, generation] {
+    return (wait->rewarded && wait->closed) || attemptGeneration_ != generation;
+  };
+  co_await engine::Until(done);
+  if (attemptGeneration_ != generation) co_return;
+  isWaitSkipRv = true;
   co_await engine::Seconds(0.1);
   if (screen_.LoadingEvent) screen_.LoadingEvent->Raise(false);
   OnCompleteLevel();

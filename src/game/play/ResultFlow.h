@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+
 #include "engine/tasks/Task.h"
 
 namespace engine {
@@ -20,6 +24,9 @@ class ResultFlow {
   ResultFlow(engine::Component& host, const AttemptRules& attempt, const PlayHud& hud,
              const EndScreen& screen, const bool& loading)
       : host_(host), attempt_(attempt), hud_(hud), screen_(screen), loading_(loading) {}
+
+  // Chooses the end screen's offer, once the result is shown and the camera has travelled up.
+  std::function<void()> chooseOffers;
 
   // A new attempt: the pointer may move on once more.
   void Reset();
@@ -57,7 +64,8 @@ class ResultFlow {
  private:
   engine::Task ResultTask();
   engine::Task ReloadIntersTask();
-  engine::Task SkipAfterReward();
+  struct SkipWait;
+  engine::Task SkipTask(std::shared_ptr<SkipWait> wait);
 
   engine::Component& host_;
   const AttemptRules& attempt_;
@@ -67,6 +75,7 @@ class ResultFlow {
 
   bool isIncreaseLevel = false;
   bool isWaitSkipRv = false;
+  uint64_t attemptGeneration_ = 0;
   bool allLevelsDone_ = false;
   // The interstitial asked for by ReloadIntersTask has closed (or none was shown).
   bool interstitialClosed_ = false;

@@ -5,7 +5,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ISMediation.h"
-#include "game/ads/RewardedVideoFlow.h"
 #include "game/audio/HapticFeedback.h"
 #include "game/audio/SoundManager.h"
 #include "game/boot/BootLoaded.h"
@@ -13,7 +12,6 @@
 #include "game/play/InGameManager.h"
 #include "game/progress/GamePopTopManager.h"
 #include "game/progress/RewardSpawners.h"
-#include "game/services/TrackingManager.h"
 
 namespace capshot {
 
@@ -111,57 +109,6 @@ void EndGameProcessBar::OnEnable() {
     if (listImage[i]) listImage[i]->SetColor(static_cast<int>(i) < k ? activeColor : engine::Color::White());
   for (size_t i = 0; i < listDots.size(); ++i)
     if (listDots[i]) listDots[i]->SetActive(static_cast<int>(i) == k);
-  const bool gift = k == kGiftStep;
-  if (btnGift) btnGift->SetActive(gift);
-  if (gift && buttonNextLevel) buttonNextLevel->SetActive(false);
-}
-
-void EndGameProcessBar::OnGiftOpened() {
-  if (btnGift) btnGift->SetActive(false);
-  if (buttonNextLevel) buttonNextLevel->SetActive(true);
-}
-
-void EndGameSpinOffer::OnEnable() {
-  decide_ = true;
-  if (btnSpin) btnSpin->SetActive(false);
-}
-
-void EndGameSpinOffer::LateUpdate() {
-  // A gift is the one offer of its result.
-  if (btnGift && btnGift->activeSelf()) {
-    decide_ = false;
-    if (btnSpin) btnSpin->SetActive(false);
-    return;
-  }
-  if (!decide_ || (giftBar && !giftBar->activeInHierarchy())) return;
-  ISMediation* ads = ISMediation::Instance();
-  if (!ads || !ads->IsRewardedVideoReady()) return;
-  decide_ = false;
-  if (!btnSpin) return;
-  btnSpin->SetActive(true);
-  if (TrackingManager* tracking = TrackingManager::Instance())
-    tracking->SendEvent("endgame_btn_spin_showing");
-}
-
-void EndGameSpinOffer::OnRewaredSpin() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
-  ISMediation* ads = ISMediation::Instance();
-  if (waiting_ || !ads || !ads->IsRewardedVideoReady()) return;
-  if (TrackingManager* tracking = TrackingManager::Instance())
-    tracking->SendEvent("endgame_btn_spin_clicked");
-  waiting_ = true;
-  engine::Ref<EndGameSpinOffer> self(this);
-  RewardedVideoFlow::Show(
-      [self](int, const std::string&) {
-        if (!self) return;
-        // One wheel per result.
-        if (self->btnSpin) self->btnSpin->SetActive(false);
-        if (self->openWheel) self->openWheel();
-      },
-      [self] {
-        if (self) self->waiting_ = false;
-      },
-      life());
 }
 
 }  // namespace capshot

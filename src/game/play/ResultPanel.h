@@ -70,10 +70,6 @@ class EndGameProcessBar : public engine::Component {
   std::vector<engine::GameObject*> listDots;
   std::vector<engine::Image*> listImage;
   engine::Text* l_level = nullptr;
-  // On a gift level (every fifth, while something is locked) the gift button takes the place of the
-  // next-level buttons; the gift opens the unlock slot (authored).
-  engine::GameObject* btnGift = nullptr;
-  engine::GameObject* buttonNextLevel = nullptr;
   engine::Color activeColor{1.0f, 0.8f, 0.2f, 1.0f};
   int currentLevel = 1;
 
@@ -81,32 +77,8 @@ class EndGameProcessBar : public engine::Component {
   static int ProgressFor(int finishedLevel, bool everythingUnlocked);
   static constexpr int kGiftStep = 4;  // the progress of a gift level
 
-  // The gift taken: the next-level buttons come back.
-  void OnGiftOpened();
-
  protected:
   void OnEnable() override;
-};
-
-// The end screen's spin offer: when the attempt has no gift and a rewarded video is ready, a button
-// that opens the spin wheel once the video has paid and closed.
-class EndGameSpinOffer : public engine::Component {
- public:
-  engine::GameObject* btnSpin = nullptr;
-  engine::GameObject* btnGift = nullptr;
-  engine::GameObject* giftBar = nullptr;  // the offer waits for it: the gift comes with the bar
-  std::function<void()> openWheel;        // pushes the wheel popup (authored)
-
-  void OnRewaredSpin();
-  bool waiting() const { return waiting_; }
-
- protected:
-  void OnEnable() override;
-  void LateUpdate() override;
-
- private:
-  bool decide_ = false;
-  bool waiting_ = false;
 };
 
 }  // namespace capshot

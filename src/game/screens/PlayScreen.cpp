@@ -1,5 +1,7 @@
 #include "game/screens/PlayScreen.h"
 
+#include <functional>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
@@ -29,6 +31,7 @@
 #include "game/screens/BtnCrossPromote.h"
 #include "game/screens/HintPanel.h"
 #include "game/screens/RewardScreens.h"
+#include "game/screens/SharePopup.h"
 #include "game/screens/ShellPanels.h"
 #include "game/screens/SkyGradients.h"
 #include "game/screens/SocialScreens.h"
@@ -178,6 +181,42 @@ StarsAmount* BuildStarCounter(GameObject* canvas, GameObject* result) {
   return stars;
 }
 
+struct EndOfferButtons {
+  GameObject *share = nullptr, *facebookConnect = nullptr, *facebookInvite = nullptr, *crossPromo = nullptr,
+             *spin = nullptr;
+};
+
+// A wide offer button with an icon at its left end and its caption beside it.
+GameObject* OfferButton(GameObject* parent, const std::string& name, const std::string& art,
+                        const std::string& textId, const std::string& icon, std::function<void()> onClick) {
+  engine::Button* button =
+      ui::TextButton(parent, name, art, textId, {{620, 160}, {0, 0}}, std::move(onClick));
+  button->gameObject().Find("Caption")->GetComponent<engine::RectTransform>()->SetAnchoredPosition({40, 4});
+  ui::Picture(&button->gameObject(), "Icon", icon, {{110, 110}, {-250, 0}})->SetRaycastTarget(false);
+  button->gameObject().SetActive(false);
+  return &button->gameObject();
+}
+
+// The one extra offer of the end screen sits under the result or retry card, in one slot: the level
+// manager shows at most one of these per attempt.
+EndOfferButtons BuildEndOffers(GameObject* canvas, InGameManager* manager, GameObject* gemCounter) {
+  GameObject* slot = &ui::Element(canvas, "EndOffers", {{900, 300}, {0, -560}})->gameObject();
+  EndOfferButtons offers;
+  offers.spin = OfferButton(slot, "SpinOffer", "ui/button_purple", TextIds::UI_SPIN_WHEEL, "ui/btn_video",
+                            [manager] { manager->OnRewaredSpin(); });
+  offers.share = OfferButton(slot, "ShareOffer", "ui/button_green", TextIds::UI_SHARE, "ui/btn_share", [] {
+    SoundManager::PlayClick();
+    SharePopup::Open();
+  });
+  offers.facebookConnect = &SocialButtons::BuildConnect(slot, {{660, 160}, {0, 0}}, gemCounter)->gameObject();
+  offers.facebookInvite =
+      &SocialButtons::BuildInvite(slot, {{660, 160}, {0, 0}}, gemCounter, nullptr)->gameObject();
+  BtnCrossPromote* promote = BtnCrossPromote::Build(slot, {300, 330}, {0, -50});
+  promote->gameObject().SetActive(false);
+  offers.crossPromo = &promote->gameObject();
+  return offers;
+}
+
 // Turns a pickup's gem counter text into what the pill shows: the pill draws its own gem icon.
 std::string WithoutLeadingIcon(const std::string& text) {
   const std::string icon = GemAmount::kGemSprite;
@@ -295,7 +334,7 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   }
   auto* resultAnimator = result->AddComponent<engine::Animator>();
   resultAnimator->SetController(ResultPanel::ShowController(starPaths));
-  EndGameProcessBar* giftBar = BuildGiftBar(result, {0, -90});
+  BuildGiftBar(result, {0, -90});
   GameObject* nextGroup = &ui::Element(result, "NextLevel", {{900, 200}, {0, -330}})->gameObject();
   engine::Button* next = ui::TextButton(nextGroup, "Next", "ui/button_green", TextIds::UI_NEXT,
                                         {{520, 170}, {60, 0}}, [manager] { manager->OnClickResultPanel(); });
@@ -306,10 +345,10 @@ PlayScreen PlayScreen::Build(engine::World& world) {
     spawner->_starObj = &starCounter->gameObject();
   // Every fifth level the gift takes the next button's place and opens the unlock slot.
   engine::Button* gift = ui::TextButton(result, "Gift", "ui/button_orange", TextIds::UI_OPEN_GIFT,
-                                        {{600, 170}, {0, -330}}, [giftBar] {
+                                        {{600, 170}, {0, -330}}, [manager] {
                                           if (SoundManager* sound = SoundManager::Instance())
                                             sound->OnClick();
-                                          giftBar->OnGiftOpened();
+                                          manager->OnGiftOpened();
                                           if (UIManager* menus = UIManager::Instance())
                                             menus->PushPopUp(MenuType::UNLOCK_SLOT_POPUP);
                                         });
@@ -323,30 +362,8 @@ PlayScreen PlayScreen::Build(engine::World& world) {
       ui::Picture(&gift->gameObject(), "Face", "faces/face_00/eye_happy", {{110, 82}, {-225, 6}});
   giftFace->i_face->SetRaycastTarget(false);
   gift->gameObject().SetActive(false);
-  giftBar->btnGift = &gift->gameObject();
-  giftBar->buttonNextLevel = nextGroup;
-  // The spin offer, under the card: a rewarded video opens the wheel.
-  engine::Button* spin = ui::TextButton(result, "SpinOffer", "ui/button_purple", TextIds::UI_SPIN_WHEEL,
-                                        {{620, 160}, {40, -600}}, nullptr);
-  spin->gameObject().Find("Caption")->GetComponent<engine::RectTransform>()->SetAnchoredPosition({40, 4});
-  ui::Picture(&spin->gameObject(), "VideoIcon", "ui/btn_video", {{110, 110}, {-250, 0}})
-      ->SetRaycastTarget(false);
-  auto* spinOffer = result->AddComponent<EndGameSpinOffer>();
-  spinOffer->btnSpin = &spin->gameObject();
-  spinOffer->btnGift = &gift->gameObject();
-  spinOffer->giftBar = &giftBar->gameObject();
-  spinOffer->openWheel = [] {
-    if (UIManager* menus = UIManager::Instance()) menus->PushPopUp(MenuType::SPIN_WHEEL_POPUP);
-  };
-  spin->onClick().AddListener([spinOffer] { spinOffer->OnRewaredSpin(); });
-  spin->gameObject().SetActive(false);
-  // The Facebook offers take the spin offer's place: the end screen shows one offer at a time.
-  manager->endScreen.btnFacebookConnect =
-      &SocialButtons::BuildConnect(result, {{660, 160}, {0, -600}}, &gemBar->gameObject())->gameObject();
-  manager->endScreen.btnFacebookInvite =
-      &SocialButtons::BuildInvite(result, {{660, 160}, {0, -600}}, &gemBar->gameObject(), nullptr)
-           ->gameObject();
   result->SetActive(false);
+  const EndOfferButtons offers = BuildEndOffers(ui, manager, &gemBar->gameObject());
 
   // ---- Retry (failed): a card of its own, so the level panning away behind it never shows through ----
   GameObject* retry = &ui::Element(ui, "RetryPopup", {{900, 760}, {0, 40}})->gameObject();
@@ -414,7 +431,14 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   manager->endScreen.titleComplete = titleComplete;
   manager->endScreen.btnNext = &next->gameObject();
   manager->endScreen.btnGift = &gift->gameObject();
-  manager->endScreen.btnSpin = &spin->gameObject();
+  manager->endScreen.btnSpin = offers.spin;
+  manager->endScreen.btnShare = offers.share;
+  manager->endScreen.btnFacebookConnect = offers.facebookConnect;
+  manager->endScreen.btnFacebookInvite = offers.facebookInvite;
+  manager->endScreen.btnCrossPromo = offers.crossPromo;
+  manager->Offers().openWheel = [] {
+    if (UIManager* menus = UIManager::Instance()) menus->PushPopUp(MenuType::SPIN_WHEEL_POPUP);
+  };
   manager->endScreen.buttonNextLevel = nextGroup;
   manager->endScreen.buttonRetry = retry;
   manager->endScreen.btnRetryHome = &replay->gameObject();

@@ -41,6 +41,7 @@ struct GameInfo {
   std::string buildNumber;
   std::string buildVersion;
   std::string communityURL;  // the community invite (https)
+  std::string shareURL;      // the link a shared screenshot carries (the maker's short-link service)
   // Desktop only: whether the device reports the network as reachable.
   bool networkReachable = true;
 
@@ -62,6 +63,7 @@ struct GameInfo {
     v("buildNumber", buildNumber);
     v("buildVersion", buildVersion);
     v("communityURL", communityURL);
+    v("shareURL", shareURL);
     v("networkReachable", networkReachable);
   }
 

@@ -45,13 +45,15 @@ class ResultRewards {
     auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
     return t ? t->text() : "";
   }
-  // Passes level 1; with `asFifth`, the level just finished counts as the fifth (the pointer is moved
-  // on to 6 before the gift bar shows).
+  // Passes level 1; with `asFifth`, as level 5 (which then plays level 1's file).
   bool Pass(bool asFifth) {
-    if (!session.Attempt(1, {{0, 0.3}}).passed) return false;
-    if (!world().RunUntil([this] { return Result()->activeSelf(); }, 3)) return false;
-    if (asFifth) GamePopTopManager::Instance()->currentLevel = 6;
-    return true;
+    if (asFifth) {
+      std::vector<StarConfig> configs;
+      for (int level = 1; level <= 10; ++level) configs.push_back({level, level == 5 ? 1 : level, 3});
+      GamePopTopManager::Instance()->SetStarsConfigList(configs);
+    }
+    if (!session.Attempt(asFifth ? 5 : 1, {{0, 0.3}}).passed) return false;
+    return world().RunUntil([this] { return Result()->activeSelf(); }, 3);
   }
 };
 
@@ -79,7 +81,7 @@ TEST(ResultRewardsTest, OnTheFifthLevelTheGiftTakesNextsPlaceAndOpensTheUnlockSl
   Constant::ResetSwitches();
   ResultRewards r;
   ASSERT_TRUE(r.Pass(true));
-  r.world().RunSeconds(1.5);
+  r.world().RunSeconds(2);  // the offer comes once the camera has travelled up
   engine::GameObject* gift = r.manager()->endScreen.btnGift;
   engine::GameObject* next = r.manager()->endScreen.buttonNextLevel;
   ASSERT_TRUE(gift->activeInHierarchy());

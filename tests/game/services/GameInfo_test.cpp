@@ -84,9 +84,10 @@ TEST_F(GameInfoTest, EnvironmentNamesFollowTheMemberNames) {
       {"facebookAppId", "CAPSHOT_FACEBOOK_APP_ID"},
       {"socialSigningKey", "CAPSHOT_SOCIAL_SIGNING_KEY"},
       {"buildNumber", "CAPSHOT_BUILD_NUMBER"},
-      {"communityURL", "CAPSHOT_COMMUNITY_URL"}};
+      {"communityURL", "CAPSHOT_COMMUNITY_URL"},
+      {"shareURL", "CAPSHOT_SHARE_URL"}};
   for (const auto& [member, variable] : expected) EXPECT_EQ(GameInfo::EnvironmentName(member), variable);
-  EXPECT_EQ(GameInfo::MemberNames().size(), 17u);
+  EXPECT_EQ(GameInfo::MemberNames().size(), 18u);
 }
 
 TEST_F(GameInfoTest, SecretsNeverReachTheLog) {
