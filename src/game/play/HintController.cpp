@@ -58,6 +58,7 @@ std::string Seconds(double s) {
 void Show(engine::GameObject* o, bool on) {
   if (o && o->activeSelf() != on) o->SetActive(on);
 }
+void Show(const engine::Ref<engine::GameObject>& o, bool on) { Show(o.get(), on); }
 
 }  // namespace
 
@@ -174,7 +175,7 @@ void HintController::NewAttempt() {
 
 void HintController::HideShown() {
   Show(ring, false);
-  for (engine::SpriteRenderer* dot : ghostDots)
+  for (const auto& dot : ghostDots)
     if (dot) Show(&dot->gameObject(), false);
   Show(timingPlate, false);
 }

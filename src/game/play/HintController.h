@@ -30,18 +30,18 @@ class HintController : public engine::Component {
   enum class Detail { None = 0, Bottles = 1, Timing = 2 };
   enum class Bought { Shown, NotEnoughGems, NothingToShow };
 
-  // Authored by the play screen.
-  InGameManager* manager = nullptr;
-  engine::GameObject* button = nullptr;  // the top bar's hint button
-  engine::GameObject* offer = nullptr;   // the card that offers the next hint
-  engine::Text* offerTitle = nullptr;    // "Need a hint?" / "When to tap?"
-  engine::Text* offerMessage = nullptr;
-  engine::Text* gemPrice = nullptr;                // the gems button's caption
-  engine::Button* videoButton = nullptr;           // not interactable while no video is ready
-  engine::GameObject* ring = nullptr;              // in the play area: pulses round the bottle to touch
-  std::vector<engine::SpriteRenderer*> ghostDots;  // in the play area: the lid's flight
-  engine::GameObject* timingPlate = nullptr;       // under the top bar: when to touch it
-  engine::Text* timingText = nullptr;
+  // Authored by the play screen; weak, as the screen may be torn down in any order.
+  engine::Ref<InGameManager> manager;
+  engine::Ref<engine::GameObject> button;  // the top bar's hint button
+  engine::Ref<engine::GameObject> offer;   // the card that offers the next hint
+  engine::Ref<engine::Text> offerTitle;    // "Need a hint?" / "When to tap?"
+  engine::Ref<engine::Text> offerMessage;
+  engine::Ref<engine::Text> gemPrice;       // the gems button's caption
+  engine::Ref<engine::Button> videoButton;  // not interactable while no video is ready
+  engine::Ref<engine::GameObject> ring;     // in the play area: pulses round the bottle to touch
+  std::vector<engine::Ref<engine::SpriteRenderer>> ghostDots;  // in the play area: the lid's flight
+  engine::Ref<engine::GameObject> timingPlate;                 // under the top bar: when to touch it
+  engine::Ref<engine::Text> timingText;
 
   const std::optional<LevelHint>& hint() const { return hint_; }
   Detail detail() const { return detail_; }

@@ -5,6 +5,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/i18n/TextIds.h"
 #include "game/play/HintController.h"
+#include "game/play/InGameManager.h"
 #include "game/ui/PanelPop.h"
 #include "game/ui/UiKit.h"
 

@@ -141,6 +141,7 @@ TEST_P(SocialOffersScreenshots, TheCloudSavesConflictDialog) {
   backend::BackendOptions options;
   options.dbPath = (backendDir.path() / "backend.db").string();
   options.token = "dev-token-change-me";
+  options.socialSigningKey = "dev-social-key-change-me";
   options.configDir = backendDir.path().string();
   backend::BackendServer server(options);
   const int port = server.Start();
