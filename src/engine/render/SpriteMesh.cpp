@@ -155,48 +155,51 @@ ClipVertex LerpVertex(const ClipVertex& a, const ClipVertex& b, float t) {
 }  // namespace
 
 void SpriteMesh::DrawClipped(SDL_Renderer* renderer, SDL_Texture* texture, const Affine2& m,
-                             const VertexColors& colors, const std::vector<Vec2>& clip) {
-  if (indices_.empty() || !renderer || clip.size() < 3) return;
-  // Winding of the clip polygon, so "inside" is the same side for either orientation.
-  float area = 0;
-  for (size_t i = 0; i < clip.size(); ++i) area += Vec2::Cross(clip[i], clip[(i + 1) % clip.size()]);
-  const float side = area >= 0 ? 1.0f : -1.0f;
-
+                             const VertexColors& colors, const std::vector<std::vector<Vec2>>& clipPieces) {
+  if (indices_.empty() || !renderer || clipPieces.empty()) return;
   std::vector<SDL_Vertex> out;
-  std::vector<ClipVertex> poly, next;
+  std::vector<ClipVertex> triangle, poly, next;
   for (size_t t = 0; t + 2 < indices_.size(); t += 3) {
-    poly.clear();
+    triangle.clear();
     for (size_t k = 0; k < 3; ++k) {
       const int i = indices_[t + k];
-      poly.push_back({m.Map(positions_[static_cast<size_t>(i)]), uvs_[static_cast<size_t>(i)],
-                      colors.At(positions_[static_cast<size_t>(i)].y)});
+      triangle.push_back({m.Map(positions_[static_cast<size_t>(i)]), uvs_[static_cast<size_t>(i)],
+                          colors.At(positions_[static_cast<size_t>(i)].y)});
     }
-    // Sutherland-Hodgman against each edge of the clip polygon.
-    for (size_t e = 0; e < clip.size() && !poly.empty(); ++e) {
-      const Vec2 a = clip[e], b = clip[(e + 1) % clip.size()];
-      auto inside = [&](Vec2 p) { return Vec2::Cross(b - a, p - a) * side >= 0; };
-      auto cut = [&](const ClipVertex& p, const ClipVertex& q) {
-        const float dp = Vec2::Cross(b - a, p.pos - a), dq = Vec2::Cross(b - a, q.pos - a);
-        return LerpVertex(p, q, dp / (dp - dq));
-      };
-      next.clear();
-      for (size_t i = 0; i < poly.size(); ++i) {
-        const ClipVertex& cur = poly[i];
-        const ClipVertex& prev = poly[(i + poly.size() - 1) % poly.size()];
-        const bool ci = inside(cur.pos), pi = inside(prev.pos);
-        if (ci) {
-          if (!pi) next.push_back(cut(prev, cur));
-          next.push_back(cur);
-        } else if (pi) {
-          next.push_back(cut(prev, cur));
+    for (const std::vector<Vec2>& clip : clipPieces) {
+      if (clip.size() < 3) continue;
+      // Winding of the piece, so "inside" is the same side for either orientation.
+      float area = 0;
+      for (size_t i = 0; i < clip.size(); ++i) area += Vec2::Cross(clip[i], clip[(i + 1) % clip.size()]);
+      const float side = area >= 0 ? 1.0f : -1.0f;
+      poly = triangle;
+      // Sutherland-Hodgman against each edge of the piece.
+      for (size_t e = 0; e < clip.size() && !poly.empty(); ++e) {
+        const Vec2 a = clip[e], b = clip[(e + 1) % clip.size()];
+        auto inside = [&](Vec2 p) { return Vec2::Cross(b - a, p - a) * side >= 0; };
+        auto cut = [&](const ClipVertex& p, const ClipVertex& q) {
+          const float dp = Vec2::Cross(b - a, p.pos - a), dq = Vec2::Cross(b - a, q.pos - a);
+          return LerpVertex(p, q, dp / (dp - dq));
+        };
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+          const ClipVertex& cur = poly[i];
+          const ClipVertex& prev = poly[(i + poly.size() - 1) % poly.size()];
+          const bool ci = inside(cur.pos), pi = inside(prev.pos);
+          if (ci) {
+            if (!pi) next.push_back(cut(prev, cur));
+            next.push_back(cur);
+          } else if (pi) {
+            next.push_back(cut(prev, cur));
+          }
         }
+        poly.swap(next);
       }
-      poly.swap(next);
-    }
-    for (size_t i = 1; i + 1 < poly.size(); ++i) {
-      for (const ClipVertex* v : {&poly[0], &poly[i], &poly[i + 1]}) {
-        const Rgba8 c = ToRgba8(v->color);
-        out.push_back({{v->pos.x, v->pos.y}, {c.r, c.g, c.b, c.a}, {v->uv.x, v->uv.y}});
+      for (size_t i = 1; i + 1 < poly.size(); ++i) {
+        for (const ClipVertex* v : {&poly[0], &poly[i], &poly[i + 1]}) {
+          const Rgba8 c = ToRgba8(v->color);
+          out.push_back({{v->pos.x, v->pos.y}, {c.r, c.g, c.b, c.a}, {v->uv.x, v->uv.y}});
+        }
       }
     }
   }

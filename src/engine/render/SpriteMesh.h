@@ -45,9 +45,10 @@ class SpriteMesh {
   Rect ScreenBounds(const Affine2& toScreen) const;
   void Draw(SDL_Renderer* renderer, SDL_Texture* texture, const Affine2& toScreen,
             const VertexColors& colors);
-  // The same, keeping only what lies inside a convex screen polygon (a sprite mask).
+  // The same, keeping only what lies inside a screen region given as convex pieces that do not
+  // overlap (a sprite mask's shape).
   void DrawClipped(SDL_Renderer* renderer, SDL_Texture* texture, const Affine2& toScreen,
-                   const VertexColors& colors, const std::vector<Vec2>& clipPolygon);
+                   const VertexColors& colors, const std::vector<std::vector<Vec2>>& clipPieces);
 
  private:
   int AddVertex(Vec2 p, Vec2 uv);

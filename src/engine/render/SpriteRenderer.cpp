@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/MaskShape.h"
 #include "engine/render/SpriteMask.h"
 
 namespace engine {
@@ -19,6 +20,27 @@ VertexColors MaterialColors(Color tint, const Material* material, float minY, fl
   }
   return c;
 }
+
+namespace {
+
+// A mask's convex pieces mapped to the screen at the pose the renderer noted for it this frame.
+std::vector<std::vector<Vec2>> ScreenPieces(RenderContext& ctx, const SpriteMask& mask) {
+  Pose2D pose;
+  if (const Pose2D* noted = ctx.PoseOf(mask.gameObject())) {
+    pose = *noted;
+  } else {
+    const Transform& mt = mask.transform();
+    const Vec3 s = mt.lossyScale();
+    pose = {mt.position().xy(), mt.rotationZ(), {s.x, s.y}};
+  }
+  const Affine2 toScreen = ctx.view().LocalToScreen(pose);
+  std::vector<std::vector<Vec2>> pieces = mask.LocalPieces();
+  for (auto& piece : pieces)
+    for (Vec2& p : piece) p = toScreen.Map(p);
+  return pieces;
+}
+
+}  // namespace
 
 void SpriteRenderer::SetMask(SpriteMask* mask) { mask_ = mask; }
 
@@ -103,20 +125,16 @@ void SpriteRenderer::Render(RenderContext& ctx, const DrawState& state) {
     SpriteMask* mask = mask_.get();
     if (!mask) mask = SpriteMask::FindFor(*this);
     if (!mask || !mask->isActiveAndEnabled()) return;
-    Pose2D maskPose;
-    if (const Pose2D* noted = ctx.PoseOf(mask->gameObject())) {
-      maskPose = *noted;
-    } else {
-      const Transform& mt = mask->transform();
-      const Vec3 s = mt.lossyScale();
-      maskPose = {mt.position().xy(), mt.rotationZ(), {s.x, s.y}};
+    // The mask's shape on the screen, cut to each mask it lies within (a few levels at most).
+    std::vector<std::vector<Vec2>> region = ScreenPieces(ctx, *mask);
+    int depth = 0;
+    for (const SpriteMask* outer = mask->within(); outer && depth < 4 && !region.empty();
+         outer = outer->within(), ++depth) {
+      if (!outer->isActiveAndEnabled()) continue;
+      region = mask_shape::Intersect(region, ScreenPieces(ctx, *outer));
     }
-    const Affine2 maskToScreen = ctx.view().LocalToScreen(maskPose);
-    const Rect r = mask->LocalRect();
-    const std::vector<Vec2> clip{maskToScreen.Map({r.x, r.y}), maskToScreen.Map({r.x + r.width, r.y}),
-                                 maskToScreen.Map({r.x + r.width, r.y + r.height}),
-                                 maskToScreen.Map({r.x, r.y + r.height})};
-    mesh.DrawClipped(ctx.sdl(), tex.texture, toScreen, colors, clip);
+    if (region.empty()) return;
+    mesh.DrawClipped(ctx.sdl(), tex.texture, toScreen, colors, region);
     return;
   }
   mesh.Draw(ctx.sdl(), tex.texture, toScreen, colors);

@@ -51,8 +51,6 @@ enum Order : int {
 constexpr float kWineMaskRestY = 7.0f, kWineMaskX = 10.0f;
 constexpr float kSodaMaskRestY = 5.35f, kSodaMaskX = 6.25f;
 constexpr float kWineSurfaceLow = -7.0f, kSodaSurfaceLow = -4.0f;
-// Share of the liquid area (from its bottom) that the mask shows: up to the shoulders of the glass.
-constexpr float kLiquidFillShare = 0.68f;
 constexpr float kWineLay = 15.75f, kSodaLay = 11.75f;
 
 engine::Color LiquidColour(const BottleKindInfo& kind) {
@@ -156,8 +154,16 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
   GameObject* intact = Child(scene, *root, "Intact");
   AddSprite(*Child(scene, *intact, "Outline"), base + "body_outline", kOrderOutline, art.bodySize, true);
 
-  // Liquid: the mask bounds it (scaled in its rest units); the surface frame holds the level liquid,
-  // kept level and emptied by its y scale.
+  // Liquid: two masks bound it. The glass mask is the inside of the glass (the mask art over the body,
+  // cut to the body's silhouette), so no liquid shows past the glass wherever the glass narrows. Within
+  // it, the liquid mask (scaled in its rest units, which the slosh animates) reaches from the bottom of
+  // the liquid up to its resting level, where the glass narrows to its shoulders. The surface frame
+  // holds the level liquid, kept level and emptied by its y scale.
+  GameObject* glass = Child(scene, *intact, "GlassMask");
+  auto* glassMask = glass->AddComponent<engine::SpriteMask>();
+  glassMask->SetSprite(engine::Sprite::Art(base + "mask"));
+  glassMask->SetSize(art.bodySize);
+  glassMask->SetOutline(art.silhouette);
   const float maskX = wine ? kWineMaskX : kSodaMaskX;
   const float maskRestY = wine ? kWineMaskRestY : kSodaMaskRestY;
   const float liquidBottom = art.liquid.centre.y - art.liquid.size.y / 2;
@@ -165,7 +171,8 @@ GameObject* BuildBottle(engine::Scene& scene, GameObject* parent, const BottleTe
                            wine ? BottleAnimation::kWineMask : BottleAnimation::kSodaMask);
   auto* maskComponent = mask->AddComponent<engine::SpriteMask>();
   maskComponent->SetSprite(engine::Sprite::Art(base + "mask").SetPivot({0.5f, 0}));
-  maskComponent->SetSize({art.liquid.size.x / maskX, kLiquidFillShare * art.liquid.size.y / maskRestY});
+  maskComponent->SetSize({art.liquid.size.x / maskX, art.liquid.size.y / maskRestY});
+  maskComponent->SetWithin(glassMask);
   mask->transform().SetLocalScale({maskX, maskRestY, 1});
 
   const float surfaceLow = wine ? kWineSurfaceLow : kSodaSurfaceLow;
