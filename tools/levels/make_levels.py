@@ -331,6 +331,14 @@ def lay(n, layout):
         # Flights in the order their lids first moved: the plan's order (a spray's cloud is no flight).
         # Lids that never left their bottles trace no path.
         taps = [float(t.rstrip("s")) for t in out.split("taps at", 1)[1].split("\n")[0].split()] if "taps at" in out else []
+        # A bottle's later taps (cracking and breaking glass) launch nothing: only first taps make flights.
+        seen = set()
+        firsts = []
+        for t, who in zip(taps, [item.split("@")[0] for item in plan.split(",")]):
+            if who not in seen:
+                seen.add(who)
+                firsts.append(t)
+        taps = firsts
         raw[:] = [(f, taps[i] if i < len(taps) else 0.0) for i, f in enumerate(flights) if length(on_screen(f)) > 1.0]
         return [on_screen(f) for f in flights if length(on_screen(f)) > 1.0]
 
@@ -376,6 +384,10 @@ def lay(n, layout):
         else:
             pickups.append(star(round(x, 2), round(y, 2), bool(is_star)))
     write(n, level_record(n, layout, pickups))
+    # A layout may ship another plan than the one its pickups were laid on (`proof`): a shorter way
+    # through that the pickups allow, such as a gem reached by breaking a glass bottle.
+    if layout.get("proof"):
+        plan = plan_for(dict(layout, plan=layout["proof"]))
     _, proof = flights_for(n, plan)
     proven = "passes" in proof and "level %d: passed" % n in proof
     if proven:
