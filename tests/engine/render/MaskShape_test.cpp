@@ -22,8 +22,7 @@ float Area(const std::vector<mask_shape::Polygon>& pieces) {
 // A waisted outline (a contour bottle): the pieces cover it exactly, in either winding, and a box
 // across the waist keeps only the glass's part of it.
 TEST(MaskShape, AWaistedOutlineSplitsIntoPiecesThatCoverItExactly) {
-  const mask_shape::Polygon waisted{{0, 0}, {4, 0}, {4, 2}, {3, 3}, {4, 4},
-                                    {4, 6}, {0, 6}, {0, 4}, {1, 3}, {0, 2}};
+  const mask_shape::Polygon waisted{{0, 0}, {4, 0}, {4, 2}, {3, 3}, {4, 4}, {4, 6}, {0, 6}, {0, 4}, {1, 3}, {0, 2}};
   const float area = 24 - 2;  // two notches of area 1 each
   for (bool reversed : {false, true}) {
     mask_shape::Polygon p = waisted;

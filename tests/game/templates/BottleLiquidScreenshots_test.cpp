@@ -23,9 +23,7 @@ struct LiquidCase {
   bool shows = true;  // soda3 lying shows no liquid at all yet (a fault of its own, not of the mask)
 };
 
-std::string CaseName(const LiquidCase& c) {
-  return std::string(c.bottle) + "_" + std::to_string(int(c.angle));
-}
+std::string CaseName(const LiquidCase& c) { return std::string(c.bottle) + "_" + std::to_string(int(c.angle)); }
 
 const engine::Color kBackground{1, 0, 1, 1};  // a magenta no bottle part is drawn in
 
@@ -38,9 +36,9 @@ class BottleLiquidScreenshots : public ::testing::TestWithParam<ShotAspect> {};
 
 TEST_P(BottleLiquidScreenshots, NoLiquidShowsOutsideTheGlass) {
   const ShotAspect aspect = GetParam();
-  const LiquidCase cases[] = {{"soda1", 0},  {"soda1", 40},        {"soda1", 90}, {"soda1", 270},
-                              {"soda3", 0},  {"soda3", 90, false}, {"wine_0", 0}, {"wine_0", 90},
-                              {"wine_1", 0}, {"wine_1", 40},       {"milk_1", 0}, {"milk_1", 90}};
+  const LiquidCase cases[] = {{"soda1", 0}, {"soda1", 40}, {"soda1", 90}, {"soda1", 270},
+                              {"soda3", 0}, {"soda3", 90, false}, {"wine_0", 0},   {"wine_0", 90},
+                              {"wine_1", 0}, {"wine_1", 40}, {"milk_1", 0},   {"milk_1", 90}};
   for (const LiquidCase& c : cases) {
     SCOPED_TRACE(CaseName(c));
     BottleScene scene;
@@ -57,8 +55,7 @@ TEST_P(BottleLiquidScreenshots, NoLiquidShowsOutsideTheGlass) {
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<engine::Camera>();
     // The bottle large (about 240 pixels a unit) and a lying one still within the width.
-    camera->SetOrthographicSize(1.125f * static_cast<float>(aspect.height) /
-                                static_cast<float>(aspect.width));
+    camera->SetOrthographicSize(1.125f * static_cast<float>(aspect.height) / static_cast<float>(aspect.width));
     camera->SetBackgroundColor(kBackground);
     w.RunSeconds(1.0, 0.02);  // the slosh settles
     if (engine::GameObject* bubbles = bottle->FindDeep("LiquidBubbles")) bubbles->SetActive(false);
@@ -68,8 +65,7 @@ TEST_P(BottleLiquidScreenshots, NoLiquidShowsOutsideTheGlass) {
     renderer->SetRenderingEnabled(true);
     renderer->DrawNow();
     const engine::RgbaImage with = renderer->Capture();
-    EXPECT_TRUE(with.SavePng(
-        (ShotsDir("capshot-liquid-shots") / (CaseName(c) + "_" + aspect.name + ".png")).string()));
+    EXPECT_TRUE(with.SavePng((ShotsDir("capshot-liquid-shots") / (CaseName(c) + "_" + aspect.name + ".png")).string()));
     for (const char* part : {"LiquidFill", "Band"}) {
       engine::GameObject* o = bottle->FindDeep(part);
       ASSERT_NE(o, nullptr) << part;
