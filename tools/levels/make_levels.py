@@ -384,10 +384,6 @@ def lay(n, layout):
         else:
             pickups.append(star(round(x, 2), round(y, 2), bool(is_star)))
     write(n, level_record(n, layout, pickups))
-    # A layout may ship another plan than the one its pickups were laid on (`proof`): a shorter way
-    # through that the pickups allow, such as a gem reached by breaking a glass bottle.
-    if layout.get("proof"):
-        plan = plan_for(dict(layout, plan=layout["proof"]))
     _, proof = flights_for(n, plan)
     proven = "passes" in proof and "level %d: passed" % n in proof
     if proven:
