@@ -226,6 +226,8 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
   if (!LoadLevel(number, &placed, &result.hiddenLead)) return result;
   result.required = manager_->Attempt().passStar();
   const std::vector<engine::Ref<capshot::ForceController>> bottles = manager_->listForce();
+  std::vector<bool> aliveAtStart;
+  for (const auto& b : bottles) aliveAtStart.push_back(static_cast<bool>(b));
   const double visibleAt = world_->time().time;
   result.events.push_back({SeenEvent::Kind::Visible, 0, -1});
 
@@ -394,6 +396,9 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
     if (options.endWhenStill && t - quietSince >= kQuietSeconds) break;
   }
   result.allTapped = next >= plan.size();
+  // Only a shattering bottle loses its controller during an attempt.
+  for (size_t i = 0; i < bottles.size(); ++i)
+    if (aliveAtStart[i] && !bottles[i]) ++result.glassBroken;
   for (const PlacedBottle& p : placed) result.motionBeforeFirstTap.push_back(p.motion);
   result.seconds = world_->time().time - visibleAt;
   result.stars = manager_->GetCurrentStar();

@@ -60,6 +60,7 @@ struct AttemptResult {
   std::vector<std::vector<engine::Vec2>> worldFlights;  // the same in world units
   engine::RgbaImage picture;                            // the level as it became visible, when drawing
   bool allTapped = false;  // every planned tap came (its anchor happened in time)
+  int glassBroken = 0;     // glass bottles that broke (their controller is gone once they shatter)
 };
 
 struct AttemptOptions {

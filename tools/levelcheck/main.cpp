@@ -218,6 +218,7 @@ int main(int argc, char** argv) {
               << " of " << r.required << " pickups; taps at";
     for (double t : r.tapTimes) std::cout << " " << t << "s";
     std::cout << "\n";
+    std::cout << "glass broken: " << r.glassBroken << "\n";
     std::cout << "seen:";
     for (const levelcheck::SeenEvent& e : r.events) {
       static const char* const names[] = {"level shows", "tap result", "lid lands", "mover end"};

@@ -114,7 +114,8 @@ CHAPTER2 = [
     # 26: the soda's lid rides the teleport onto the button of the wine's gate; the can knocks the soda
     # over unless it has fired.
     dict(bottles=[W(-1.9), S(0.2), C(2.7, 1)], teleports=[teleport((0.2, 0.6), (-2.3, 2.6))],
-         gates=[gate(-1.9, 1.0, -2.3, 3.2)], plan="b@0.6,a@0.6,c@0.6",
+         # Two more taps break the fired soda before the can fires.
+         gates=[gate(-1.9, 1.0, -2.3, 3.2)], plan="b@0.6,b@0.6,b@0.6,a@0.6,c@0.6",
          pickups=[(0, ("y", 0.0), 1), (1, ("y", 2.0), 1), (2, ("x", 1.6), 1)]),
     # 27: two swings over two bottles: each fired when its plank stands; the can knocks the wine.
     dict(bottles=[W(-1.8), S(1.9), C(-2.7, 0)],
@@ -147,8 +148,9 @@ CHAPTER2 = [
          gates=[gate(1.4, 1.0, -1.0, -3.7)], plan="a@0.6,b@0.6,c@0.6",
          pickups=[(0, ("x", -1.6), 1), (1, ("y", 3.0), 1), (2, ("x", 2.3), 1)]),
     # 34: a shelf slides over the wine: fire it when the shelf is away; the can knocks the soda last.
+    # Two more taps break the fired soda before the can fires: its lid then flies on where the soda stood.
     dict(bottles=[W(-1.8), S(0.9), C(2.7, 1)], platforms=[slider(-1.8, 0.2, 1.8, dx=2.6, seconds=2.0)],
-         plan="b@0.6,a@0.6p,c@0.6",
+         plan="b@0.6,a@0.6p,b@0.6,b@0.6,c@0.6",
          pickups=[(0, ("y", 2.0), 1), (1, ("y", 1.0), 1), (2, ("x", 2.0), 1)]),
     # 35: two gates in a row: the first lid opens the soda's gate, the soda's lid opens the wine's.
     dict(bottles=[C(-2.7, 0), S(-0.9), W(1.5)], platforms=[wall(-1.6, -3.2, 1.0)],
@@ -222,7 +224,9 @@ CHAPTER3 = [
          plan="c@0.6,a@0.6p,b@0.6",
          pickups=[(1, ("y", 2.0), 1), (2, ("x", 1.2), 1), (0, ("y", 1.0), 1)]),
     # 52: the soda's lid opens the wine's gate; the can knocks the soda if it goes first.
-    dict(bottles=[S(0.4), W(-2.0), C(2.7, 1)], gates=[gate(-2.0, 1.4, 0.4, 2.6)], plan="a@0.6,b@0.6,c@0.6",
+    # Two more taps break the fired soda (its lid has opened the gate): the can cannot knock it any more.
+    dict(bottles=[S(0.4), W(-2.0), C(2.7, 1)], gates=[gate(-2.0, 1.4, 0.4, 2.6)],
+         plan="a@0.6,a@0.6,a@0.6,b@0.6,c@0.6",
          pickups=[(0, ("y", 1.6), 1), (1, ("y", 2.2), 1), (2, ("x", 1.5), 1), (1, ("y", 3.2), 0)]),
     # 53: the soda's lid opens the laser in front of the energy can, whose lid then runs the corridor of
     # bouncy walls; the can on the right knocks the soda if it comes first.
@@ -248,7 +252,8 @@ CHAPTER3 = [
     # 57: teleport and gate: the energy lid enters low and comes out over the button of the soda's gate;
     # the can knocks the soda unless it has fired.
     dict(bottles=[E(-2.6, 0), S(1.2), W(-0.6), C(2.7, 1)], teleports=[teleport((-1.5, -2.4), (1.0, 2.6))],
-         gates=[gate(1.2, 0.4, on=(1, 0.85))], plan="c@0.6,a@0.6,b@0.6,d@0.6",
+         gates=[gate(1.2, 0.4, on=(1, 0.85))], plan="c@0.6,a@0.6,b@0.6,b@0.6,b@0.6,d@0.6",
+         # Two more taps break the fired soda before the can fires.
          pickups=[(0, ("y", 1.2), 1), (2, ("y", 2.0), 1), (3, ("x", 2.0), 1)]),
     # 58: a star rising and falling over the soda; the energy can opens the soda's gate; the can on the
     # right knocks the soda if it comes too soon.
@@ -311,7 +316,8 @@ CHAPTER4 = [
          gates=[gate(1.4, 0.8, on=(0, ("x", 0.4)))], plan="a@0.6,b@0.6,c@0.6p,d@0.6",
          pickups=[(0, ("x", -2.0), 1), (1, ("y", 1.8), 1), (2, ("y", 2.8), 1), (3, ("x", 2.0), 0)]),
     # 70: two stars on the move, and the can that knocks.
-    dict(bottles=[W(-1.8), S(0.4), C(2.7, 1)], plan="a@0.6,b@0.6,c@0.6",
+    # Two more taps break the fired soda before the can fires.
+    dict(bottles=[W(-1.8), S(0.4), C(2.7, 1)], plan="a@0.6,b@0.6,b@0.6,b@0.6,c@0.6",
          pickups=[moving((0, ("y", 1.6), 1), dx=1.2, seconds=2.0), moving((1, ("y", 0.8), 1), dy=1.2, seconds=2.0),
                   (2, ("x", 1.6), 1)]),
     # 71: two teleports: the soda's lid goes in one and out the other side.
@@ -359,6 +365,7 @@ CHAPTER4 = [
     # wine, and the can knocks last.
     dict(bottles=[E(-2.6, 0), S(1.5), W(-0.6), C(2.7, 1)], teleports=[teleport((1.5, 2.0), (-2.2, 2.6))],
          gates=[gate(1.5, 0.6, on=(0, ("x", 0.6)))], bouncies=[bouncy(-2.9, 0.4, 1.2, 90)],
-         plan="a@0.6,b@0.6,c@0.6,d@0.6",
+         # Two more taps break the fired soda before the wine fires.
+         plan="a@0.6,b@0.6,b@0.6,b@0.6,c@0.6,d@0.6",
          pickups=[(0, ("x", -1.6), 1), (1, ("y", 1.2), 1), moving((2, ("y", 1.8), 1), dx=0.6, seconds=3.0)]),
 ]

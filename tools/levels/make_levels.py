@@ -331,6 +331,14 @@ def lay(n, layout):
         # Flights in the order their lids first moved: the plan's order (a spray's cloud is no flight).
         # Lids that never left their bottles trace no path.
         taps = [float(t.rstrip("s")) for t in out.split("taps at", 1)[1].split("\n")[0].split()] if "taps at" in out else []
+        # A bottle's later taps (cracking and breaking glass) launch nothing: only first taps make flights.
+        seen = set()
+        firsts = []
+        for t, who in zip(taps, [item.split("@")[0] for item in plan.split(",")]):
+            if who not in seen:
+                seen.add(who)
+                firsts.append(t)
+        taps = firsts
         raw[:] = [(f, taps[i] if i < len(taps) else 0.0) for i, f in enumerate(flights) if length(on_screen(f)) > 1.0]
         return [on_screen(f) for f in flights if length(on_screen(f)) > 1.0]
 

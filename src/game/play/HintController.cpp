@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -69,8 +70,25 @@ std::string HintController::TimingText(const PlanTap& tap) {
 std::optional<size_t> HintController::NextTap() const {
   if (!hint_ || !manager) return std::nullopt;
   const int made = manager->Attempt().shotsMade();
-  if (made < 0 || static_cast<size_t>(made) >= hint_->plan.size()) return std::nullopt;
-  return static_cast<size_t>(made);
+  if (made < 0) return std::nullopt;
+  // A bottle's first tap in the plan is done once that many shots are made; a later tap of the same
+  // bottle (cracking, then breaking glass) once the bottle has been touched that often or is gone.
+  const auto& bottles = manager->listForce();
+  std::map<int, int> seen;
+  int firsts = 0;
+  for (size_t k = 0; k < hint_->plan.size(); ++k) {
+    const int index = hint_->plan[k].bottle;
+    const int occurrence = ++seen[index];
+    if (occurrence == 1) {
+      if (firsts++ >= made) return k;
+      continue;
+    }
+    const ForceController* bottle = index >= 0 && index < static_cast<int>(bottles.size())
+                                        ? bottles[static_cast<size_t>(index)].get()
+                                        : nullptr;
+    if (bottle && bottle->CountClick() < occurrence) return k;
+  }
+  return std::nullopt;
 }
 
 ForceController* HintController::NextBottle() const {

@@ -122,6 +122,18 @@ TEST_F(LevelCheckTest, TapsComeAfterWhatTheyWaitFor) {
   EXPECT_TRUE(r.passed);
 }
 
+TEST_F(LevelCheckTest, CountsTheGlassThatBreaks) {
+  // On the two wines: a first tap fires a wine, a second cracks it, a third breaks it.
+  const struct {
+    const char* plan;
+    int broken;
+  } cases[] = {{"0@0.6", 0}, {"0@0.6,0@0.6", 0}, {"0@0.6,0@0.6,0@0.6", 1}, {"0@0.6,0@0.6,0@0.6,1@0.6", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plan);
+    EXPECT_EQ(Play(4, c.plan).glassBroken, c.broken);
+  }
+}
+
 TEST_F(LevelCheckTest, AnAttemptWithNothingLeftToTapEndsOnceAllIsStill) {
   // The game waits for the player's tap for ever; levelcheck stops once nothing moves.
   for (int level : {1, 3}) {
