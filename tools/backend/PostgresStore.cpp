@@ -16,7 +16,7 @@ namespace {
 // Taken while the tables are created, so servers starting together do not race on them.
 constexpr long long kSchemaLockKey = 0x43617073686f7401LL;
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kPostgresSchema = R"sql(
 CREATE TABLE IF NOT EXISTS devices (
   tkuid TEXT PRIMARY KEY,
   bundle_id TEXT NOT NULL,
@@ -211,7 +211,7 @@ bool PostgresStore::Open(const std::string& url, std::string& error) {
   {
     Transaction transaction(connection);
     Result lock = Run(connection, "SELECT pg_advisory_xact_lock($1)", {Num(kSchemaLockKey)});
-    Result schema(PQexec(connection, kSchema));
+    Result schema(PQexec(connection, kPostgresSchema));
     if (!lock.Ok()) {
       error = "cannot prepare database: " + lock.Error();
     } else if (!schema.Ok()) {

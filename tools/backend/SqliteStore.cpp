@@ -9,7 +9,7 @@
 namespace backend {
 namespace {
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kSqliteSchema = R"sql(
 CREATE TABLE IF NOT EXISTS devices (
   tkuid TEXT PRIMARY KEY,
   bundle_id TEXT NOT NULL,
@@ -162,7 +162,7 @@ bool SqliteStore::Open(const std::string& path, std::string& error) {
       Statement s(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'saves'");
       hasSaves = s.Step() == SQLITE_ROW;
     }
-    prepared = sqlite3_exec(db_, kSchema, nullptr, nullptr, &message) == SQLITE_OK &&
+    prepared = sqlite3_exec(db_, kSqliteSchema, nullptr, nullptr, &message) == SQLITE_OK &&
                (!hasSaves || version >= 2 ||
                 sqlite3_exec(db_, kAddRevision, nullptr, nullptr, &message) == SQLITE_OK) &&
                sqlite3_exec(db_, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str(), nullptr,

@@ -15,9 +15,6 @@
 namespace capshot {
 
 namespace {
-void Track(const char* name, const std::string& value = "") {
-  if (TrackingManager* tracking = TrackingManager::Instance()) tracking->SendEvent(name, value);
-}
 
 const char* BoolText(bool b) { return b ? "True" : "False"; }
 }  // namespace
@@ -152,11 +149,11 @@ void ISMediation::HideBanner() {
 void ISMediation::OnCheckBanner() {
   const bool fromFirstTime = adsFromFirstTime_ && adsFromFirstTime_();
   if (!fromFirstTime) {
-    Track(EventsDef::INTERSTITIAL_NO_WAIT);
+    TrackingManager::Send(EventsDef::INTERSTITIAL_NO_WAIT);
     return;
   }
   ShowInterstitialNoAwait();
-  Track(EventsDef::INTERSTITIAL_NO_WAIT_SHOW);
+  TrackingManager::Send(EventsDef::INTERSTITIAL_NO_WAIT_SHOW);
 }
 
 void ISMediation::OnApplicationPause(bool isPaused) {
@@ -176,7 +173,7 @@ void ISMediation::BannerOnAdLoadedEvent() {
     Sdk().DisplayBanner();
   else
     Sdk().HideBanner();
-  Track(EventsDef::LOADED_BANNER);
+  TrackingManager::Send(EventsDef::LOADED_BANNER);
 }
 
 void ISMediation::BannerOnAdLoadFailedEvent(const platform::AdError& error) {
@@ -186,7 +183,7 @@ void ISMediation::BannerOnAdLoadFailedEvent(const platform::AdError& error) {
 
 void ISMediation::BannerOnAdClickedEvent() {
   Logger::Important("Banner Clicked", kTag);
-  Track(EventsDef::CLICKED_BANNER);
+  TrackingManager::Send(EventsDef::CLICKED_BANNER);
 }
 
 // ---- interstitial ----
@@ -246,17 +243,17 @@ void ISMediation::ShowLevelEndInterstitial(int currentLevel, std::function<void(
 
 void ISMediation::InterstitialOnAdReadyEvent() {
   Logger::Important("Interstitial Loaded and Ready", kTag);
-  Track(EventsDef::LOADED_INTERSTITIAL);
+  TrackingManager::Send(EventsDef::LOADED_INTERSTITIAL);
 }
 
 void ISMediation::InterstitialOnAdOpenedEvent() {
   Logger::Important("onInterstitialAdOpenedEvent", kTag);
-  Track(EventsDef::IMPRESSION_INTERSTITIAL);
+  TrackingManager::Send(EventsDef::IMPRESSION_INTERSTITIAL);
 }
 
 void ISMediation::InterstitialOnAdClickedEvent() {
   Logger::Important("Interstitial Clicked", kTag);
-  Track(EventsDef::CLICKED_INTERSTITIAL);
+  TrackingManager::Send(EventsDef::CLICKED_INTERSTITIAL);
 }
 
 void ISMediation::InterstitialOnAdClosedEvent() {
@@ -264,7 +261,7 @@ void ISMediation::InterstitialOnAdClosedEvent() {
   RunInterstitialClosedCallback();
   InterSeenTime = Now();
   LoadInterstitial();
-  Track(EventsDef::CLOSED_INTERSTITIAL);
+  TrackingManager::Send(EventsDef::CLOSED_INTERSTITIAL);
 }
 
 void ISMediation::InterstitialOnAdShowFailedEvent(const platform::AdError& error) {
@@ -308,9 +305,9 @@ void ISMediation::UnRegisterRewardedLoadedCallback(const void* key) {
 
 void ISMediation::RewardedVideoAvailabilityChangedEvent(bool available) {
   Logger::Important(std::string("RewardedVideoAvailabilityChanged : ") + BoolText(available), kTag);
-  Track(EventsDef::REWARDED_AVAILABILITY, BoolText(available));
+  TrackingManager::Send(EventsDef::REWARDED_AVAILABILITY, BoolText(available));
   if (!available) return;
-  Track(EventsDef::LOADED_REWARDED_VIDEO);
+  TrackingManager::Send(EventsDef::LOADED_REWARDED_VIDEO);
   // Destroyed owners drop out; a listener may register or unregister others while being told.
   std::erase_if(rewardedVideoLoadedCallback,
                 [](const LoadedListener& l) { return l.owned && !l.owner->alive; });
@@ -324,25 +321,25 @@ void ISMediation::RewardedVideoAvailabilityChangedEvent(bool available) {
 void ISMediation::RewardedVideoAdOpenedEvent() {
   isShowVideoRewarded = true;
   Logger::Important("Rewarded Video Showed", kTag);
-  Track(EventsDef::IMPRESSION_REWARDED_VIDEO);
+  TrackingManager::Send(EventsDef::IMPRESSION_REWARDED_VIDEO);
 }
 
 void ISMediation::RewardedVideoAdClickedEvent() {
   Logger::Important("Rewarded Video Clicked", kTag);
-  Track(EventsDef::CLICKED_REWARDED_VIDEO);
+  TrackingManager::Send(EventsDef::CLICKED_REWARDED_VIDEO);
 }
 
 void ISMediation::RewardedVideoAdRewardedEvent(const platform::AdPlacement& placement) {
   Logger::Important(
       "Rewarded Video Rewarded: " + std::to_string(placement.rewardAmount) + " " + placement.rewardName,
       kTag);
-  Track(EventsDef::REWARD_RECEIVED);
+  TrackingManager::Send(EventsDef::REWARD_RECEIVED);
   rewardedVideoCallback.RunOnce(placement.rewardAmount, placement.rewardName);
 }
 
 void ISMediation::RewardedVideoAdClosedEvent() {
   Logger::Important("RewardedVideoAdClosed", kTag);
-  Track(EventsDef::CLOSED_REWARDED_VIDEO);
+  TrackingManager::Send(EventsDef::CLOSED_REWARDED_VIDEO);
   rewardedVideoClosedCallback.RunOnce();
 }
 

@@ -36,7 +36,7 @@ namespace capshot {
 
 namespace {
 
-constexpr const char* kTag = "[LevelEditor]";
+constexpr const char* kLevelEditorTag = "[LevelEditor]";
 constexpr float kDegrees = 57.29578f;
 constexpr size_t kMotionDots = 10;
 
@@ -82,13 +82,13 @@ engine::Vec2 LevelEditor::Snap(engine::Vec2 p) const {
 
 void LevelEditor::SetStatus(const std::string& text) {
   if (status) status->SetText(text);
-  Logger::Info(text, kTag);
+  Logger::Info(text, kLevelEditorTag);
 }
 
 void LevelEditor::Open(int number) {
   InGameManager* manager = Manager();
   if (!manager) {
-    Logger::Error("no play area to edit in", kTag);
+    Logger::Error("no play area to edit in", kLevelEditorTag);
     return;
   }
   // While the level is (re)loaded the editor is not editing it.
@@ -166,7 +166,8 @@ void LevelEditor::NormaliseOrder(Level& level) const {
       for (const Bottle& b : records)
         if (b.type == t.type) ordered.push_back(b);
     if (ordered.size() != records.size())
-      Logger::Error(std::string(list.word) + " bottles of a variant without a template are left out", kTag);
+      Logger::Error(std::string(list.word) + " bottles of a variant without a template are left out",
+                    kLevelEditorTag);
     records = std::move(ordered);
   }
   std::vector<Star> pickups;
@@ -683,7 +684,7 @@ void LevelEditor::LateUpdate() {
       if (checkText) checkText->SetText(text);
       SetStatus(report->error.empty() ? "Checked in " + std::to_string(report->attempts) + " attempts"
                                       : "Check failed");
-      Logger::Important(report->summary, kTag);
+      Logger::Important(report->summary, kLevelEditorTag);
       drawnFlights_ = report->flights;
       RefreshFlights();
     } else if (busyText) {

@@ -22,10 +22,6 @@ namespace capshot {
 namespace {
 constexpr const char* kFacebookConnected = "fbconnect";
 
-void Track(const std::string& name) {
-  if (TrackingManager* t = TrackingManager::Instance()) t->SendEvent(name);
-}
-
 bool VideoReady() {
   ISMediation* ads = ISMediation::Instance();
   return ads && ads->IsRewardedVideoReady();
@@ -120,7 +116,7 @@ void EndOffers::OnShowFacebookToday() { FacebookDailyStamp::Record(); }
 
 void EndOffers::Show(engine::GameObject* object, const char* event) {
   ShowObject(object, true);
-  Track(event);
+  TrackingManager::Send(event);
 }
 
 void EndOffers::OnShowShareButton() {
@@ -164,7 +160,7 @@ void EndOffers::OnRewaredSpin() {
   if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
   if (!VideoReady() || isWaitSpin) return;
   if (screen_.LoadingEvent) screen_.LoadingEvent->Raise(true);
-  Track("endgame_btn_spin_clicked");
+  TrackingManager::Send("endgame_btn_spin_clicked");
   host_.StartTask(SpinTask());
 }
 

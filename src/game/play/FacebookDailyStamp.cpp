@@ -11,7 +11,7 @@
 namespace capshot {
 
 namespace {
-constexpr const char* kTag = "[EndOffers]";
+constexpr const char* kFacebookDailyStampTag = "[EndOffers]";
 
 struct StampClock : engine::Singleton<StampClock> {
   FacebookDailyStamp::Clock clock;
@@ -60,7 +60,7 @@ std::optional<std::int64_t> FacebookDailyStamp::Stored() {
   }
   Logger::Error("Unreadable FACEBOOK_SHOWING_PERDAY (" + std::to_string(text.size()) +
                     " characters): counted as never shown",
-                kTag);
+                kFacebookDailyStampTag);
   return std::nullopt;
 }
 

@@ -18,6 +18,7 @@
 #include "game/levels/LoadLevelManager.h"
 #include "game/objects/ForceController.h"
 #include "game/play/InGameManager.h"
+#include "game/play/PlayParts.h"
 #include "game/progress/CurrencyManager.h"
 #include "game/services/TrackingManager.h"
 
@@ -25,16 +26,12 @@ namespace capshot {
 
 namespace {
 
-constexpr const char* kTag = "[Hints]";
+constexpr const char* kHintsTag = "[Hints]";
 // The ring is an ellipse round the bottle's drawn body: this much wider and taller than it.
 constexpr engine::Vec2 kRingGrowth{1.9f, 1.2f};
 constexpr float kPulsePerSecond = 1.6f;
 constexpr float kPulseDepth = 0.12f;
 constexpr float kGhostSpacing = 0.45f;  // world units between the ghost's dots
-
-void Track(const std::string& event) {
-  if (TrackingManager* tracking = TrackingManager::Instance()) tracking->SendEvent(event);
-}
 
 const char* AfterText(Anchor anchor) {
   switch (anchor) {
@@ -55,11 +52,6 @@ std::string Seconds(double s) {
   std::snprintf(text, sizeof text, "%.1f", s);
   return text;
 }
-
-void Show(engine::GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
-void Show(const engine::Ref<engine::GameObject>& o, bool on) { Show(o.get(), on); }
 
 }  // namespace
 
@@ -114,7 +106,7 @@ void HintController::OnClickHint() {
   if (!CanOffer() || !offer) return;
   RefreshOffer();
   offer->SetActive(true);
-  Track("hint_offer_shown");
+  TrackingManager::Send("hint_offer_shown");
 }
 
 HintController::Bought HintController::BuyWithGems() {
@@ -146,11 +138,11 @@ bool HintController::BuyWithVideo() {
       {}, life());
 }
 
-void HintController::CloseOffer() { Show(offer, false); }
+void HintController::CloseOffer() { ShowObject(offer.get(), false); }
 
 void HintController::Advance(const char* event) {
   detail_ = detail_ == Detail::None ? Detail::Bottles : Detail::Timing;
-  Track(event);
+  TrackingManager::Send(event);
   CloseOffer();
   Place();
 }
@@ -180,7 +172,7 @@ engine::Task HintController::ReadHint(int level) {
   if (text.empty()) co_return;  // no proof stored: the button stays hidden (the read logged why)
   std::string error;
   hint_ = ParseLevelHint(text, &error);
-  if (!hint_) Logger::Error(HintFileName(level) + ": " + error + "; no hints for this level", kTag);
+  if (!hint_) Logger::Error(HintFileName(level) + ": " + error + "; no hints for this level", kHintsTag);
 }
 
 void HintController::NewAttempt() {
@@ -192,10 +184,10 @@ void HintController::NewAttempt() {
 }
 
 void HintController::HideShown() {
-  Show(ring, false);
+  ShowObject(ring.get(), false);
   for (const auto& dot : ghostDots)
-    if (dot) Show(&dot->gameObject(), false);
-  Show(timingPlate, false);
+    if (dot) ShowObject(&dot->gameObject(), false);
+  ShowObject(timingPlate.get(), false);
 }
 
 void HintController::LateUpdate() {
@@ -203,7 +195,7 @@ void HintController::LateUpdate() {
   const bool loading = manager->IsLoading() || !manager->GameStart();
   if (wasLoading_ && !loading) NewAttempt();
   wasLoading_ = loading;
-  Show(button, CanOffer());
+  ShowObject(button.get(), CanOffer());
   if (offer && offer->activeSelf() && !CanOffer()) CloseOffer();
   if (detail_ == Detail::None || loading) {
     if (loading) HideShown();
@@ -231,7 +223,7 @@ void HintController::Place() {
                                                    kPulsePerSecond * 6.2832f);
     ring->transform().SetPosition({centre.x, centre.y, 0});
     ring->transform().SetLocalScale({body.x * kRingGrowth.x * pulse, body.y * kRingGrowth.y * pulse, 1});
-    Show(ring, true);
+    ShowObject(ring.get(), true);
   }
   // The ghost: dots at even steps along the stored flight, from its start, as far as they reach.
   const std::vector<engine::Vec2>& flight = hint_->flights[tap];
@@ -260,12 +252,12 @@ void HintController::Place() {
     }
   }
   for (size_t i = 0; i < ghostDots.size(); ++i)
-    if (ghostDots[i]) Show(&ghostDots[i]->gameObject(), i < shown);
+    if (ghostDots[i]) ShowObject(&ghostDots[i]->gameObject(), i < shown);
   const bool timing = detail_ == Detail::Timing;
   if (timing && timingText) {
     timingText->SetText(TimingText(hint_->plan[tap]));
   }
-  Show(timingPlate, timing);
+  ShowObject(timingPlate.get(), timing);
 }
 
 }  // namespace capshot

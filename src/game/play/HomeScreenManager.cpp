@@ -24,10 +24,6 @@ namespace {
 
 constexpr float kDecorHeights[HomeScreenManager::kDecorKinds] = {1.28f, 0.0f, 0.39f, 2.5f, 1.28f, -0.51f};
 
-void Track(const char* name) {
-  if (TrackingManager* tracking = TrackingManager::Instance()) tracking->SendEvent(name);
-}
-
 // A decor bottle is a picture: no physics, no touches, no drops.
 void Freeze(engine::GameObject* bottle) {
   for (auto* body : bottle->GetComponentsInChildren<engine::Rigidbody2D>(true)) body->SetSimulated(false);
@@ -190,14 +186,14 @@ void HomeScreenManager::OnOffExitPopUp() {
 }
 
 void HomeScreenManager::OnExit() {
-  Track("HOME_EXITBUTTON_CLICK");
+  TrackingManager::Send("HOME_EXITBUTTON_CLICK");
   world().SendQuit();
 }
 
 void HomeScreenManager::OnClickPlayButton() {
   Logger::Info("Click Play Button");
   SoundManager::PlayClick();
-  Track("HOME_PLAYBUTTON_CLICK");
+  TrackingManager::Send("HOME_PLAYBUTTON_CLICK");
 }
 
 void HomeScreenManager::OnClickChapters() { SoundManager::PlayClick(); }

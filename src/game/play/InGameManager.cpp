@@ -27,10 +27,6 @@ namespace capshot {
 
 namespace {
 
-void Track(const std::string& name) {
-  if (TrackingManager* t = TrackingManager::Instance()) t->SendEvent(name);
-}
-
 std::string Upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
   return text;
@@ -91,7 +87,7 @@ engine::Task InGameManager::LoadData() {
 
   LoadLevelManager* loader = LoadLevelManager::Instance();
   while (!loader->DataPhysic() || loader->DataPhysic()->data.empty()) {
-    Track("remoteconfig_cant_load_physicdata");
+    TrackingManager::Send("remoteconfig_cant_load_physicdata");
     co_await engine::NextFrame();
   }
   if (ThemeManager* theme = ThemeManager::Instance()) theme->LoadSavingTheme();
@@ -157,7 +153,7 @@ engine::Task InGameManager::LoadData() {
   if (endScreen.LoadingEvent) endScreen.LoadingEvent->Raise(false);
   for (engine::Button* b : endScreen.disableButtonsWhenSpin)
     if (b) b->SetInteractable(true);
-  Track("level_attempts_" + std::to_string(pointer ? pointer->currentLevel : currentLevel));
+  TrackingManager::Send("level_attempts_" + std::to_string(pointer ? pointer->currentLevel : currentLevel));
 }
 
 void InGameManager::InitLevelData() {

@@ -26,10 +26,6 @@ namespace {
 
 constexpr const char* kFirstPlay = "firstPlay";
 
-void Track(const std::string& name, const std::string& value = "") {
-  if (TrackingManager* t = TrackingManager::Instance()) t->SendEvent(name, value);
-}
-
 }  // namespace
 
 void ResultFlow::Reset() {
@@ -66,7 +62,8 @@ engine::Task ResultFlow::ResultTask() {
     if (sound) sound->SetLevelStatus(0);
     ShowObject(screen_.resultPanel, false);
   } else {
-    Track("completed_level_" + std::to_string(playedLevel), std::to_string(attempt_.getStar()));
+    TrackingManager::Send("completed_level_" + std::to_string(playedLevel),
+                          std::to_string(attempt_.getStar()));
     if (sound) sound->SetLevelStatus(3);
     ShowObject(screen_.resultPanel, true);
     ShowRetry(false);
@@ -186,7 +183,8 @@ void ResultFlow::OnClickReplayButton() {
   GamePopTopManager* pointer = GamePopTopManager::Instance();
   if (pointer) pointer->UpdateCurrentLevel(attempt_.currentLevel());
   if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
-  Track("failed_level_" + std::to_string(pointer ? pointer->currentLevel : attempt_.currentLevel()));
+  TrackingManager::Send("failed_level_" +
+                        std::to_string(pointer ? pointer->currentLevel : attempt_.currentLevel()));
   OnReplayLevel();
 }
 
@@ -197,7 +195,7 @@ void ResultFlow::OnReplayLevel() {
     OnReloadGame();
     return;
   }
-  Track("INGAME_SHOW_INTERSTITIAL_RETRY_START");
+  TrackingManager::Send("INGAME_SHOW_INTERSTITIAL_RETRY_START");
   OnReloadInters();
 }
 
@@ -222,7 +220,7 @@ void ResultFlow::OnRewardedSkipLevel() {
       [wait, level](int, const std::string&) {
         if (wait->rewarded) return;
         wait->rewarded = true;
-        Track("video_reward_received_skip_level_" + std::to_string(level));
+        TrackingManager::Send("video_reward_received_skip_level_" + std::to_string(level));
       },
       [this, wait] {
         if (wait->closed) return;

@@ -31,7 +31,6 @@ namespace {
 
 using engine::GameObject;
 
-constexpr float kTopMargin = 24;
 // The themes draw their floor things (jars on a shelf, waves, snow) in the bottom fifth of the screen.
 constexpr float kFloorShare = 0.2f;
 constexpr float kButtonsGap = 16;
@@ -138,7 +137,7 @@ HomeScreen HomeScreen::Build(engine::World& world, const PlayScreen& play, bool 
 
   // Top bar: stars on the left, gems on the right.
   engine::Image* starPill = ui::Picture(ui, "Star_Amount", "ui/counter_pill",
-                                        {{280, 96}, {24, -kTopMargin - 22}, {0, 1}, {0, 1}}, true);
+                                        {{280, 96}, {24, -ui::kTopBarMargin - 22}, {0, 1}, {0, 1}}, true);
   starPill->SetPixelsPerUnitMultiplier(96.0f / 64.0f);
   ui::Picture(&starPill->gameObject(), "StarIcon", "icons/star_icon",
               {{64, 64}, {48, 0}, {0, 0.5f}, {0.5f, 0.5f}});
@@ -152,7 +151,7 @@ HomeScreen HomeScreen::Build(engine::World& world, const PlayScreen& play, bool 
   };
   manager->starsAmount = stars;
   engine::Image* gemPill = ui::Picture(ui, "Gem_Amount", "ui/counter_pill",
-                                       {{280, 96}, {-24, -kTopMargin - 22}, {1, 1}, {1, 1}}, true);
+                                       {{280, 96}, {-24, -ui::kTopBarMargin - 22}, {1, 1}, {1, 1}}, true);
   gemPill->SetPixelsPerUnitMultiplier(96.0f / 64.0f);
   ui::Picture(&gemPill->gameObject(), "GemIcon", "icons/gem_icon",
               {{64, 64}, {48, 0}, {0, 0.5f}, {0.5f, 0.5f}});
@@ -165,8 +164,9 @@ HomeScreen HomeScreen::Build(engine::World& world, const PlayScreen& play, bool 
   };
 
   // The title on its plate, under the top bar and clear of the settings button.
-  engine::Image* title = ui::Picture(ui, "Title", "ui/panel_dark",
-                                     {{680, 220}, {-20, -kTopMargin - 150}, {0.5f, 1}, {0.5f, 1}}, true);
+  engine::Image* title =
+      ui::Picture(ui, "Title", "ui/panel_dark",
+                  {{680, 220}, {-20, -ui::kTopBarMargin - 150}, {0.5f, 1}, {0.5f, 1}}, true);
   title->SetColor({1, 1, 1, 0.92f});
   title->SetRaycastTarget(false);
   ui::Picture(&title->gameObject(), "Icon", "app/icon", {{170, 170}, {-230, 0}})->SetRaycastTarget(false);
@@ -213,11 +213,11 @@ HomeScreen HomeScreen::Build(engine::World& world, const PlayScreen& play, bool 
       ui, "StandSpot", {{10, 0}, {0, 2 * kButtonsGap + kButtonsSize.y}, {0.5f, kFloorShare}, {0.5f, 0}});
   auto* follow = shelf->AddComponent<FollowCanvasSpot>();
   follow->spot = standSpot;
-  ui::IconButton(ui, "Settings", "ui/btn_settings", {{140, 140}, {-94, -kTopMargin - 200}, {1, 1}},
+  ui::IconButton(ui, "Settings", "ui/btn_settings", {{140, 140}, {-94, -ui::kTopBarMargin - 200}, {1, 1}},
                  [manager] { manager->OnClickSettingButton(); });
   // Friends: gifts to send and to collect.
   engine::Button* friends = ui::TextButton(ui, "Friends", "ui/button_blue", TextIds::UI_FRIENDS,
-                                           {{240, 110}, {-144, -kTopMargin - 450}, {1, 1}}, [&world] {
+                                           {{240, 110}, {-144, -ui::kTopBarMargin - 450}, {1, 1}}, [&world] {
                                              if (SoundManager* sound = SoundManager::Instance())
                                                sound->OnClick();
                                              SocialScreens::Open(world);

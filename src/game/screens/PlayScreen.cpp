@@ -57,7 +57,6 @@ using ui::Place;
 constexpr float kCameraSize = 6.0f;
 // The ad banner along the bottom edge (a smart banner, 50 points of a phone): the level stays above it.
 constexpr float kBannerHeight = 160;
-constexpr float kTopMargin = 24;  // canvas units between the top edge and the top bar
 constexpr engine::Vec2 kPlateSize{400, 190};
 constexpr engine::Vec2 kHandSize{1.1f, 1.4f};           // the hand picture's 112 x 144 proportions
 constexpr engine::Vec2 kHandFingertip{-0.107f, 0.43f};  // from the picture's centre, fraction of its size
@@ -148,12 +147,13 @@ StarsAmount* BuildStarCounter(GameObject* canvas, GameObject* result) {
   // The counter stands on the caption plate's place, on a plate of its own: the plate covers the
   // hanging decor behind it as the caption's does in play.
   engine::Image* backing = ui::Picture(canvas, "Star_Plate", "ui/panel_dark",
-                                       {kPlateSize, {0, -kTopMargin}, {0.5f, 1}, {0.5f, 1}}, true);
+                                       {kPlateSize, {0, -ui::kTopBarMargin}, {0.5f, 1}, {0.5f, 1}}, true);
   backing->SetColor({1, 1, 1, 0.92f});
   backing->SetRaycastTarget(false);
-  GameObject* holder = &ui::Element(canvas, "Star_Amount",
-                                    {{280, 96}, {0, -kTopMargin - kPlateSize.y / 2}, {0.5f, 1}, {0.5f, 0.5f}})
-                            ->gameObject();
+  GameObject* holder =
+      &ui::Element(canvas, "Star_Amount",
+                   {{280, 96}, {0, -ui::kTopBarMargin - kPlateSize.y / 2}, {0.5f, 1}, {0.5f, 0.5f}})
+           ->gameObject();
   engine::Image* pill = ui::Picture(holder, "Pill", "ui/counter_pill", {{280, 96}, {0, 0}}, true);
   pill->SetPixelsPerUnitMultiplier(96.0f / 64.0f);
   pill->SetRaycastTarget(false);
@@ -263,7 +263,8 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   // Top bar: home and replay on the left, the caption plate in the middle, the gem counter on the right.
   // The plate keeps the caption and star counter readable over any sky and decor.
   GameObject* levelData =
-      &ui::Element(ui, "LevelData", {kPlateSize, {0, -kTopMargin}, {0.5f, 1}, {0.5f, 1}})->gameObject();
+      &ui::Element(ui, "LevelData", {kPlateSize, {0, -ui::kTopBarMargin}, {0.5f, 1}, {0.5f, 1}})
+           ->gameObject();
   engine::Image* plate = ui::Picture(levelData, "Plate", "ui/panel_dark", {kPlateSize, {0, 0}}, true);
   plate->SetColor({1, 1, 1, 0.92f});
   plate->SetRaycastTarget(false);
@@ -279,7 +280,7 @@ PlayScreen PlayScreen::Build(engine::World& world) {
 
   // Gem counter, top right: the pill's round end holds the gem icon.
   engine::Image* pill = ui::Picture(ui, "Gem_Amount", "ui/counter_pill",
-                                    {{280, 96}, {-24, -kTopMargin - 22}, {1, 1}, {1, 1}}, true);
+                                    {{280, 96}, {-24, -ui::kTopBarMargin - 22}, {1, 1}, {1, 1}}, true);
   pill->SetPixelsPerUnitMultiplier(96.0f / 64.0f);  // the art is 64 high: its round end stays round
   ui::Picture(&pill->gameObject(), "GemIcon", "icons/gem_icon", {{64, 64}, {48, 0}, {0, 0.5f}, {0.5f, 0.5f}});
   engine::Text* gemText =
@@ -293,14 +294,14 @@ PlayScreen PlayScreen::Build(engine::World& world) {
   screen.manager = manager;
   // The home buttons' way back to the home screen is wired by the home screen's builder.
   engine::Button* home =
-      ui::IconButton(ui, "Home", "ui/btn_home", {{130, 130}, {95, -kTopMargin - 65}, {0, 1}},
+      ui::IconButton(ui, "Home", "ui/btn_home", {{130, 130}, {95, -ui::kTopBarMargin - 65}, {0, 1}},
                      [manager] { manager->OnClickHomeButton(); });
   engine::Button* replay =
-      ui::IconButton(ui, "Replay", "ui/btn_replay", {{130, 130}, {245, -kTopMargin - 65}, {0, 1}},
+      ui::IconButton(ui, "Replay", "ui/btn_replay", {{130, 130}, {245, -ui::kTopBarMargin - 65}, {0, 1}},
                      [manager] { manager->OnClickReplayButton(); });
 
   // ---- Hints from the level's proof, under the gem counter ----
-  HintPanel::Build(ui, playArea, manager, kTopMargin);
+  HintPanel::Build(ui, playArea, manager, ui::kTopBarMargin);
 
   // ---- Tutorials ----
   GameObject* tutorialTap = Tutorial(ui, "Tutorial0", TextIds::UI_TUTORIAL_TAP_BOTTLE, manager);

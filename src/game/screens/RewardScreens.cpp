@@ -26,7 +26,6 @@ namespace {
 
 using engine::GameObject;
 
-constexpr float kTopMargin = 24;
 constexpr float kWheelSize = 820;
 constexpr float kWheelAngle = -22.5f;  // the art's first segment is centred on the pointer
 
@@ -189,7 +188,7 @@ GameObject* BuildUnlockSlot(engine::World& world, engine::Scene&, GameObject* pa
 }  // namespace
 
 GemAmount* RewardScreens::GemPill(GameObject* parent, const char* name) {
-  GemAmount* gems = BuildGemPill(parent, name, {{280, 96}, {-24, -kTopMargin - 22}, {1, 1}, {1, 1}});
+  GemAmount* gems = BuildGemPill(parent, name, {{280, 96}, {-24, -ui::kTopBarMargin - 22}, {1, 1}, {1, 1}});
   auto* bar = gems->gameObject().AddComponent<GemBarAnimation>();
   bar->refreshCounter = [gems] { gems->UpdateGem(); };
   return gems;

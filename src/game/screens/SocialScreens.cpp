@@ -10,6 +10,7 @@
 #include "game/social/GiftFriendItem.h"
 #include "game/social/GiftingTab.h"
 #include "game/social/SocialMenu.h"
+#include "game/templates/FaceTemplates.h"
 #include "game/ui/UiKit.h"
 
 namespace capshot {
@@ -19,7 +20,6 @@ namespace {
 using engine::GameObject;
 
 constexpr engine::Vec2 kRowSize{900, 180};
-constexpr int kFaceCount = 24;  // the folders of assets/art/faces
 
 void Click() {
   if (SoundManager* sound = SoundManager::Instance()) sound->OnClick();
@@ -213,7 +213,7 @@ GameObject* BuildSocialScreen(engine::World& world, GameObject* parent) {
 
 std::vector<engine::Sprite> SocialScreens::FacePreviews() {
   std::vector<engine::Sprite> faces;
-  for (int id = 0; id < kFaceCount; ++id)
+  for (int id = 0; id < FaceTemplates::kFaceCount; ++id)
     faces.push_back(engine::Sprite::Art(fmt::format("faces/face_{:02d}/eye_happy", id)));
   return faces;
 }

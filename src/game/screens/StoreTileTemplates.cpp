@@ -8,6 +8,7 @@
 #include "game/play/FaceItem.h"
 #include "game/play/ThemeItem.h"
 #include "game/play/TierItemController.h"
+#include "game/templates/FaceTemplates.h"
 #include "game/ui/UiKit.h"
 
 namespace capshot {
@@ -16,7 +17,6 @@ namespace {
 
 using engine::GameObject;
 
-constexpr int kFaceCount = 24;
 constexpr int kThemeCount = 11;
 
 // Rank colours by tier: common, rare, epic, legendary.
@@ -29,7 +29,7 @@ const std::vector<engine::Color>& RankColors() {
 // The face picture of the shop: its open eyes, pupils and resting mouth, drawn over each other.
 std::vector<std::vector<engine::Sprite>> FacePictures() {
   std::vector<std::vector<engine::Sprite>> all;
-  for (int id = 0; id < kFaceCount; ++id) {
+  for (int id = 0; id < FaceTemplates::kFaceCount; ++id) {
     const std::string folder = fmt::format("faces/face_{:02d}/", id);
     all.push_back({engine::Sprite::Art(folder + "eye_open"), engine::Sprite::Art(folder + "iris"),
                    engine::Sprite::Art(folder + "mouth_idle")});

@@ -81,6 +81,10 @@ void TrackingManager::SendFBEvent(const std::string& eventName, const std::strin
   social.LogAppEvent(eventName, ValueToSum(eventValue));
 }
 
+void TrackingManager::Send(const std::string& eventName, const std::string& eventValue) {
+  if (TrackingManager* tracking = Instance()) tracking->SendEvent(eventName, eventValue);
+}
+
 void TrackingManager::SendEvent(const std::string& eventName, const std::string& eventValue) {
   SendFBEvent(eventName, eventValue);
   EnsureQueueLoaded();

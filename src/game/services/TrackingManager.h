@@ -41,6 +41,8 @@ class TrackingManager : public engine::SingletonPersistentAutoCreate<TrackingMan
   using Clock = std::function<std::chrono::system_clock::time_point()>;
 
   void SendEvent(const std::string& eventName, const std::string& eventValue = "");
+  // SendEvent on the running tracker; nothing when there is none (a test world without services).
+  static void Send(const std::string& eventName, const std::string& eventValue = "");
   void SendFBEvent(const std::string& eventName, const std::string& eventValue = "");
   void Initialize(const GameInfo& gameInfo) { SetGameInfo(gameInfo); }
   void SetGameInfo(const GameInfo& info) { gameInfo_ = info; }

@@ -11,7 +11,7 @@
 namespace capshot {
 
 namespace {
-constexpr const char* kTag = "[Share]";
+constexpr const char* kShareManagerTag = "[Share]";
 }
 
 std::string ShareManager::ShareFilePath() {
@@ -20,7 +20,7 @@ std::string ShareManager::ShareFilePath() {
 
 void ShareManager::DelayTakeScreenShot(double time) {
   if (!gameObject().activeInHierarchy()) {
-    Logger::Error("no capture: the share manager is switched off", kTag);
+    Logger::Error("no capture: the share manager is switched off", kShareManagerTag);
     return;
   }
   StartTask(CaptureTask(time));
@@ -31,7 +31,7 @@ engine::Task ShareManager::CaptureTask(double delay) {
   if (delay > 0) co_await engine::Seconds(delay);
   engine::Renderer* renderer = world().GetSystem<engine::Renderer>();
   if (!renderer) {
-    Logger::Error("no renderer to capture the screen from", kTag);
+    Logger::Error("no renderer to capture the screen from", kShareManagerTag);
     capturing_ = false;
     co_return;
   }
@@ -40,7 +40,7 @@ engine::Task ShareManager::CaptureTask(double delay) {
   co_await engine::EndOfFrame();
   const engine::RgbaImage frame = renderer->Capture();
   if (frame.empty()) {
-    Logger::Error("the frame could not be read for the share picture", kTag);
+    Logger::Error("the frame could not be read for the share picture", kShareManagerTag);
     capturing_ = false;
     co_return;
   }
@@ -58,7 +58,7 @@ engine::Task ShareManager::CaptureTask(double delay) {
 
 bool ShareManager::Share(int /*gemAmount*/) {
   if (!screenShot_ || screenShot_->empty()) {
-    Logger::Warning("nothing captured to share", kTag);
+    Logger::Warning("nothing captured to share", kShareManagerTag);
     return false;
   }
   if (sharing_ || !gameObject().activeInHierarchy()) return false;
@@ -78,7 +78,7 @@ engine::Task ShareManager::ShareTask() {
   const engine::RgbaImage picture = *screenShot_;
   std::string error;
   if (!picture.WritePng(path, &error)) {
-    Logger::Error("the share picture could not be written: " + error, kTag);
+    Logger::Error("the share picture could not be written: " + error, kShareManagerTag);
     std::filesystem::remove(path, ec);
     sharing_ = false;
     co_return;
@@ -92,7 +92,7 @@ engine::Task ShareManager::ShareTask() {
   if (platform::ShareSheet::Get().Share(request))
     isShare_ = true;
   else
-    Logger::Error("the share sheet did not open", kTag);
+    Logger::Error("the share sheet did not open", kShareManagerTag);
   sharing_ = false;
 }
 

@@ -14,13 +14,8 @@
 namespace capshot {
 
 namespace {
-constexpr const char* kTag = "[FBManager]";
+constexpr const char* kFBManagerTag = "[FBManager]";
 
-std::string Joined(const std::vector<std::string>& items) {
-  std::string out;
-  for (const auto& item : items) out += (out.empty() ? "" : ",") + item;
-  return out;
-}
 }  // namespace
 
 const std::vector<std::string>& FBManager::Permissions() {
@@ -81,11 +76,11 @@ void FBManager::onFacebookLoginRequest() {
                                [this, life = life()](const platform::SocialLoginResult& result) {
                                  if (!life->alive) return;
                                  if (result.cancelled) {
-                                   Logger::Important("User Cancel", kTag);
+                                   Logger::Important("User Cancel", kFBManagerTag);
                                    return;
                                  }
                                  if (!result.error.empty()) {
-                                   Logger::Error("login failed: " + result.error, kTag);
+                                   Logger::Error("login failed: " + result.error, kFBManagerTag);
                                    return;
                                  }
                                  if (!Sdk().IsLoggedIn()) return;
@@ -125,7 +120,7 @@ void FBManager::RequestCurrentUser(ProfileCallback callback, bool forceRefresh) 
                  [this, life = life(), session, callback](const platform::SocialGraphResult& result) {
                    if (!life->alive) return;
                    auto fail = [&](const std::string& why) {
-                     Logger::Error("the current user could not be fetched: " + why, kTag);
+                     Logger::Error("the current user could not be fetched: " + why, kFBManagerTag);
                      if (callback) callback(nullptr);
                    };
                    if (session != session_) return fail("the login changed meanwhile");
@@ -158,7 +153,7 @@ void FBManager::SetPicture(const UserProfilePtr& profile) {
 
 void FBManager::RequestFriendList(FriendsCallback callback, bool forceRefresh) {
   if (!Sdk().IsLoggedIn()) {
-    Logger::Error(LOGIN_FIRST, kTag);
+    Logger::Error(LOGIN_FIRST, kFBManagerTag);
     if (callback) callback({});
     return;
   }
@@ -178,7 +173,7 @@ void FBManager::RequestFriendList(FriendsCallback callback, bool forceRefresh) {
   Sdk().GraphGet(FRIENDS_PATH, [this, life = life(), session](const platform::SocialGraphResult& result) {
     if (!life->alive) return;
     if (session != session_) {
-      Logger::Error("friend list dropped: the login changed meanwhile", kTag);
+      Logger::Error("friend list dropped: the login changed meanwhile", kFBManagerTag);
       EndFriendFetch();
       return;
     }
@@ -188,7 +183,7 @@ void FBManager::RequestFriendList(FriendsCallback callback, bool forceRefresh) {
 
 void FBManager::FriendsArrived(const std::string& error, const std::string& raw) {
   if (!error.empty()) {
-    Logger::Error("the friend list could not be fetched: " + error, kTag);
+    Logger::Error("the friend list could not be fetched: " + error, kFBManagerTag);
     EndFriendFetch();
     return;
   }
@@ -196,12 +191,13 @@ void FBManager::FriendsArrived(const std::string& error, const std::string& raw)
   int refused = 0;
   std::optional<std::vector<GraphPerson>> people = SocialGraph::ParseFriends(raw, why, refused);
   if (!people) {
-    Logger::Error("the friend list answer is unusable: " + why, kTag);
+    Logger::Error("the friend list answer is unusable: " + why, kFBManagerTag);
     EndFriendFetch();
     return;
   }
   if (refused > 0)
-    Logger::Error(std::to_string(refused) + " friend(s) without a user id or given twice left out", kTag);
+    Logger::Error(std::to_string(refused) + " friend(s) without a user id or given twice left out",
+                  kFBManagerTag);
   for (GraphPerson& person : *people) {
     auto profile = std::make_shared<UserProfile>(person.id, person.name, person.pictureUrl);
     friendsList_[profile->Id] = profile;
@@ -258,7 +254,8 @@ engine::Task FBManager::WaitForInitThenCheck() {
 void FBManager::CheckStatus() {
   if (!Sdk().IsInitialized() || !HasAccessToken()) return;
   if (const auto token = Sdk().CurrentAccessToken())
-    Logger::Important("logged in as " + token->userId + " with " + Joined(token->permissions), kTag);
+    Logger::Important("logged in as " + token->userId + " with " + platform::JoinedList(token->permissions),
+                      kFBManagerTag);
   LoginSucceeded();
 }
 

@@ -19,13 +19,8 @@
 namespace capshot {
 
 namespace {
-constexpr const char* kTag = "[FacebookManager]";
+constexpr const char* kFacebookManagerTag = "[FacebookManager]";
 
-std::string Joined(const std::vector<std::string>& items) {
-  std::string out;
-  for (const auto& item : items) out += (out.empty() ? "" : ",") + item;
-  return out;
-}
 }  // namespace
 
 std::int64_t FacebookManager::DayOf(std::int64_t epochSeconds) {
@@ -64,19 +59,19 @@ void FacebookManager::OnClickFacebookConnect(engine::GameObject* gemA) {
 
 void FacebookManager::ConnectLoginEnded(const platform::SocialLoginResult& result) {
   platform::ISocialSdk& sdk = platform::SocialSdk::Get();
-  if (!result.error.empty()) Logger::Error("login failed: " + result.error, kTag);
+  if (!result.error.empty()) Logger::Error("login failed: " + result.error, kFacebookManagerTag);
   if (!sdk.IsLoggedIn()) {
-    Logger::Important(" ------------------- User cancelled login", kTag);
+    Logger::Important(" ------------------- User cancelled login", kFacebookManagerTag);
     return;
   }
   if (const auto token = sdk.CurrentAccessToken())
-    Logger::Important(token->userId + " " + Joined(token->permissions), kTag);
-  Logger::Important(" ------------------- Facebook login now", kTag);
+    Logger::Important(token->userId + " " + platform::JoinedList(token->permissions), kFacebookManagerTag);
+  Logger::Important(" ------------------- Facebook login now", kFacebookManagerTag);
   // The rest of the game learns of the login as of any other.
   if (FBManager* fb = FBManager::Instance()) fb->CheckStatus();
   // Paid once per installation: a player who logs out and in again has been paid.
   if (OfflineData::GetBool(FB_CONNECT)) {
-    Logger::Important("connect reward already paid", kTag);
+    Logger::Important("connect reward already paid", kFacebookManagerTag);
     return;
   }
   ReceiveGem(FB_CONNECT, Define::DEFINE_CONNECT_USER_GEM);
@@ -104,23 +99,23 @@ bool FacebookManager::IsInviteLimited(const std::string& friendKey) const {
 
 void FacebookManager::InviteEnded(const platform::SocialAppRequestResult& result) {
   if (result.cancelled) {
-    Logger::Important("------- User cancel invite friend !!!!!", kTag);
+    Logger::Important("------- User cancel invite friend !!!!!", kFacebookManagerTag);
     return;
   }
   if (!result.error.empty()) {
-    Logger::Error("invite failed: " + result.error, kTag);
+    Logger::Error("invite failed: " + result.error, kFacebookManagerTag);
     return;
   }
-  Logger::Important("List friend invite: " + result.rawResult, kTag);
+  Logger::Important("List friend invite: " + result.rawResult, kFacebookManagerTag);
   bool errorShown = false;
   for (const std::string& id : result.to) {
     const std::optional<std::string> key = SocialIds::FriendKey(id);
     if (!key) {
-      Logger::Error("an invited id that is no user id earns nothing", kTag);
+      Logger::Error("an invited id that is no user id earns nothing", kFacebookManagerTag);
       continue;
     }
     if (IsInviteLimited(*key)) {
-      Logger::Important("Show Error FB invite", kTag);
+      Logger::Important("Show Error FB invite", kFacebookManagerTag);
       if (!errorShown) {
         TarvockPopUp* popup = popup_.get() ? popup_.get() : TarvockPopUp::Instance();
         if (popup) popup->OnShowErrorFB();

@@ -7,7 +7,7 @@
 namespace capshot {
 
 namespace {
-constexpr const char* kTag = "[Gifting]";
+constexpr const char* kGiftingTabTag = "[Gifting]";
 
 // The profile may not have arrived yet (or its answer was refused): the gift still says who sent it.
 std::string GiftText(const std::string& name) {
@@ -64,7 +64,7 @@ void GiftingTab::SendGift(GiftFriendItem* row) {
   FBManager* fb = FBManager::Instance();
   Messenger* messenger = Messenger::Instance();
   if (!fb || !messenger || !fb->HasAccessToken()) {
-    Logger::Error("a gift needs a login", kTag);
+    Logger::Error("a gift needs a login", kGiftingTabTag);
     return;
   }
   // One gift per friend until the list is rebuilt.
@@ -75,7 +75,8 @@ void GiftingTab::SendGift(GiftFriendItem* row) {
                          [self, to](bool sent) {
                            GiftFriendItem* r = self.get();
                            if (!r || r->itemID != to || r->state() != GiftFriendItem::State::Sending) return;
-                           if (!sent) Logger::Error("the gift did not go out; it can be sent again", kTag);
+                           if (!sent)
+                             Logger::Error("the gift did not go out; it can be sent again", kGiftingTabTag);
                            r->SetState(sent ? GiftFriendItem::State::Sent : GiftFriendItem::State::Ready);
                          });
 }
@@ -134,7 +135,7 @@ void GiftsInboxTab::ShowGifts(bool fetched) {
   messenger->ForEachGift([&](const MessageInfo& gift) {
     UserProfilePtr from = fb->GetFriend(gift.fromFacebookId);
     if (!from) {
-      Logger::Warning("Friend null", kTag);
+      Logger::Warning("Friend null", kGiftingTabTag);
       return;
     }
     GiftFriendItem* row = pool_.Get(world());
@@ -164,7 +165,7 @@ void GiftsInboxTab::Collect(GiftFriendItem* row) {
   messenger->MarkRead(id, [this, life = life(), self, id](bool marked) {
     if (marked || !life->alive) return;
     // Not marked: the gift is still there to collect.
-    Logger::Error("the gift could not be collected; it stays in the inbox", kTag);
+    Logger::Error("the gift could not be collected; it stays in the inbox", kGiftingTabTag);
     if (GiftFriendItem* r = self.get(); r && r->itemID == id) {
       r->gameObject().SetActive(true);
       ShowEmpty(false);

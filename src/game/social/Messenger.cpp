@@ -15,7 +15,7 @@
 namespace capshot {
 
 namespace {
-constexpr const char* kTag = "[Messenger]";
+constexpr const char* kMessengerTag = "[Messenger]";
 using nlohmann::json;
 
 std::string Lower(std::string text) {
@@ -109,12 +109,12 @@ engine::Task Messenger::Send(SendMessageFormRequest request, Done done) {
       co_await engine::Http::Send(Request(SEND_API, Utils::GetBodyRawFromSerializeClass(request)));
   bool ok = false;
   if (!response.Succeeded())
-    Logger::Error("[SendingMessage] Error" + response.error, kTag);
+    Logger::Error("[SendingMessage] Error" + response.error, kMessengerTag);
   else if ((ok = response.statusCode == 200))
-    Logger::Important("[SendingMessage] Success!", kTag);
+    Logger::Important("[SendingMessage] Success!", kMessengerTag);
   else
     Logger::Warning("[SendingMessage] Warning with response code: " + std::to_string(response.statusCode),
-                    kTag);
+                    kMessengerTag);
   if (done) done(ok);
 }
 
@@ -140,24 +140,25 @@ engine::Task Messenger::Fetch(std::string facebookId, std::uint64_t generation) 
       co_await engine::Http::Send(Request(MESSAGES_API, Utils::GetBodyRawFromSerializeClass(request)));
   bool outcome = false;
   if (generation != generation_) {
-    Logger::Important("[FetchingMessages] dropped: the player logged out meanwhile", kTag);
+    Logger::Important("[FetchingMessages] dropped: the player logged out meanwhile", kMessengerTag);
   } else if (!response.Succeeded()) {
-    Logger::Error("[FetchingMessages] Error" + response.error, kTag);
+    Logger::Error("[FetchingMessages] Error" + response.error, kMessengerTag);
   } else if (response.statusCode == 200) {
     std::string error;
     std::optional<std::vector<MessageInfo>> read = ParseMessages(std::string(response.Text()), error);
     if (!read) {
-      Logger::Error("[FetchingMessages] unreadable answer, keeping the messages held: " + error, kTag);
+      Logger::Error("[FetchingMessages] unreadable answer, keeping the messages held: " + error,
+                    kMessengerTag);
     } else {
       messages_ = std::move(*read);
       fetchedFor_ = facebookId;
       areMessagesFetched_ = true;
-      Logger::Important("[FetchingMessages] Success!", kTag);
+      Logger::Important("[FetchingMessages] Success!", kMessengerTag);
       outcome = true;
     }
   } else {
     Logger::Warning("[FetchingMessages] Warning with response code: " + std::to_string(response.statusCode),
-                    kTag);
+                    kMessengerTag);
   }
   EndFetch(outcome);
 }
@@ -199,16 +200,16 @@ engine::Task Messenger::Mark(MarkMessageFormRequest request, Done done) {
   bool ok = false;
   collecting_.erase(request.messageId);
   if (!response.Succeeded()) {
-    Logger::Error("[MarkReadMessage] Error" + response.error, kTag);
+    Logger::Error("[MarkReadMessage] Error" + response.error, kMessengerTag);
   } else if (response.statusCode == 200) {
-    Logger::Important("[MarkReadMessage] Success", kTag);
+    Logger::Important("[MarkReadMessage] Success", kMessengerTag);
     // Collected: it is not shown again, whatever the screens ask before the next fetch.
     std::erase_if(messages_, [&](const MessageInfo& m) { return m.messageId == request.messageId; });
     areMessagesFetched_ = false;
     ok = true;
   } else {
     Logger::Warning("[MarkReadMessage] Warning with response code: " + std::to_string(response.statusCode),
-                    kTag);
+                    kMessengerTag);
   }
   if (done) done(ok);
 }

@@ -12,7 +12,7 @@
 namespace capshot {
 
 namespace {
-constexpr const char* kTag = "[SyncData]";
+constexpr const char* kSyncDataManagerTag = "[SyncData]";
 
 std::string ErrorText(const engine::HttpResponse& response) {
   std::string text = response.error;
@@ -57,7 +57,7 @@ engine::HttpRequest SyncDataManager::Request(const std::string& path, const std:
 
 void SyncDataManager::OnFacebookLogin() {
   if (!account || !account->HasAccessToken()) {
-    Logger::Warning("a login without a valid token: nothing to fetch", kTag);
+    Logger::Warning("a login without a valid token: nothing to fetch", kSyncDataManagerTag);
     return;
   }
   const bool firstLogin = OfflineData::GetString(SaveString::FBUID, "").empty();
@@ -87,33 +87,34 @@ engine::Task SyncDataManager::Fetch() {
   engine::HttpResponse response =
       co_await engine::Http::Send(Request(kFetchPath, Utils::GetBodyRawFromSerializeClass(info)));
   if (!account || account->GetUserID() != user) {
-    Logger::Warning("the account changed while its copy was fetched: the answer is dropped", kTag);
+    Logger::Warning("the account changed while its copy was fetched: the answer is dropped",
+                    kSyncDataManagerTag);
     co_return;
   }
   if (!response.Succeeded() || response.statusCode != 200) {
-    Logger::Error("FetchData Error: " + ErrorText(response), kTag);
+    Logger::Error("FetchData Error: " + ErrorText(response), kSyncDataManagerTag);
     co_return;
   }
   const std::string body(response.Text());
-  Logger::Info("FetchData info: " + body, kTag);
+  Logger::Info("FetchData info: " + body, kSyncDataManagerTag);
   const std::optional<FetchResponse> answer = engine::json::Parse<FetchResponse>(body, "FetchResponse");
   if (!answer) {
-    Logger::Error("FetchData Error: the answer is no FetchResponse", kTag);
+    Logger::Error("FetchData Error: the answer is no FetchResponse", kSyncDataManagerTag);
     co_return;
   }
   if (answer->data.empty() || answer->data == "{}") {
-    Logger::Warning("Data empty on server", kTag);
+    Logger::Warning("Data empty on server", kSyncDataManagerTag);
     TakeFetched(user, std::nullopt);
     co_return;
   }
   const std::optional<SyncGameData> online = engine::json::Parse<SyncGameData>(answer->data, "SyncGameData");
   if (!online) {
-    Logger::Error("FetchData Error: the server's copy is no SyncGameData", kTag);
+    Logger::Error("FetchData Error: the server's copy is no SyncGameData", kSyncDataManagerTag);
     co_return;
   }
   SaveGameData copy;
   copy.data() = *online;
-  Logger::Info("online Save Data: " + copy.GetJSON(), kTag);
+  Logger::Info("online Save Data: " + copy.GetJSON(), kSyncDataManagerTag);
   TakeFetched(user, copy);
 }
 
@@ -133,7 +134,7 @@ void SyncDataManager::TakeFetched(const std::string& user, std::optional<SaveGam
     onlineSaveData_.reset();
     isConflictData_ = false;
     choiceMade_ = false;
-    Logger::Important("another account logged in: the local record is now its own", kTag);
+    Logger::Important("another account logged in: the local record is now its own", kSyncDataManagerTag);
     return;
   }
   if (owner.empty()) OfflineData::SetString(SaveString::FBUID, user);
@@ -148,15 +149,15 @@ void SyncDataManager::TakeFetched(const std::string& user, std::optional<SaveGam
 bool SyncDataManager::UploadAllowed(const std::string& user) const {
   if (user.empty()) return false;
   if (fetchedFor_ != user) {
-    Logger::Warning("no upload before this account's copy has been fetched", kTag);
+    Logger::Warning("no upload before this account's copy has been fetched", kSyncDataManagerTag);
     return false;
   }
   if (OfflineData::GetString(SaveString::FBUID, "") != user) {
-    Logger::Warning("no upload: the local record is another account's", kTag);
+    Logger::Warning("no upload: the local record is another account's", kSyncDataManagerTag);
     return false;
   }
   if (IsWaitingForChoice()) {
-    Logger::Warning("no upload while the player chooses between the two copies", kTag);
+    Logger::Warning("no upload while the player chooses between the two copies", kSyncDataManagerTag);
     return false;
   }
   return true;
@@ -164,7 +165,7 @@ bool SyncDataManager::UploadAllowed(const std::string& user) const {
 
 void SyncDataManager::ForceSynchronizeData(bool forceSync) {
   if (!account || !account->HasAccessToken()) return;
-  Logger::Info("Synchronize Call", kTag);
+  Logger::Info("Synchronize Call", kSyncDataManagerTag);
   if (!UploadAllowed(account->GetUserID())) return;
   if (!gameObject().activeInHierarchy()) return;
   StartTask(Upload(forceSync));
@@ -174,16 +175,16 @@ engine::Task SyncDataManager::Upload(bool forceSync) {
   if (isContactingServer_ && !forceSync) co_return;
   const std::string user = account ? account->GetUserID() : std::string();
   InFlight inFlight(requestsInFlight_, isContactingServer_);
-  Logger::Info("SynchronizingData start", kTag);
+  Logger::Info("SynchronizingData start", kSyncDataManagerTag);
   SyncInfo info{DeviceInfo::Instance().TKUID(), user, gameInfo.bundleId, Data().GetJSON()};
   engine::HttpResponse response =
       co_await engine::Http::Send(Request(kSavePath, Utils::GetBodyRawFromSerializeClass(info)));
   if (!response.Succeeded() || response.statusCode != 200) {
-    Logger::Error("SynchronizingData Error: " + ErrorText(response), kTag);
+    Logger::Error("SynchronizingData Error: " + ErrorText(response), kSyncDataManagerTag);
     co_return;
   }
   ++uploadsAcknowledged_;
-  Logger::Info("SynchronizingData info: " + std::string(response.Text()), kTag);
+  Logger::Info("SynchronizingData info: " + std::string(response.Text()), kSyncDataManagerTag);
 }
 
 void SyncDataManager::OnChooseMyData() {

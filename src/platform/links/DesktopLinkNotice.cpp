@@ -18,7 +18,7 @@ using Style = DesktopAdStyle;
 bool IsStorePage(const std::string& url) { return url.rfind(LinkPolicy::kStorePagePrefix, 0) == 0; }
 
 // A store page reads better as its package; a long address keeps its start and end.
-std::string Shorten(const std::string& url, std::size_t max) {
+std::string ShortenAddress(const std::string& url, std::size_t max) {
   std::string shown = url;
   if (IsStorePage(url)) {
     shown = url.substr(std::string(LinkPolicy::kStorePagePrefix).size());
@@ -75,7 +75,7 @@ std::string DesktopLinkNotice::TextFor(DesktopLinkText text) const {
 void DesktopLinkNotice::Show(const std::string& url) {
   if (engine::Text* title = title_.get())
     title->SetText(TextFor(IsStorePage(url) ? DesktopLinkText::StorePage : DesktopLinkText::Title));
-  if (engine::Text* address = address_.get()) address->SetText(Shorten(url, kMaxShownChars));
+  if (engine::Text* address = address_.get()) address->SetText(ShortenAddress(url, kMaxShownChars));
   remaining_ = kShowSeconds;
   gameObject().SetActive(true);
 }

@@ -15,7 +15,7 @@ namespace {
 using Style = DesktopAdStyle;
 
 // A long path keeps its end: the file name and the folder it sits in.
-std::string Shorten(const std::string& path, std::size_t max) {
+std::string ShortenPath(const std::string& path, std::size_t max) {
   if (path.size() <= max) return path;
   return "..." + path.substr(path.size() - (max - 3));
 }
@@ -63,7 +63,7 @@ std::string DesktopShareNotice::TextFor(DesktopShareText text) const {
 
 void DesktopShareNotice::Show(const std::string& path) {
   if (engine::Text* title = title_.get()) title->SetText(TextFor(DesktopShareText::Title));
-  if (engine::Text* shown = path_.get()) shown->SetText(Shorten(path, kMaxShownChars));
+  if (engine::Text* shown = path_.get()) shown->SetText(ShortenPath(path, kMaxShownChars));
   remaining_ = kShowSeconds;
   gameObject().SetActive(true);
 }

@@ -12,7 +12,7 @@
 namespace platform {
 
 namespace {
-constexpr const char* kTag = "[Share]";
+constexpr const char* kDesktopShareSheetTag = "[Share]";
 
 std::filesystem::path AbsoluteFromEnv(const char* name) {
   const char* value = std::getenv(name);
@@ -58,19 +58,20 @@ bool DesktopShareSheet::Share(const ShareRequest& request) {
   lastCopy_.clear();
   const std::filesystem::path folder = PicturesFolder();
   if (folder.empty()) {
-    engine::Log(engine::LogLevel::Error, kTag, "no pictures folder to copy the shared picture to");
+    engine::Log(engine::LogLevel::Error, kDesktopShareSheetTag,
+                "no pictures folder to copy the shared picture to");
     return false;
   }
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::filesystem::path target = FreeName(folder);
   if (ec || !std::filesystem::copy_file(request.imagePath, target, ec) || ec) {
-    engine::Log(engine::LogLevel::Error, kTag,
+    engine::Log(engine::LogLevel::Error, kDesktopShareSheetTag,
                 "cannot copy the shared picture to " + target.string() + ": " + ec.message());
     return false;
   }
   lastCopy_ = target;
-  engine::Log(engine::LogLevel::Important, kTag,
+  engine::Log(engine::LogLevel::Important, kDesktopShareSheetTag,
               "picture saved to " + target.string() + " with " + request.text);
   engine::World* world = engine::World::CurrentOrNull();
   if (!world) return true;

@@ -12,7 +12,7 @@
 namespace platform {
 
 namespace {
-constexpr const char* kTag = "[SocialSdk]";
+constexpr const char* kDesktopSocialAccountTag = "[SocialSdk]";
 using nlohmann::ordered_json;
 
 bool IsDigits(const std::string& text) {
@@ -59,7 +59,7 @@ std::optional<DesktopSocialAccount> DesktopSocialAccount::Parse(const std::strin
     for (const auto& f : j["friends"]) {
       std::optional<DesktopSocialPerson> friendPerson = PersonFrom(f);
       if (!friendPerson) {
-        engine::Log(engine::LogLevel::Error, kTag,
+        engine::Log(engine::LogLevel::Error, kDesktopSocialAccountTag,
                     "account file: a friend without digits id or name left out");
         continue;
       }
@@ -87,7 +87,8 @@ std::string DesktopSocialAccount::ToText() const {
 bool DesktopSocialAccount::Save(const std::string& path) const {
   engine::AtomicFileWriter writer;
   if (!writer.Open(path) || !writer.Write(ToText()) || !writer.Commit()) {
-    engine::Log(engine::LogLevel::Error, kTag, "could not write the account file: " + writer.Error());
+    engine::Log(engine::LogLevel::Error, kDesktopSocialAccountTag,
+                "could not write the account file: " + writer.Error());
     return false;
   }
   return true;
@@ -99,7 +100,7 @@ DesktopSocialAccount DesktopSocialAccount::LoadOrCreate(const std::string& path)
     if (std::optional<std::string> text = engine::ReadWholeFile(path)) {
       if (std::optional<DesktopSocialAccount> account = Parse(*text)) return *account;
     }
-    engine::Log(engine::LogLevel::Error, kTag,
+    engine::Log(engine::LogLevel::Error, kDesktopSocialAccountTag,
                 "the account file is unreadable; set aside, default account made");
     std::filesystem::rename(path, path + ".unreadable", ec);
   }

@@ -7,22 +7,25 @@
 namespace platform {
 
 namespace {
-constexpr const char* kTag = "[SocialAnalytics]";
+constexpr const char* kDesktopSocialAnalyticsTag = "[SocialAnalytics]";
 }
 
 void DesktopSocialAnalytics::Initialize(std::function<void()> onInitialized) {
-  if (!initialized_) engine::Log(engine::LogLevel::Info, kTag, "initialised (desktop)");
+  if (!initialized_) engine::Log(engine::LogLevel::Info, kDesktopSocialAnalyticsTag, "initialised (desktop)");
   initialized_ = true;
   if (onInitialized) onInitialized();
 }
 
-void DesktopSocialAnalytics::ActivateApp() { engine::Log(engine::LogLevel::Info, kTag, "app activated"); }
+void DesktopSocialAnalytics::ActivateApp() {
+  engine::Log(engine::LogLevel::Info, kDesktopSocialAnalyticsTag, "app activated");
+}
 
 void DesktopSocialAnalytics::LogAppEvent(const std::string& name, std::optional<double> valueToSum) {
   if (valueToSum)
-    engine::Log(engine::LogLevel::Info, kTag, fmt::format("app event {} ({})", name, *valueToSum));
+    engine::Log(engine::LogLevel::Info, kDesktopSocialAnalyticsTag,
+                fmt::format("app event {} ({})", name, *valueToSum));
   else
-    engine::Log(engine::LogLevel::Info, kTag, "app event " + name);
+    engine::Log(engine::LogLevel::Info, kDesktopSocialAnalyticsTag, "app event " + name);
 }
 
 }  // namespace platform

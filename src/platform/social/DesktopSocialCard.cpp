@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/ads/DesktopAdStyle.h"
+#include "platform/social/SocialTypes.h"
 
 namespace platform {
 
@@ -31,11 +32,6 @@ std::string Initial(const std::string& name) {
   return name.substr(0, std::min(length, name.size()));
 }
 
-std::string Joined(const std::vector<std::string>& items) {
-  std::string out;
-  for (const auto& item : items) out += (out.empty() ? "" : ", ") + item;
-  return out;
-}
 }  // namespace
 
 DesktopSocialCard* DesktopSocialCard::Create(engine::World& world, int sortingOrder) {
@@ -112,9 +108,10 @@ void DesktopSocialCard::Open(Mode mode, const std::string& name, const std::vect
     heading->SetText(login ? "Continue as " + name : std::string("Invite friends to Capshot"));
   if (auto* body = body_.get()) {
     if (login)
-      body->SetText("Capshot will receive:\n" + Joined(lines));
+      body->SetText("Capshot will receive:\n" + JoinedList(lines, ", "));
     else
-      body->SetText("\"" + name + "\"\n\nTo: " + (lines.empty() ? std::string("nobody yet") : Joined(lines)));
+      body->SetText("\"" + name +
+                    "\"\n\nTo: " + (lines.empty() ? std::string("nobody yet") : JoinedList(lines, ", ")));
   }
   if (auto* label = acceptLabel_.get()) label->SetText(login ? "Continue" : "Send");
   // The invite has no picture: its words take the room.

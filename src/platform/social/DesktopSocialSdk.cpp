@@ -17,15 +17,10 @@
 namespace platform {
 
 namespace {
-constexpr const char* kTag = "[SocialSdk]";
+constexpr const char* kDesktopSocialSdkTag = "[SocialSdk]";
 const char* kNotInitialised = "The social SDK is not initialised";
 const char* kNotLoggedIn = "An active access token must be used to query information about the current user.";
 const char* kExpired = "Error validating access token: Session has expired.";
-
-std::string Normalised(std::string path) {
-  while (!path.empty() && path.front() == '/') path.erase(path.begin());
-  return path;
-}
 
 std::string Describe(const std::string& permission) {
   if (permission == "public_profile") return "your name and profile picture";
@@ -60,20 +55,23 @@ void DesktopSocialSdk::Initialize(std::function<void()> onInitialized) {
   if (!initialized_) {
     LoadAccount();
     initialized_ = true;
-    engine::Log(engine::LogLevel::Info, kTag, "initialised (desktop)");
+    engine::Log(engine::LogLevel::Info, kDesktopSocialSdkTag, "initialised (desktop)");
     // A login kept from an earlier run comes back with a fresh session.
     if (account_.loggedIn && !IssueToken(account_.granted)) account_.loggedIn = false;
   }
   if (onInitialized) Post(Guarded(std::move(onInitialized)));
 }
 
-void DesktopSocialSdk::ActivateApp() { engine::Log(engine::LogLevel::Info, kTag, "app activated"); }
+void DesktopSocialSdk::ActivateApp() {
+  engine::Log(engine::LogLevel::Info, kDesktopSocialSdkTag, "app activated");
+}
 
 void DesktopSocialSdk::LogAppEvent(const std::string& name, std::optional<double> valueToSum) {
   if (valueToSum)
-    engine::Log(engine::LogLevel::Info, kTag, fmt::format("app event {} ({})", name, *valueToSum));
+    engine::Log(engine::LogLevel::Info, kDesktopSocialSdkTag,
+                fmt::format("app event {} ({})", name, *valueToSum));
   else
-    engine::Log(engine::LogLevel::Info, kTag, "app event " + name);
+    engine::Log(engine::LogLevel::Info, kDesktopSocialSdkTag, "app event " + name);
 }
 
 std::optional<SocialAccessToken> DesktopSocialSdk::CurrentAccessToken() const {
@@ -83,7 +81,8 @@ std::optional<SocialAccessToken> DesktopSocialSdk::CurrentAccessToken() const {
 
 bool DesktopSocialSdk::IssueToken(const std::vector<std::string>& permissions) {
   if (settings_.signingKey.empty()) {
-    engine::Log(engine::LogLevel::Error, kTag, "no signing key in the settings: no session can be issued");
+    engine::Log(engine::LogLevel::Error, kDesktopSocialSdkTag,
+                "no signing key in the settings: no session can be issued");
     token_.reset();
     return false;
   }
@@ -131,7 +130,7 @@ void DesktopSocialSdk::LogOut() {
 
 void DesktopSocialSdk::GraphGet(const std::string& path, SocialGraphCallback callback) {
   SocialGraphResult result;
-  const std::string p = Normalised(path);
+  const std::string p = GraphPathKey(path);
   if (!initialized_) {
     result.error = kNotInitialised;
   } else if (!IsLoggedIn()) {

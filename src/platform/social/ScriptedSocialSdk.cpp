@@ -11,10 +11,6 @@ namespace platform {
 namespace {
 using nlohmann::ordered_json;
 
-std::string Normalised(std::string path) {
-  while (!path.empty() && path.front() == '/') path.erase(path.begin());
-  return path;
-}
 }  // namespace
 
 std::int64_t ScriptedSocialSdk::Now() const {
@@ -122,7 +118,7 @@ std::string ScriptedSocialSdk::FriendsAnswer(bool complete) const {
 
 void ScriptedSocialSdk::GraphGet(const std::string& path, SocialGraphCallback callback) {
   graphPaths.push_back(path);
-  const std::string p = Normalised(path);
+  const std::string p = GraphPathKey(path);
   const bool friends = p.rfind("me/friends", 0) == 0;
   const Outcome outcome = friends ? script.friends : script.me;
   SocialGraphResult result;

@@ -13,7 +13,7 @@
 namespace platform {
 
 namespace {
-constexpr const char* kTag = "[SocialSdk]";
+constexpr const char* kSocialSdkBaseTag = "[SocialSdk]";
 }
 
 SocialSdkBase::SocialSdkBase() : world_(engine::World::CurrentOrNull()) {}
@@ -75,7 +75,8 @@ void SocialSdkBase::DeliverDueAnswers() {
     try {
       if (p.action) p.action();
     } catch (const std::exception& e) {
-      engine::Log(engine::LogLevel::Error, kTag, std::string("a social callback failed: ") + e.what());
+      engine::Log(engine::LogLevel::Error, kSocialSdkBaseTag,
+                  std::string("a social callback failed: ") + e.what());
     }
   }
 }

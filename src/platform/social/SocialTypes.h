@@ -35,6 +35,19 @@ struct SocialAppRequestResult {
   std::vector<std::string> to;
 };
 
+// The items joined by `separator` ("public_profile,user_friends"), for log lines and cards.
+inline std::string JoinedList(const std::vector<std::string>& items, const std::string& separator = ",") {
+  std::string out;
+  for (const auto& item : items) out += (out.empty() ? "" : separator) + item;
+  return out;
+}
+
+// A Graph path as the stand-ins match it: "/me/friends" and "me/friends" alike.
+inline std::string GraphPathKey(std::string path) {
+  while (!path.empty() && path.front() == '/') path.erase(path.begin());
+  return path;
+}
+
 using SocialLoginCallback = std::function<void(const SocialLoginResult&)>;
 using SocialGraphCallback = std::function<void(const SocialGraphResult&)>;
 using SocialAppRequestCallback = std::function<void(const SocialAppRequestResult&)>;
