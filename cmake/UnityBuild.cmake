@@ -23,6 +23,7 @@ set(capshot_unity_alone
   src/platform/links/Links.cpp
   src/platform/social/DesktopSocialAnalytics.cpp
   src/platform/social/SocialAnalytics.cpp
+  tests/engine/json/RecordText_test.cpp
   tests/game/core/Utils_test.cpp
   tests/game/objects/ForceController_test.cpp
   tests/game/services/GameInfo_test.cpp

@@ -13,7 +13,7 @@ namespace {
 
 using engine::ScriptAction;
 using engine::ScriptReplay;
-using Kind = ScriptAction::Kind;
+using ActionKind = ScriptAction::Kind;
 
 TEST(ScriptReplay, ParsesEveryActionWithCommentsAndBlankLines) {
   const char* text =
@@ -31,24 +31,24 @@ TEST(ScriptReplay, ParsesEveryActionWithCommentsAndBlankLines) {
   auto r = ScriptReplay::Parse(text, "s.txt");
   ASSERT_TRUE(r.ok) << r.error;
   ASSERT_EQ(r.actions.size(), 9u);
-  EXPECT_EQ(r.actions[0].kind, Kind::Down);  // sorted by time
+  EXPECT_EQ(r.actions[0].kind, ActionKind::Down);  // sorted by time
   EXPECT_TRUE(r.actions[0].worldPoints);
   EXPECT_EQ(r.actions[0].line, 11);
-  EXPECT_EQ(r.actions[1].kind, Kind::Tap);
+  EXPECT_EQ(r.actions[1].kind, ActionKind::Tap);
   EXPECT_EQ(r.actions[1].from, (engine::Vec2{270, 480}));
-  EXPECT_EQ(r.actions[3].kind, Kind::Move);
+  EXPECT_EQ(r.actions[3].kind, ActionKind::Move);
   EXPECT_FLOAT_EQ(r.actions[3].from.x, 120.5f);
-  EXPECT_EQ(r.actions[4].kind, Kind::Up);
+  EXPECT_EQ(r.actions[4].kind, ActionKind::Up);
   const ScriptAction& drag = r.actions[5];
-  EXPECT_EQ(drag.kind, Kind::Drag);
+  EXPECT_EQ(drag.kind, ActionKind::Drag);
   EXPECT_EQ(drag.time, 2.0);
   EXPECT_EQ(drag.to, (engine::Vec2{300, 200}));
   EXPECT_DOUBLE_EQ(drag.duration, 0.3);
-  EXPECT_EQ(r.actions[6].kind, Kind::Back);
-  EXPECT_EQ(r.actions[7].kind, Kind::Tap);
+  EXPECT_EQ(r.actions[6].kind, ActionKind::Back);
+  EXPECT_EQ(r.actions[7].kind, ActionKind::Tap);
   EXPECT_TRUE(r.actions[7].worldPoints);
   EXPECT_EQ(r.actions[7].from, (engine::Vec2{1.5f, -2}));
-  EXPECT_EQ(r.actions[8].kind, Kind::Drag);
+  EXPECT_EQ(r.actions[8].kind, ActionKind::Drag);
   EXPECT_TRUE(r.actions[8].worldPoints);
   EXPECT_DOUBLE_EQ(ScriptReplay(r.actions).endTime(), 5.0);
 }

@@ -18,7 +18,7 @@ namespace {
 
 using Px = RgbaImage::Pixel;
 
-bool Near(Px p, int r, int g, int b, int tol = 14) {
+bool PixelNear(Px p, int r, int g, int b, int tol = 14) {
   return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
 }
 
@@ -63,10 +63,10 @@ TEST_F(RendererTest, SpriteAppearsInItsColourAtTheProjectedPosition) {
   const Vec2 c = camera->WorldToScreenPoint({1, 1});
   EXPECT_FLOAT_EQ(c.x, 150);
   EXPECT_FLOAT_EQ(c.y, 150);
-  EXPECT_TRUE(Near(frame.At(150, 150), 255, 0, 0));
-  EXPECT_TRUE(Near(frame.At(128, 128), 255, 0, 0));  // 25 px either side
-  EXPECT_TRUE(Near(frame.At(121, 150), 0, 0, 0));    // just outside on the left
-  EXPECT_TRUE(Near(frame.At(100, 200), 0, 0, 0));    // the origin stays background
+  EXPECT_TRUE(PixelNear(frame.At(150, 150), 255, 0, 0));
+  EXPECT_TRUE(PixelNear(frame.At(128, 128), 255, 0, 0));  // 25 px either side
+  EXPECT_TRUE(PixelNear(frame.At(121, 150), 0, 0, 0));    // just outside on the left
+  EXPECT_TRUE(PixelNear(frame.At(100, 200), 0, 0, 0));    // the origin stays background
 }
 
 TEST_F(RendererTest, CameraMovesTheViewAndPaintsItsBackground) {
@@ -74,8 +74,8 @@ TEST_F(RendererTest, CameraMovesTheViewAndPaintsItsBackground) {
   camera->transform().SetPosition({1, 1, -10});
   AddSprite("shapes/red_square", {1, 1});
   RgbaImage frame = Frame();
-  EXPECT_TRUE(Near(frame.At(100, 200), 255, 0, 0));  // now centred
-  EXPECT_TRUE(Near(frame.At(10, 10), 0, 0, 255));
+  EXPECT_TRUE(PixelNear(frame.At(100, 200), 255, 0, 0));  // now centred
+  EXPECT_TRUE(PixelNear(frame.At(10, 10), 0, 0, 255));
 }
 
 TEST_F(RendererTest, ScreenAndWorldPointsRoundTrip) {
@@ -110,27 +110,27 @@ TEST_F(RendererTest, ScreenAndWorldPointsRoundTrip) {
 TEST_F(RendererTest, RotationAndScaleComeFromTheTransform) {
   SpriteRenderer* sr = AddSprite("shapes/red_square", {0, 0}, {2, 0.4f});  // 100 x 20 px, wide
   RgbaImage flat = Frame();
-  EXPECT_TRUE(Near(flat.At(100 + 40, 200), 255, 0, 0));
-  EXPECT_TRUE(Near(flat.At(100, 200 + 40), 0, 0, 0));
+  EXPECT_TRUE(PixelNear(flat.At(100 + 40, 200), 255, 0, 0));
+  EXPECT_TRUE(PixelNear(flat.At(100, 200 + 40), 0, 0, 0));
   sr->transform().SetRotationZ(90);  // now tall
   RgbaImage turned = Frame();
-  EXPECT_TRUE(Near(turned.At(100, 200 + 40), 255, 0, 0));
-  EXPECT_TRUE(Near(turned.At(100 + 40, 200), 0, 0, 0));
+  EXPECT_TRUE(PixelNear(turned.At(100, 200 + 40), 255, 0, 0));
+  EXPECT_TRUE(PixelNear(turned.At(100 + 40, 200), 0, 0, 0));
   sr->transform().SetRotationZ(0);
   sr->transform().SetLocalScale({0.5f, 1, 1});  // 50 px wide
   RgbaImage scaled = Frame();
-  EXPECT_TRUE(Near(scaled.At(100 + 20, 200), 255, 0, 0));
-  EXPECT_TRUE(Near(scaled.At(100 + 30, 200), 0, 0, 0));
+  EXPECT_TRUE(PixelNear(scaled.At(100 + 20, 200), 255, 0, 0));
+  EXPECT_TRUE(PixelNear(scaled.At(100 + 30, 200), 0, 0, 0));
 }
 
 TEST_F(RendererTest, HigherSortingOrderDrawsOnTopThenHierarchy) {
   SpriteRenderer* red = AddSprite("shapes/red_square", {0, 0});
   SpriteRenderer* white = AddSprite("shapes/white_square", {0, 0});
-  EXPECT_TRUE(Near(Frame().At(100, 200), 255, 255, 255));  // same order: later in the hierarchy wins
+  EXPECT_TRUE(PixelNear(Frame().At(100, 200), 255, 255, 255));  // same order: later in the hierarchy wins
   red->SetSortingOrder(5);
-  EXPECT_TRUE(Near(Frame().At(100, 200), 255, 0, 0));
+  EXPECT_TRUE(PixelNear(Frame().At(100, 200), 255, 0, 0));
   white->SetSortingLayer(1);  // a higher layer beats any order
-  EXPECT_TRUE(Near(Frame().At(100, 200), 255, 255, 255));
+  EXPECT_TRUE(PixelNear(Frame().At(100, 200), 255, 255, 255));
 }
 
 TEST_F(RendererTest, SlicedSpriteKeepsItsCornersAtAnySize) {
@@ -145,14 +145,14 @@ TEST_F(RendererTest, SlicedSpriteKeepsItsCornersAtAnySize) {
     const int left = 100 - static_cast<int>(size.x * 25), right = 100 + static_cast<int>(size.x * 25);
     const int top = 200 - static_cast<int>(size.y * 25), bottom = 200 + static_cast<int>(size.y * 25);
     SCOPED_TRACE(testing::Message() << "size " << size.x << " x " << size.y);
-    EXPECT_TRUE(Near(f.At(left + 4, top + 4), 255, 0, 0, 40));        // top-left red
-    EXPECT_TRUE(Near(f.At(right - 5, top + 4), 0, 255, 0, 40));       // top-right green
-    EXPECT_TRUE(Near(f.At(left + 4, bottom - 5), 0, 0, 255, 40));     // bottom-left blue
-    EXPECT_TRUE(Near(f.At(right - 5, bottom - 5), 255, 255, 0, 40));  // bottom-right yellow
+    EXPECT_TRUE(PixelNear(f.At(left + 4, top + 4), 255, 0, 0, 40));        // top-left red
+    EXPECT_TRUE(PixelNear(f.At(right - 5, top + 4), 0, 255, 0, 40));       // top-right green
+    EXPECT_TRUE(PixelNear(f.At(left + 4, bottom - 5), 0, 0, 255, 40));     // bottom-left blue
+    EXPECT_TRUE(PixelNear(f.At(right - 5, bottom - 5), 255, 255, 0, 40));  // bottom-right yellow
     // Just past a corner's 12.5 px the edge colour starts, whatever the size.
-    EXPECT_TRUE(Near(f.At(left + 18, top + 4), 128, 128, 128, 40));
-    EXPECT_TRUE(Near(f.At(left + 4, top + 18), 128, 128, 128, 40));
-    EXPECT_TRUE(Near(f.At(100, 200), 255, 255, 255, 40));
+    EXPECT_TRUE(PixelNear(f.At(left + 18, top + 4), 128, 128, 128, 40));
+    EXPECT_TRUE(PixelNear(f.At(left + 4, top + 18), 128, 128, 128, 40));
+    EXPECT_TRUE(PixelNear(f.At(100, 200), 255, 255, 255, 40));
   }
 }
 
@@ -189,7 +189,7 @@ TEST_F(RendererTest, MissingArtLogsOnceAndDrawsAPlaceholder) {
   Frame();
   EXPECT_EQ(log.ErrorCount(), 1u);
   EXPECT_TRUE(log.ContainsError("shapes/not_there"));
-  EXPECT_TRUE(Near(f.At(100, 200), 255, 0, 255));
+  EXPECT_TRUE(PixelNear(f.At(100, 200), 255, 0, 255));
   // A name that leaves the art folder is refused the same way.
   AddSprite("../render/shapes/red_square", {2, 2});
   Frame();
@@ -219,7 +219,7 @@ TEST_F(RendererTest, DeviceResetDropsTexturesAndTheNextFrameRebuildsThem) {
   renderer->HandleEvent(e);
   EXPECT_EQ(renderer->sprites().size(), 0u);
   RgbaImage f = Frame();
-  EXPECT_TRUE(Near(f.At(100, 200), 255, 0, 0));
+  EXPECT_TRUE(PixelNear(f.At(100, 200), 255, 0, 0));
   EXPECT_EQ(renderer->sprites().rasterCount(), 2);
 }
 
@@ -234,9 +234,9 @@ TEST_F(RendererTest, WorldDrivenObjectsDrawAtTheInterpolatedPose) {
     return InterpolatedPose{{1, -1}, 0};
   });
   RgbaImage f = Frame();
-  EXPECT_TRUE(Near(f.At(150, 250), 255, 0, 0));      // (1, -1)
-  EXPECT_TRUE(Near(f.At(150, 200), 255, 255, 255));  // the child follows, one unit above
-  EXPECT_TRUE(Near(f.At(100, 200), 0, 0, 0));
+  EXPECT_TRUE(PixelNear(f.At(150, 250), 255, 0, 0));      // (1, -1)
+  EXPECT_TRUE(PixelNear(f.At(150, 200), 255, 255, 255));  // the child follows, one unit above
+  EXPECT_TRUE(PixelNear(f.At(100, 200), 0, 0, 0));
 }
 
 TEST_F(RendererTest, VisualPoseAlphaFadesTheSubtree) {
@@ -246,7 +246,7 @@ TEST_F(RendererTest, VisualPoseAlphaFadesTheSubtree) {
   v->SetOffset({1, 0});
   RgbaImage f = Frame();
   EXPECT_NEAR(f.At(150, 200).r, 128, 12);
-  EXPECT_TRUE(Near(f.At(100, 200), 0, 0, 0));
+  EXPECT_TRUE(PixelNear(f.At(100, 200), 0, 0, 0));
   EXPECT_EQ(sr->transform().position(), (Vec3{0, 0, 0}));  // the transform is not touched
 }
 
@@ -272,11 +272,11 @@ TEST_F(RendererTest, RuntimePicturesShowAndFollowTheirChanges) {
   auto* sr = o->AddComponent<SpriteRenderer>();
   sr->SetSprite(Sprite::FromImage(picture));
   sr->SetSize({1, 1});
-  EXPECT_TRUE(Near(Frame().At(100, 200), 0, 255, 0));
+  EXPECT_TRUE(PixelNear(Frame().At(100, 200), 0, 255, 0));
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) picture->Set(x, y, {0, 0, 255, 255});
   picture->MarkChanged();
-  EXPECT_TRUE(Near(Frame().At(100, 200), 0, 0, 255));
+  EXPECT_TRUE(PixelNear(Frame().At(100, 200), 0, 0, 255));
 }
 
 TEST_F(RendererTest, ScreenSizeChangesResizeTheOffscreenTarget) {
@@ -285,7 +285,7 @@ TEST_F(RendererTest, ScreenSizeChangesResizeTheOffscreenTarget) {
   RgbaImage f = Frame();
   EXPECT_EQ(f.width(), 100);
   EXPECT_EQ(f.height(), 300);
-  EXPECT_TRUE(Near(f.At(50, 150), 255, 0, 0));
+  EXPECT_TRUE(PixelNear(f.At(50, 150), 255, 0, 0));
 }
 
 TEST_F(RendererTest, SpriteMaskKeepsOnlyWhatIsInsideIt) {
@@ -299,19 +299,19 @@ TEST_F(RendererTest, SpriteMaskKeepsOnlyWhatIsInsideIt) {
   mask->SetSprite(Sprite::Art("shapes/white_square").SetPivot({0.5f, 0}));
   mask->SetSize({2, 1});
   RgbaImage f = Frame();
-  EXPECT_TRUE(Near(f.At(100, 240), 255, 255, 255));     // lower half shows
-  EXPECT_TRUE(Near(f.At(100, 160), 0, 0, 0));           // upper half is cut
-  maskObject->transform().SetLocalScale({1, 0.5f, 1});  // the level drops
+  EXPECT_TRUE(PixelNear(f.At(100, 240), 255, 255, 255));  // lower half shows
+  EXPECT_TRUE(PixelNear(f.At(100, 160), 0, 0, 0));        // upper half is cut
+  maskObject->transform().SetLocalScale({1, 0.5f, 1});    // the level drops
   f = Frame();
-  EXPECT_TRUE(Near(f.At(100, 240), 255, 255, 255));
-  EXPECT_TRUE(Near(f.At(100, 215), 0, 0, 0));
+  EXPECT_TRUE(PixelNear(f.At(100, 240), 255, 255, 255));
+  EXPECT_TRUE(PixelNear(f.At(100, 215), 0, 0, 0));
   bottle->transform().SetRotationZ(90);  // the mask turns with the bottle
   f = Frame();
-  EXPECT_TRUE(Near(f.At(140, 200), 255, 255, 255));
-  EXPECT_TRUE(Near(f.At(60, 200), 0, 0, 0));
+  EXPECT_TRUE(PixelNear(f.At(140, 200), 255, 255, 255));
+  EXPECT_TRUE(PixelNear(f.At(60, 200), 0, 0, 0));
   maskObject->SetActive(false);  // no mask: nothing inside one to show
   f = Frame();
-  EXPECT_TRUE(Near(f.At(140, 200), 0, 0, 0));
+  EXPECT_TRUE(PixelNear(f.At(140, 200), 0, 0, 0));
 }
 
 TEST_F(RendererTest, ACameraDrawsIntoARenderTextureShownOnABillboard) {
@@ -333,9 +333,9 @@ TEST_F(RendererTest, ACameraDrawsIntoARenderTextureShownOnABillboard) {
   SpriteRenderer* billboard = AddSprite("shapes/white_square", {-1, 0}, {1, 1});
   billboard->material().SetTexture(Material::kMainTexture, Sprite::FromRenderTexture(texture));
   RgbaImage f = Frame();
-  EXPECT_TRUE(Near(f.At(50, 200), 255, 0, 0));  // the billboard shows the effect
-  EXPECT_TRUE(Near(f.At(100, 200), 0, 0, 0));   // the main camera does not see the effect layer
-  EXPECT_EQ(f.width(), 200);                    // and the screen is still the screen
+  EXPECT_TRUE(PixelNear(f.At(50, 200), 255, 0, 0));  // the billboard shows the effect
+  EXPECT_TRUE(PixelNear(f.At(100, 200), 0, 0, 0));   // the main camera does not see the effect layer
+  EXPECT_EQ(f.width(), 200);                         // and the screen is still the screen
 }
 
 TEST_F(RendererTest, RenderingCanBeSwitchedOff) {

@@ -17,12 +17,12 @@ namespace {
 
 using namespace capshot;
 using test::ChapterScene;
-using Gems = CurrencyManager::Type;
+using CurrencyType = CurrencyManager::Type;
 
-int GemBalance() { return CurrencyManager::Instance()->GetCurrencyValue(Gems::Gems); }
+int GemBalance() { return CurrencyManager::Instance()->GetCurrencyValue(CurrencyType::Gems); }
 
 void SetGems(int amount) {
-  CurrencyManager::Instance()->SetValue(Gems::Gems, amount);
+  CurrencyManager::Instance()->SetValue(CurrencyType::Gems, amount);
   CurrencyManager::Instance()->Save();
 }
 
@@ -266,7 +266,7 @@ TEST_F(ChapterFlowTest, ButtonsPastTheLevelCountShowLockedAndNeverLoad) {
 TEST_F(ChapterFlowTest, TwoQuickTapsOnTheStarPackMakeOneExchange) {
   Start(0);
   SetGems(250);
-  const int bought = CurrencyManager::Instance()->GetCurrencyValue(Gems::BuyingStar);
+  const int bought = CurrencyManager::Instance()->GetCurrencyValue(CurrencyType::BuyingStar);
   s().OpenChapters();
   engine::GameObject* pack = s().In("ChapterScreen", "StarPack");
   s().Tap(pack);
@@ -274,10 +274,10 @@ TEST_F(ChapterFlowTest, TwoQuickTapsOnTheStarPackMakeOneExchange) {
   s().Tap(pack);
   s().world().RunSeconds(2);
   EXPECT_EQ(GemBalance(), 150);
-  EXPECT_EQ(CurrencyManager::Instance()->GetCurrencyValue(Gems::BuyingStar), bought + 50);
+  EXPECT_EQ(CurrencyManager::Instance()->GetCurrencyValue(CurrencyType::BuyingStar), bought + 50);
   Restart();
   EXPECT_EQ(GemBalance(), 150);
-  EXPECT_EQ(CurrencyManager::Instance()->GetCurrencyValue(Gems::BuyingStar), bought + 50);
+  EXPECT_EQ(CurrencyManager::Instance()->GetCurrencyValue(CurrencyType::BuyingStar), bought + 50);
 }
 
 // After a first run the chapter screen greets the chapter that the player's stars opened: its card
@@ -285,7 +285,7 @@ TEST_F(ChapterFlowTest, TwoQuickTapsOnTheStarPackMakeOneExchange) {
 TEST_F(ChapterFlowTest, TheFirstShowingOpensTheNextChapterThatStarsUnlocked) {
   Start(45);
   ASSERT_TRUE(Progress().moveToNextLevel);
-  CurrencyManager::Instance()->SetCurrencyValue(Gems::BuyingStar, 35);
+  CurrencyManager::Instance()->SetCurrencyValue(CurrencyType::BuyingStar, 35);
   CurrencyManager::Instance()->Save();
   s().Tap(s().In("HomeButtons", "Chapters"));
   s().world().RunFrames(20);
@@ -307,7 +307,7 @@ TEST_F(ChapterFlowTest, TheFirstShowingOpensTheNextChapterThatStarsUnlocked) {
 TEST_F(ChapterFlowTest, AStarPackLeftDuringItsWaitChargesNothingAndWorksNextTime) {
   Start(0);
   SetGems(250);
-  const int bought = CurrencyManager::Instance()->GetCurrencyValue(Gems::BuyingStar);
+  const int bought = CurrencyManager::Instance()->GetCurrencyValue(CurrencyType::BuyingStar);
   s().OpenChapters();
   s().Tap(s().In("ChapterScreen", "StarPack"));
   s().Back();  // home, before the half second is over
@@ -320,7 +320,7 @@ TEST_F(ChapterFlowTest, AStarPackLeftDuringItsWaitChargesNothingAndWorksNextTime
   s().Tap(s().In("ChapterScreen", "StarPack"));
   s().world().RunSeconds(2);
   EXPECT_EQ(GemBalance(), 150);
-  EXPECT_EQ(CurrencyManager::Instance()->GetCurrencyValue(Gems::BuyingStar), bought + 50);
+  EXPECT_EQ(CurrencyManager::Instance()->GetCurrencyValue(CurrencyType::BuyingStar), bought + 50);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ namespace {
 using namespace capshot;
 using test::ShellScene;
 using Order = platform::ScriptedAdMediation::RewardOrder;
-using Gems = CurrencyManager::Type;
+using CurrencyType = CurrencyManager::Type;
 
 class RewardsInSceneTest : public ::testing::Test {
  protected:
@@ -39,8 +39,8 @@ class RewardsInSceneTest : public ::testing::Test {
     shell.reset();
     shell = std::make_unique<ShellScene>(dir.File("data"));
   }
-  static int Stored() { return CurrencyManager::Instance()->GetCurrencyValue(Gems::Gems); }
-  static void SetGems(int n) { CurrencyManager::Instance()->SetValue(Gems::Gems, n); }
+  static int Stored() { return CurrencyManager::Instance()->GetCurrencyValue(CurrencyType::Gems); }
+  static void SetGems(int n) { CurrencyManager::Instance()->SetValue(CurrencyType::Gems, n); }
   static std::string Text(engine::GameObject* o) {
     auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
     return t ? t->text() : "";

@@ -69,7 +69,7 @@ TEST(BackendCommandLine, FlagsWinOverTheSettingsFile) {
 
 TEST(BackendCommandLine, FindsTheTokenInANestedSettingsObject) {
   TokenEnvironment env;
-  TempDir dir;
+  BackendTempDir dir;
   const auto path = dir.Path() / "settings.json";
   std::ofstream(path)
       << R"({"window": {"w": 1}, "gameInfo": {"tarvockToken": "nested-tok", "playerAuthAPI": "a/b"}})";
@@ -115,7 +115,7 @@ TEST(BackendCommandLine, ReadsTheFaultSwitches) {
 
 TEST(BackendCommandLine, RefusesBadFlagsWithoutRepeatingTheToken) {
   TokenEnvironment env;
-  TempDir dir;
+  BackendTempDir dir;
   const auto badApi = dir.Path() / "bad-api.json";
   std::ofstream(badApi) << R"({"tarvockToken": "secret-in-file", "apiURL": "not an address"})";
   const auto noToken = dir.Path() / "no-token.json";

@@ -157,7 +157,7 @@ class BackendProcess {
 };
 
 TEST(BackendExecutable, StartsFromTheSettingsFileAndNeverPrintsTheToken) {
-  TempDir dir;
+  BackendTempDir dir;
   const std::string db = (dir.Path() / "backend.db").string();
   BackendProcess process({"--settings", FixturePath("settings.json").string(), "--port", "0", "--db", db,
                           "--config-dir", FixturePath("config").string(), "--verbose"});

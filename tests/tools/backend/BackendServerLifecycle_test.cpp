@@ -151,7 +151,7 @@ TEST_F(BackendLifecycleTest, ABrokenDocumentIsNeverNamed) {
 }
 
 TEST_F(BackendLifecycleTest, AnEditedDocumentGetsANewAddress) {
-  TempDir docs;
+  BackendTempDir docs;
   std::filesystem::copy_file(FixturePath("config/config.json"), docs.Path() / "config.json");
   options_.configDir = docs.Path().string();
   StartServer();

@@ -54,20 +54,20 @@ inline std::filesystem::path FixturePath(const std::string& relative) {
 }
 
 // A temporary folder, removed with everything in it.
-class TempDir {
+class BackendTempDir {
  public:
-  TempDir() {
+  BackendTempDir() {
     std::random_device rd;
     path_ = std::filesystem::temp_directory_path() /
             ("capshot-backend-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(path_);
   }
-  ~TempDir() {
+  ~BackendTempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+  BackendTempDir(const BackendTempDir&) = delete;
+  BackendTempDir& operator=(const BackendTempDir&) = delete;
   const std::filesystem::path& Path() const { return path_; }
 
  private:
@@ -257,7 +257,7 @@ class BackendTest : public ::testing::Test {
                     "SELECT COUNT(*) FROM " + table + (where.empty() ? "" : " WHERE " + where));
   }
 
-  TempDir dir_;
+  BackendTempDir dir_;
   backend::BackendOptions options_;
   std::unique_ptr<backend::BackendServer> server_;
   int port_ = -1;
