@@ -15,7 +15,7 @@ namespace {
 using namespace capshot;
 using Stamp = FacebookDailyStamp;
 
-constexpr std::int64_t kNow = 1'798'185'600;  // 2026-12-25 08:00:00 UTC
+constexpr std::int64_t kStampNow = 1'798'185'600;  // 2026-12-25 08:00:00 UTC
 
 struct StampCase {
   std::optional<std::string> stored;  // none: no key
@@ -25,7 +25,7 @@ struct StampCase {
 
 TEST(FacebookDailyStampTest, AStampCountsForOneDayAndOnlyWhenItIsNotAheadOfTheClock) {
   test::GameWorld game;
-  Stamp::SetClock([] { return kNow; });
+  Stamp::SetClock([] { return kStampNow; });
   const std::vector<StampCase> cases = {
       {std::nullopt, true, std::nullopt},
       {"", true, std::nullopt},
@@ -58,14 +58,14 @@ TEST(FacebookDailyStampTest, AStampCountsForOneDayAndOnlyWhenItIsNotAheadOfTheCl
 
 TEST(FacebookDailyStampTest, RecordingStoresTheClocksSecondsAndSurvivesARestart) {
   test::GameWorld game;
-  Stamp::SetClock([] { return kNow; });
+  Stamp::SetClock([] { return kStampNow; });
   Stamp::Record();
   game.ReopenPreferences();
-  EXPECT_EQ(OfflineData::GetString(Stamp::kKey, ""), std::to_string(kNow));
+  EXPECT_EQ(OfflineData::GetString(Stamp::kKey, ""), std::to_string(kStampNow));
   EXPECT_FALSE(Stamp::IsDue());
-  Stamp::SetClock([] { return kNow + 86400; });
+  Stamp::SetClock([] { return kStampNow + 86400; });
   EXPECT_FALSE(Stamp::IsDue());  // exactly a day: not yet later than it
-  Stamp::SetClock([] { return kNow + 86401; });
+  Stamp::SetClock([] { return kStampNow + 86401; });
   EXPECT_TRUE(Stamp::IsDue());
 }
 

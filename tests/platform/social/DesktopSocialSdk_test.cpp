@@ -26,8 +26,8 @@
 namespace platform {
 namespace {
 
-constexpr const char* kKey = "desktop-test-key";
-constexpr std::int64_t kNow = 1'800'000'000;
+constexpr const char* kSigningKey = "desktop-test-key";
+constexpr std::int64_t kSdkNow = 1'800'000'000;
 
 class DesktopSocialTest : public ::testing::Test {
  protected:
@@ -40,7 +40,7 @@ class DesktopSocialTest : public ::testing::Test {
     sdk = &MakeSdk();
   }
 
-  DesktopSocialSdk& MakeSdk(std::string key = kKey) {
+  DesktopSocialSdk& MakeSdk(std::string key = kSigningKey) {
     auto made = std::make_unique<DesktopSocialSdk>(DesktopSocialSettings{std::move(key), accountFile()});
     made->SetClock([this] { return now; });
     return SocialSdk::Install(std::move(made));
@@ -84,7 +84,7 @@ class DesktopSocialTest : public ::testing::Test {
   engine::World world;
   engine::InputRouter* input = nullptr;
   DesktopSocialSdk* sdk = nullptr;
-  std::int64_t now = kNow;
+  std::int64_t now = kSdkNow;
 };
 
 TEST_F(DesktopSocialTest, AMissingAccountFileIsMadeWithTheDefaultAccount) {
@@ -131,11 +131,11 @@ TEST_F(DesktopSocialTest, AcceptingTheCardIssuesASignedSessionForTheAccount) {
   ASSERT_TRUE(token.has_value());
   EXPECT_EQ(token->userId, sdk->account().me.id);
   EXPECT_EQ(token->permissions, (std::vector<std::string>{"public_profile", "user_friends"}));
-  EXPECT_EQ(token->expiresAt, kNow + DesktopSocialSdk::kTokenLifetimeSeconds);
-  const auto claims = engine::VerifyClaimsToken(kKey, token->tokenString, kNow);
+  EXPECT_EQ(token->expiresAt, kSdkNow + DesktopSocialSdk::kTokenLifetimeSeconds);
+  const auto claims = engine::VerifyClaimsToken(kSigningKey, token->tokenString, kSdkNow);
   ASSERT_TRUE(claims.has_value());
   EXPECT_EQ(claims->subject, token->userId);
-  EXPECT_FALSE(engine::VerifyClaimsToken("another-key", token->tokenString, kNow).has_value());
+  EXPECT_FALSE(engine::VerifyClaimsToken("another-key", token->tokenString, kSdkNow).has_value());
   EXPECT_FALSE(sdk->card()->IsOpen());
   // The file keeps that the player stayed logged in, never the session itself.
   const std::string file = engine::ReadWholeFile(accountFile()).value_or("");
@@ -153,7 +153,7 @@ TEST_F(DesktopSocialTest, TheNextRunIsLoggedInWithAFreshSessionAndLogOutEndsIt) 
   sdk->Initialize();
   ASSERT_TRUE(sdk->IsLoggedIn());
   EXPECT_NE(sdk->CurrentAccessToken()->tokenString, first);
-  EXPECT_EQ(sdk->CurrentAccessToken()->expiresAt, kNow + 100 + DesktopSocialSdk::kTokenLifetimeSeconds);
+  EXPECT_EQ(sdk->CurrentAccessToken()->expiresAt, kSdkNow + 100 + DesktopSocialSdk::kTokenLifetimeSeconds);
   sdk->LogOut();
   EXPECT_FALSE(sdk->IsLoggedIn());
   EXPECT_FALSE(sdk->CurrentAccessToken().has_value());

@@ -69,8 +69,8 @@ TEST(BackendCommandLine, FlagsWinOverTheSettingsFile) {
 
 TEST(BackendCommandLine, FindsTheTokenInANestedSettingsObject) {
   TokenEnvironment env;
-  BackendTempDir dir;
-  const auto path = dir.Path() / "settings.json";
+  capshot::test::TempDir dir;
+  const auto path = dir.path() / "settings.json";
   std::ofstream(path)
       << R"({"window": {"w": 1}, "gameInfo": {"tarvockToken": "nested-tok", "playerAuthAPI": "a/b"}})";
   backend::CommandLine cl;
@@ -115,12 +115,12 @@ TEST(BackendCommandLine, ReadsTheFaultSwitches) {
 
 TEST(BackendCommandLine, RefusesBadFlagsWithoutRepeatingTheToken) {
   TokenEnvironment env;
-  BackendTempDir dir;
-  const auto badApi = dir.Path() / "bad-api.json";
+  capshot::test::TempDir dir;
+  const auto badApi = dir.path() / "bad-api.json";
   std::ofstream(badApi) << R"({"tarvockToken": "secret-in-file", "apiURL": "not an address"})";
-  const auto noToken = dir.Path() / "no-token.json";
+  const auto noToken = dir.path() / "no-token.json";
   std::ofstream(noToken) << R"({"apiURL": "aHR0cDovL2E6MS8="})";
-  const auto notJson = dir.Path() / "not-json.json";
+  const auto notJson = dir.path() / "not-json.json";
   std::ofstream(notJson) << "tarvockToken = secret-in-file";
 
   const std::vector<std::vector<std::string>> cases = {
@@ -137,7 +137,7 @@ TEST(BackendCommandLine, RefusesBadFlagsWithoutRepeatingTheToken) {
       {"--settings", badApi.string()},
       {"--settings", noToken.string()},
       {"--settings", notJson.string()},
-      {"--settings", (dir.Path() / "missing.json").string()},
+      {"--settings", (dir.path() / "missing.json").string()},
   };
   for (const auto& args : cases) {
     backend::CommandLine cl;

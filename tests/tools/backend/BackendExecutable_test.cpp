@@ -157,8 +157,8 @@ class BackendProcess {
 };
 
 TEST(BackendExecutable, StartsFromTheSettingsFileAndNeverPrintsTheToken) {
-  BackendTempDir dir;
-  const std::string db = (dir.Path() / "backend.db").string();
+  capshot::test::TempDir dir;
+  const std::string db = (dir.path() / "backend.db").string();
   BackendProcess process({"--settings", FixturePath("settings.json").string(), "--port", "0", "--db", db,
                           "--config-dir", FixturePath("config").string(), "--verbose"});
   ASSERT_TRUE(process.Started()) << ExecutablePath();

@@ -71,7 +71,7 @@ TEST_F(BackendLifecycleTest, StartFailsClearly) {
   const Case cases[] = {
       {"no token", [](backend::BackendOptions& o) { o.token.clear(); }, "token"},
       {"database folder missing",
-       [&](backend::BackendOptions& o) { o.dbPath = (dir_.Path() / "no" / "such" / "b.db").string(); },
+       [&](backend::BackendOptions& o) { o.dbPath = (dir_.path() / "no" / "such" / "b.db").string(); },
        "database"},
       {"bad public URL", [](backend::BackendOptions& o) { o.publicUrl = "ftp://x"; }, "public URL"},
   };
@@ -90,7 +90,7 @@ TEST_F(BackendLifecycleTest, ATakenPortIsReported) {
   StartServer();
   backend::BackendOptions options = options_;
   options.port = port_;
-  options.dbPath = (dir_.Path() / "second.db").string();
+  options.dbPath = (dir_.path() / "second.db").string();
   backend::BackendServer second(options);
   EXPECT_EQ(second.Start(), -1);
   EXPECT_NE(second.LastError().find("cannot listen"), std::string::npos) << second.LastError();
@@ -151,14 +151,14 @@ TEST_F(BackendLifecycleTest, ABrokenDocumentIsNeverNamed) {
 }
 
 TEST_F(BackendLifecycleTest, AnEditedDocumentGetsANewAddress) {
-  BackendTempDir docs;
-  std::filesystem::copy_file(FixturePath("config/config.json"), docs.Path() / "config.json");
-  options_.configDir = docs.Path().string();
+  capshot::test::TempDir docs;
+  std::filesystem::copy_file(FixturePath("config/config.json"), docs.path() / "config.json");
+  options_.configDir = docs.path().string();
   StartServer();
   const std::string first = json::parse(Post("game/config", ConfigBody())->body)["message"];
   EXPECT_EQ(json::parse(Post("game/config", ConfigBody())->body)["message"], first);
   {
-    std::ofstream out(docs.Path() / "config.json", std::ios::trunc);
+    std::ofstream out(docs.path() / "config.json", std::ios::trunc);
     out << R"({"cfgId": "edited"})";
   }
   const std::string second = json::parse(Post("game/config", ConfigBody())->body)["message"];

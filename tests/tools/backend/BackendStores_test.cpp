@@ -283,9 +283,9 @@ TEST(BackendIdentity, AVerifierHandedInDecidesWhoTheCallerIs) {
       return std::string(token.substr(12));
     }
   };
-  TempDir dir;
+  capshot::test::TempDir dir;
   backend::BackendOptions options;
-  options.dbPath = (dir.Path() / "backend.db").string();
+  options.dbPath = (dir.path() / "backend.db").string();
   options.token = kBackendToken;
   options.socialSigningKey = kSocialKey;
   options.identityVerifier = std::make_shared<ProviderCheck>();
@@ -305,8 +305,8 @@ TEST(BackendIdentity, AVerifierHandedInDecidesWhoTheCallerIs) {
 
 // A file made before saves counted revisions: the server opens it, adds the column and loses nothing.
 TEST(BackendSqliteStore, AnOlderFileKeepsItsRecordsAndGainsRevisions) {
-  TempDir dir;
-  const std::string path = (dir.Path() / "old.db").string();
+  capshot::test::TempDir dir;
+  const std::string path = (dir.path() / "old.db").string();
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(

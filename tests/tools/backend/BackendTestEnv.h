@@ -14,6 +14,7 @@
 #include "backend/BackendStore.h"
 #include "engine/crypto/SignedToken.h"
 #include "support/PostgresCluster.h"
+#include "support/TempDir.h"
 
 namespace capshot::test {
 
@@ -52,27 +53,6 @@ inline std::string NamedPlayer(const nlohmann::ordered_json& body) {
 inline std::filesystem::path FixturePath(const std::string& relative) {
   return std::filesystem::path(CAPSHOT_FIXTURES_DIR) / "backend" / relative;
 }
-
-// A temporary folder, removed with everything in it.
-class BackendTempDir {
- public:
-  BackendTempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("capshot-backend-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~BackendTempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  BackendTempDir(const BackendTempDir&) = delete;
-  BackendTempDir& operator=(const BackendTempDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Reads the server's database (a SQLite file or a PostgreSQL URL) directly, as an operator would.
 inline long long QueryInt(const std::filesystem::path& db, const std::string& sql) {
@@ -187,7 +167,7 @@ inline std::string GameReadsTkuid(const std::string& body) {
 class BackendTest : public ::testing::Test {
  protected:
   BackendTest() {
-    options_.dbPath = (dir_.Path() / "backend.db").string();
+    options_.dbPath = (dir_.path() / "backend.db").string();
     options_.token = kBackendToken;
     options_.socialSigningKey = kSocialKey;
     options_.configDir = FixturePath("config").string();
@@ -257,7 +237,7 @@ class BackendTest : public ::testing::Test {
                     "SELECT COUNT(*) FROM " + table + (where.empty() ? "" : " WHERE " + where));
   }
 
-  BackendTempDir dir_;
+  capshot::test::TempDir dir_;
   backend::BackendOptions options_;
   std::unique_ptr<backend::BackendServer> server_;
   int port_ = -1;

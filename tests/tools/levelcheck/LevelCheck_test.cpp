@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "TestLevels.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -13,8 +14,8 @@ namespace {
 using namespace levelcheck;
 
 constexpr double kFrame = 1.0 / 60.0;
-const char* const kLevels = CAPSHOT_SOURCE_DIR "/tests/tools/levelcheck/levels";
-const char* const kSettings = CAPSHOT_SOURCE_DIR "/assets/config/settings.json";
+using levelcheck::test::kLevels;
+using levelcheck::test::kSettings;
 
 // The real game scene, headless, over a few test levels (see levels/):
 //   1: a standing wine, three stars straight above it      2: a wine leaning on nothing

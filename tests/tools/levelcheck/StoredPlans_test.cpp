@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "TestLevels.h"
 #include "levelcheck/PlanFile.h"
 #include "levelcheck/RarityPlot.h"
 
@@ -14,8 +15,8 @@ namespace {
 using namespace levelcheck;
 namespace fs = std::filesystem;
 
-const char* const kLevels = CAPSHOT_SOURCE_DIR "/tests/tools/levelcheck/levels";
-const char* const kSettings = CAPSHOT_SOURCE_DIR "/assets/config/settings.json";
+using levelcheck::test::kLevels;
+using levelcheck::test::kSettings;
 
 // A copy of the test levels (see LevelCheck_test.cpp) in a folder of its own, to store plans beside;
 // the art (which shapes the bottles) is found beside it, as in the game's assets folder.
