@@ -79,22 +79,26 @@ Connection Animator::AddEventListener(const std::string& name, std::function<voi
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
   targets_.clear();
+  bindingTargets_.clear();
   currentName_.clear();
   if (!controller_) return;
   for (const AnimatorState& s : controller_->states()) {
     if (!s.clip) continue;
+    std::vector<std::uint32_t> indices;
     for (const CurveBinding& b : s.clip->bindings()) {
-      Target* t = nullptr;
-      for (Target& existing : targets_)
-        if (existing.path == b.path) t = &existing;
-      if (!t) {
+      std::size_t index = targets_.size();
+      for (std::size_t i = 0; i < targets_.size(); ++i)
+        if (targets_[i].path == b.path) index = i;
+      if (index == targets_.size()) {
         targets_.push_back({});
-        t = &targets_.back();
-        t->path = b.path;
+        targets_.back().path = b.path;
       }
+      Target* t = &targets_[index];
       if (IsVisual(b.property)) t->visualUsed = true;
       if (b.property == AnimProperty::Active) t->activeUsed = true;
+      indices.push_back(static_cast<std::uint32_t>(index));
     }
+    bindingTargets_.emplace_back(s.clip.get(), std::move(indices));
   }
   Enter(controller_->defaultState(), 0);
 }
@@ -133,25 +137,33 @@ void Animator::Enter(const AnimatorState* state, float normalizedTime) {
 }
 
 Animator::Target* Animator::Resolve(const std::string& path) {
-  for (Target& t : targets_) {
-    if (t.path != path) continue;
-    if (!t.resolved || (t.object.raw() && !t.object)) {
-      GameObject* o = path.empty() ? &gameObject() : gameObject().Find(path);
-      if (!o && !t.resolved)
-        Log(LogLevel::Warning, "[Animator]", gameObject().name() + ": no child \"" + path + "\" to animate");
-      t.object = o;
-      t.resolved = true;
-      if (o) {
-        t.restActive = o->activeSelf();
-        if (t.visualUsed) {
-          VisualPose* v = o->GetComponent<VisualPose>();
-          if (!v) v = o->AddComponent<VisualPose>();
-          t.visual = v;
-        }
+  for (Target& t : targets_)
+    if (t.path == path) return &ResolveTarget(t);
+  return nullptr;
+}
+
+Animator::Target& Animator::ResolveTarget(Target& t) {
+  if (!t.resolved || (t.object.raw() && !t.object)) {
+    GameObject* o = t.path.empty() ? &gameObject() : gameObject().Find(t.path);
+    if (!o && !t.resolved)
+      Log(LogLevel::Warning, "[Animator]", gameObject().name() + ": no child \"" + t.path + "\" to animate");
+    t.object = o;
+    t.resolved = true;
+    if (o) {
+      t.restActive = o->activeSelf();
+      if (t.visualUsed) {
+        VisualPose* v = o->GetComponent<VisualPose>();
+        if (!v) v = o->AddComponent<VisualPose>();
+        t.visual = v;
       }
     }
-    return &t;
   }
+  return t;
+}
+
+const std::vector<std::uint32_t>* Animator::BindingTargets(const AnimationClip& clip) const {
+  for (const auto& [c, indices] : bindingTargets_)
+    if (c == &clip) return indices.size() == clip.bindings().size() ? &indices : nullptr;
   return nullptr;
 }
 
@@ -278,14 +290,18 @@ void Animator::Apply(float time) {
   // The animated channel starts from rest every frame.
   for (Target& t : targets_) {
     if (!t.visualUsed) continue;
-    Resolve(t.path);
+    ResolveTarget(t);
     if (VisualPose* v = t.visual.get()) v->ResetAnimated();
   }
   if (!clip) return;
   const float len = clip->length();
   const float at = clip->loop() && len > 0 ? std::fmod(time, len) : std::min(time, len);
-  for (const CurveBinding& b : clip->bindings()) {
-    Target* t = Resolve(b.path);
+  // A clip the controller did not hold when it was handed over finds its targets by path.
+  const std::vector<std::uint32_t>* indices = BindingTargets(*clip);
+  const std::vector<CurveBinding>& bindings = clip->bindings();
+  for (std::size_t i = 0; i < bindings.size(); ++i) {
+    const CurveBinding& b = bindings[i];
+    Target* t = indices ? &ResolveTarget(targets_[(*indices)[i]]) : Resolve(b.path);
     GameObject* o = t ? t->object.get() : nullptr;
     if (!o) continue;
     const float value = b.curve.Evaluate(at);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -157,6 +159,10 @@ class Animator : public Component {
   void FireEvents(float from, float to, bool inclusive);
   void Apply(float time);
   Target* Resolve(const std::string& path);
+  Target& ResolveTarget(Target& t);
+  // The target of each binding of a clip, by index, found once per controller: Apply runs every
+  // frame and would otherwise compare every binding's path with every target's.
+  const std::vector<std::uint32_t>* BindingTargets(const AnimationClip& clip) const;
 
   std::shared_ptr<const AnimatorController> controller_;
   // Looked up by name each time, so a controller that grows later never leaves a dangling state.
@@ -174,6 +180,7 @@ class Animator : public Component {
   std::map<std::string, float> floats_;
   std::map<std::string, int> ints_;
   std::vector<Target> targets_;
+  std::vector<std::pair<const AnimationClip*, std::vector<std::uint32_t>>> bindingTargets_;
   std::map<std::string, CallbackList<>> listeners_;
 };
 

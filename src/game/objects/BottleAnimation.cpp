@@ -115,12 +115,15 @@ void BottleAnimation::Update() {
     shoot = false;
   }
 
+  // The mask's tag names the liquid; read once a frame, it is compared for every part below.
+  const bool soda = IsSoda();
+  const bool wine = !soda && IsWine();
   timeShoot -= dt;
   if (timeShoot < 0) {
     timeShoot = 0;
-    if (liquidMask && (IsSoda() || IsWine())) {
-      const Vec3 rest = IsSoda() ? (liquidLost ? Vec3{6.25f, 3.75f, 1} : Vec3{6.25f, 5.35f, 1})
-                                 : (liquidLost ? Vec3{10, 5.75f, 1} : Vec3{10, 7, 1});
+    if (soda || wine) {
+      const Vec3 rest = soda ? (liquidLost ? Vec3{6.25f, 3.75f, 1} : Vec3{6.25f, 5.35f, 1})
+                             : (liquidLost ? Vec3{10, 5.75f, 1} : Vec3{10, 7, 1});
       liquidMask->SetLocalScale(Lerp(liquidMask->localScale(), rest, dt * 2));
     }
   }
@@ -128,14 +131,14 @@ void BottleAnimation::Update() {
     liquidLost = true;
     Show(particleShoot, true);
     Show(particleSpread, true);
-    if ((z < 80 || z > 280) && liquidMask && (IsSoda() || IsWine())) {
-      const Vec3 foam = IsSoda() ? Vec3{6.25f, 6.25f, 1} : Vec3{10, 9.5f, 1};
+    if ((z < 80 || z > 280) && (soda || wine)) {
+      const Vec3 foam = soda ? Vec3{6.25f, 6.25f, 1} : Vec3{10, 9.5f, 1};
       liquidMask->SetLocalScale(Lerp(liquidMask->localScale(), foam, dt * 10));
     }
   }
 
   UpdateLiquid(dt, z);
-  UpdateSurface(z);
+  UpdateSurface(z, soda, wine);
 
   // Only glass shows cracks and shards (a bottle of no known kind counts as glass).
   const std::optional<BottleKind> k = kind ? kind : BottleKinds::InObjectName(gameObject().name());
@@ -190,10 +193,9 @@ void BottleAnimation::UpdateLiquid(float dt, float z) {
   }
 }
 
-void BottleAnimation::UpdateSurface(float z) {
+void BottleAnimation::UpdateSurface(float z, bool soda, bool wine) {
   if (!liquidSurface) return;
   liquidSurface->SetLocalEulerAngles({0, 0, -z});
-  const bool soda = IsSoda(), wine = IsWine();
   if (soda || wine) {
     const float L = soda ? sodaLayLevel : wineLayLevel;
     const float low = soda ? -4.0f : -7.0f;

@@ -75,7 +75,7 @@ class BottleAnimation : public engine::Component {
  private:
   void SetPour(bool on);
   void UpdateLiquid(float dt, float z);
-  void UpdateSurface(float z);
+  void UpdateSurface(float z, bool soda, bool wine);
   void UpdatePower(float dt);
   bool IsSoda() const;
   bool IsWine() const;

@@ -9,14 +9,18 @@ void CounterBarAnimation::Start() {
   jumpPosition = stayPosition + engine::Vec3{0, kJumpHeight, 0};
 }
 
+engine::RectTransform* CounterBarAnimation::Rect() const {
+  if (!rect_) rect_ = GetComponent<engine::RectTransform>();
+  return rect_.get();
+}
+
 engine::Vec3 CounterBarAnimation::Position() const {
-  if (auto* rt = GetComponent<engine::RectTransform>())
-    return {rt->anchoredPosition().x, rt->anchoredPosition().y, 0};
+  if (auto* rt = Rect()) return {rt->anchoredPosition().x, rt->anchoredPosition().y, 0};
   return transform().localPosition();
 }
 
 void CounterBarAnimation::SetPosition(engine::Vec3 p) {
-  if (auto* rt = GetComponent<engine::RectTransform>())
+  if (auto* rt = Rect())
     rt->SetAnchoredPosition(p.xy());
   else
     transform().SetLocalPosition(p);
@@ -25,6 +29,10 @@ void CounterBarAnimation::SetPosition(engine::Vec3 p) {
 void CounterBarAnimation::FixedUpdate() {
   const float step = kSpeed * world().time().fixedDeltaTime;
   engine::Vec3 p = Position();
+  if (!jump && p == stayPosition) {  // settled: nothing moves until the next hop
+    isFirstJump = true;
+    return;
+  }
   engine::Vec3 target = jump ? jumpPosition : stayPosition;
   if (jump && isFirstJump) {
     isFirstJump = false;

@@ -4,6 +4,10 @@
 
 #include "engine/core/Engine.h"
 
+namespace engine {
+class RectTransform;
+}
+
 namespace capshot {
 
 // A counter's hop when a reward icon lands on it: up 25 units and back at 500 units a second. The
@@ -28,6 +32,10 @@ class CounterBarAnimation : public engine::Component {
   // A UI counter hops on its anchored position; anything else on its local position.
   engine::Vec3 Position() const;
   void SetPosition(engine::Vec3 p);
+  // The counter's rect, found once: the hop reads and writes it every fixed step.
+  engine::RectTransform* Rect() const;
+
+  mutable engine::Ref<engine::RectTransform> rect_;
 };
 
 // The gem counter's hop.
