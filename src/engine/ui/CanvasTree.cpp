@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/VisualPose.h"
@@ -62,6 +63,12 @@ Rect LayOutRect(GameObject& o, bool isRoot, const Rect& parentRect, RectTransfor
   return rect;
 }
 
+// `k` as a T, by its class's remembered answer rather than a cast per component and frame.
+template <class T>
+T* ComponentAs(Component* k) {
+  return ComponentTypes::Is<T>(k->typeSlot(), *k) ? static_cast<T*>(k) : nullptr;
+}
+
 void LayOutObject(GameObject& o, bool isRoot, const Rect& parentRect) {
   if (!o.IsAlive() || !o.activeSelf()) return;
   RectTransform* rt = nullptr;
@@ -70,10 +77,10 @@ void LayOutObject(GameObject& o, bool isRoot, const Rect& parentRect) {
   for (const auto& c : o.components()) {
     if (!c->IsAlive()) continue;
     Component* k = c.get();
-    if (!rt) rt = dynamic_cast<RectTransform*>(k);
+    if (!rt) rt = ComponentAs<RectTransform>(k);
     if (!k->enabled()) continue;
-    if (!layout) layout = dynamic_cast<LayoutGroup*>(k);
-    if (!fitter) fitter = dynamic_cast<ContentSizeFitter*>(k);
+    if (!layout) layout = ComponentAs<LayoutGroup>(k);
+    if (!fitter) fitter = ComponentAs<ContentSizeFitter>(k);
   }
   const Rect rect = LayOutRect(o, isRoot, parentRect, rt, layout, fitter);
   for (GameObject* child : o.children()) LayOutObject(*child, false, rect);

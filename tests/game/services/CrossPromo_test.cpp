@@ -4,6 +4,7 @@
 #include "CrossPromoTestKit.h"
 #include "engine/core/Engine.h"
 #include "game/services/CrossPromoSheet.h"
+#include "platform/device/DesktopDeviceFacts.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/device/ScriptedDeviceFacts.h"
 
@@ -314,7 +315,7 @@ TEST_F(CrossPromoTest, DestroyedWhileATrackingCallIsOut) {
 TEST_F(CrossPromoTest, OfflineTheStoredPictureShowsAtOnceWithoutARequest) {
   auto& facts = platform::DeviceFacts::Install(std::make_unique<platform::ScriptedDeviceFacts>());
   struct RestoreFacts {
-    ~RestoreFacts() { platform::DeviceFacts::Set(nullptr); }
+    ~RestoreFacts() { platform::DeviceFacts::Install(std::make_unique<platform::DesktopDeviceFacts>()); }
   } restore;
   facts.networkReachable = false;
   WriteSheet(dataDir.path(), oldSheet);
