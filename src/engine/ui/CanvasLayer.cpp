@@ -40,7 +40,7 @@ void CanvasLayer::Draw(RenderContext& ctx) {
 }
 
 void CanvasLayer::Skip() {
-  for (Canvas* canvas : Canvas::RootCanvases()) tree_.Build(*canvas);
+  for (Canvas* canvas : Canvas::RootCanvases()) CanvasTree::LayOut(*canvas);
 }
 
 }  // namespace engine

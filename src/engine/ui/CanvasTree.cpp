@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/VisualPose.h"
@@ -37,7 +38,61 @@ Rect ScreenBox(const ViewTransform& view, const Pose2D& pose, const Rect& r) {
   return {minX, minY, maxX - minX, maxY - minY};
 }
 
+// The rectangle Walk gives an object (laying it out on the way) around its own origin.
+Rect LayOutRect(GameObject& o, bool isRoot, const Rect& parentRect, RectTransform* rt, LayoutGroup* layout,
+                ContentSizeFitter* fitter) {
+  Rect rect;
+  if (isRoot) {
+    rect = parentRect;
+  } else if (rt) {
+    rt->ApplyLayout(parentRect);
+    if (fitter && layout) {
+      const Vec2 want = layout->PreferredSize(rt->rect());
+      Vec2 size = rt->size();
+      if (fitter->horizontalFit() == ContentSizeFitter::FitMode::PreferredSize) size.x = want.x;
+      if (fitter->verticalFit() == ContentSizeFitter::FitMode::PreferredSize) size.y = want.y;
+      rt->SetSize(size);
+      rt->ApplyLayout(parentRect);
+    }
+    rect = rt->rect();
+  } else {
+    const Vec3 lp = o.transform().localPosition();
+    rect = {parentRect.x - lp.x, parentRect.y - lp.y, parentRect.width, parentRect.height};
+  }
+  if (layout) layout->Arrange(rect);
+  return rect;
+}
+
+// `k` as a T, by its class's remembered answer rather than a cast per component and frame.
+template <class T>
+T* ComponentAs(Component* k) {
+  return ComponentTypes::Is<T>(k->typeSlot(), *k) ? static_cast<T*>(k) : nullptr;
+}
+
+void LayOutObject(GameObject& o, bool isRoot, const Rect& parentRect) {
+  if (!o.IsAlive() || !o.activeSelf()) return;
+  RectTransform* rt = nullptr;
+  LayoutGroup* layout = nullptr;
+  ContentSizeFitter* fitter = nullptr;
+  for (const auto& c : o.components()) {
+    if (!c->IsAlive()) continue;
+    Component* k = c.get();
+    if (!rt) rt = ComponentAs<RectTransform>(k);
+    if (!k->enabled()) continue;
+    if (!layout) layout = ComponentAs<LayoutGroup>(k);
+    if (!fitter) fitter = ComponentAs<ContentSizeFitter>(k);
+  }
+  const Rect rect = LayOutRect(o, isRoot, parentRect, rt, layout, fitter);
+  for (GameObject* child : o.children()) LayOutObject(*child, false, rect);
+}
+
 }  // namespace
+
+void CanvasTree::LayOut(Canvas& canvas) {
+  GameObject& root = canvas.gameObject();
+  if (!root.IsAlive() || !root.activeInHierarchy()) return;
+  LayOutObject(root, true, canvas.rect());
+}
 
 void CanvasTree::Build(Canvas& canvas) {
   canvas_ = &canvas;
@@ -74,25 +129,7 @@ void CanvasTree::Walk(GameObject& o, const Rect& parentRect, const Pose2D& paren
   }
 
   // Rectangle, around this object's own origin.
-  Rect rect;
-  if (isRoot) {
-    rect = parentRect;
-  } else if (rt) {
-    rt->ApplyLayout(parentRect);
-    if (fitter && layout) {
-      const Vec2 want = layout->PreferredSize(rt->rect());
-      Vec2 size = rt->size();
-      if (fitter->horizontalFit() == ContentSizeFitter::FitMode::PreferredSize) size.x = want.x;
-      if (fitter->verticalFit() == ContentSizeFitter::FitMode::PreferredSize) size.y = want.y;
-      rt->SetSize(size);
-      rt->ApplyLayout(parentRect);
-    }
-    rect = rt->rect();
-  } else {
-    const Vec3 lp = o.transform().localPosition();
-    rect = {parentRect.x - lp.x, parentRect.y - lp.y, parentRect.width, parentRect.height};
-  }
-  if (layout) layout->Arrange(rect);
+  const Rect rect = LayOutRect(o, isRoot, parentRect, rt, layout, fitter);
 
   // Pose in canvas units.
   Pose2D pose;

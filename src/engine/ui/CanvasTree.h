@@ -38,6 +38,9 @@ struct UiDrawEntry {
 class CanvasTree {
  public:
   void Build(Canvas& canvas);
+  // Only the layout side of Build: every rect transform, layout group and size fitter ends up where
+  // Build would put it, without flattening the tree (for frames that are not drawn).
+  static void LayOut(Canvas& canvas);
 
   Canvas* canvas() const { return canvas_; }
   const std::vector<UiNode>& nodes() const { return nodes_; }

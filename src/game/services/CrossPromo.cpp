@@ -10,6 +10,7 @@
 #include "game/services/CrossPromoRequest.h"
 #include "game/services/DeviceInfo.h"
 #include "game/services/EventsDef.h"
+#include "game/services/TarvockSDK.h"
 #include "game/services/TrackingManager.h"
 #include "platform/links/LinkPolicy.h"
 #include "platform/links/Links.h"
@@ -69,6 +70,14 @@ void CrossPromo::CheckCrossPromoLink(const GameInfo& gameInfo) {
 
 engine::Task CrossPromo::StartUpCheck(GameInfo gameInfo) {
   isCrossPromoReady_ = false;
+  // Offline (a headless run is, unless told otherwise) the request could only fail, and its failure
+  // would arrive in wall-clock time: the stored picture would then show on a frame that depends on the
+  // machine's speed. The stored picture is shown at once instead.
+  if (!TarvockSDK::IsInternetConnected()) {
+    Logger::Info("offline: showing the stored promotion picture without asking for a new one", kTag);
+    Preload();
+    co_return;
+  }
   CrossPromoRequest request;
   request.tkUid = DeviceInfo::Instance().TKUID();
   request.platform = kPlatform;

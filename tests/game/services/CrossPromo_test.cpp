@@ -4,6 +4,9 @@
 #include "CrossPromoTestKit.h"
 #include "engine/core/Engine.h"
 #include "game/services/CrossPromoSheet.h"
+#include "platform/device/DesktopDeviceFacts.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/device/ScriptedDeviceFacts.h"
 
 namespace capshot::test {
 namespace {
@@ -305,6 +308,28 @@ TEST_F(CrossPromoTest, DestroyedWhileATrackingCallIsOut) {
   game->promo = nullptr;
   EXPECT_EQ(engine::Http::Client()->Pending(), 0u);
   for (int i = 0; i < 10; ++i) game->world().RunFrame(1.0 / 60);
+}
+
+// Offline nothing is asked for: the stored picture shows on the check's own frame, whatever the
+// machine's speed (a headless replay must come out the same on every machine).
+TEST_F(CrossPromoTest, OfflineTheStoredPictureShowsAtOnceWithoutARequest) {
+  auto& facts = platform::DeviceFacts::Install(std::make_unique<platform::ScriptedDeviceFacts>());
+  struct RestoreFacts {
+    ~RestoreFacts() { platform::DeviceFacts::Install(std::make_unique<platform::DesktopDeviceFacts>()); }
+  } restore;
+  facts.networkReachable = false;
+  WriteSheet(dataDir.path(), oldSheet);
+  host.SetPicture(goodSheet);
+  host.SetAnswer(Answer(host.Url("/pic/sheet.png")));
+
+  game->promo->CheckCrossPromoLink(info);
+  EXPECT_FALSE(game->promo->IsChecking());
+  EXPECT_TRUE(game->promo->IsCrossPromoReady());
+  EXPECT_EQ(game->promo->GridSize(), (CrossPromoGrid{2, 3}));
+  for (int i = 0; i < 10; ++i) game->world().RunFrame(1.0 / 60);
+  EXPECT_EQ(host.Hits("/player/promo/fetch"), 0);
+  EXPECT_EQ(host.Hits("/pic/sheet.png"), 0);
+  EXPECT_EQ(ReadBytes(sheetFile()), oldSheet);
 }
 
 }  // namespace
