@@ -25,9 +25,7 @@ class CounterBarAnimationTest : public ::testing::TestWithParam<bool> {
     bar->refreshCounter = [this] { ++refreshes; };
     world.RunFrames(2);
   }
-  engine::Vec2 At() const {
-    return rect ? rect->anchoredPosition() : bar->transform().localPosition().xy();
-  }
+  engine::Vec2 At() const { return rect ? rect->anchoredPosition() : bar->transform().localPosition().xy(); }
 
   engine::World world;
   engine::RectTransform* rect = nullptr;
