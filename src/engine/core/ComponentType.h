@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -40,15 +42,21 @@ class ComponentTypes {
   static bool IsDerived(Slot exact, const Component& sample) {
     if (exact == SlotOf<T>()) return true;  // exactly a T
     if (exact == Unknown()) return dynamic_cast<const T*>(&sample) != nullptr;
-    // What each thread has learnt: a world may run on a thread of its own beside the game's.
-    static thread_local std::vector<std::int8_t> row;
-    if (exact >= row.size()) row.resize(exact + 1, kUnknown);
-    std::int8_t& known = row[exact];
-    if (known == kUnknown) known = dynamic_cast<const T*>(&sample) ? kYes : kNo;
+    if (exact >= kKnownSlots) return dynamic_cast<const T*>(&sample) != nullptr;
+    // What has been learnt, shared by every thread (a world may run on a thread of its own beside the
+    // game's): an entry only ever goes from unknown to the one true answer, so a race writes the same
+    // value twice. Plain static storage: it outlives every world, even one torn down at exit.
+    static std::array<std::atomic<std::int8_t>, kKnownSlots> row{};
+    std::int8_t known = row[exact].load(std::memory_order_relaxed);
+    if (known == kUnknown) {
+      known = dynamic_cast<const T*>(&sample) ? kYes : kNo;
+      row[exact].store(known, std::memory_order_relaxed);
+    }
     return known == kYes;
   }
 
-  static constexpr std::int8_t kUnknown = -1, kNo = 0, kYes = 1;
+  static constexpr std::int8_t kUnknown = 0, kNo = 1, kYes = 2;
+  static constexpr Slot kKnownSlots = 1024;  // more component classes than that fall back to casts
   static Slot NextSlot();
 };
 
