@@ -49,6 +49,40 @@ TransformData Placed(engine::Vec2 at, engine::Vec2 scale, float angle = 0) {
   return t;
 }
 
+// Bottle bodies, pickups and platforms keep a pose in five plain fields.
+template <class T>
+ItemPose PoseOfPlainFields(const T& s) {
+  ItemPose p;
+  p.position = {s.x, s.y};
+  p.angle = s.rotationZ;
+  p.size = {s.scaleX, s.scaleY};
+  return p;
+}
+template <class T>
+void SetPlainFieldsPose(T& s, const ItemPose& p) {
+  s.x = p.position.x;
+  s.y = p.position.y;
+  s.rotationZ = p.angle;
+  s.scaleX = p.size.x;
+  s.scaleY = p.size.y;
+}
+
+// Wind zones, gates and bouncy walls keep a pose as a position, a rotation and a scale.
+template <class T>
+ItemPose PoseOfTransformFields(const T& t) {
+  ItemPose p;
+  p.position = V(t.position);
+  p.angle = t.rotate.z;
+  p.size = V(t.scale);
+  return p;
+}
+template <class T>
+void SetTransformFieldsPose(T& t, const ItemPose& p) {
+  t.position = D(p.position);
+  t.rotate.z = p.angle;
+  t.scale = D(p.size);
+}
+
 }  // namespace
 
 std::vector<ItemRef> ItemsOf(const Level& level) {
@@ -100,70 +134,39 @@ bool HasSize(ItemKind kind) { return kind != ItemKind::TeleportIn && kind != Ite
 bool HasMotion(ItemKind kind) { return kind == ItemKind::Platform || kind == ItemKind::Pickup; }
 
 ItemPose PoseOf(const Level& level, const ItemRef& item) {
-  ItemPose p;
-  if (!Exists(level, item)) return p;
+  if (!Exists(level, item)) return {};
   const size_t i = static_cast<size_t>(item.index);
-  auto fromTransform = [&p](const TransformData& t) {
-    p.position = V(t.position);
-    p.angle = t.rotate.z;
-    p.size = V(t.scale);
-  };
   switch (item.kind) {
-    case ItemKind::Bottle: {
-      const BottleBody& b = BottlesOf(level, item.bottle)[i].bottleBody;
-      p.position = {b.x, b.y};
-      p.angle = b.rotationZ;
-      p.size = {b.scaleX, b.scaleY};
-      break;
-    }
-    case ItemKind::Pickup: {
-      const Star& s = level.star[i];
-      p.position = {s.x, s.y};
-      p.angle = s.rotationZ;
-      p.size = {s.scaleX, s.scaleY};
-      break;
-    }
-    case ItemKind::Platform: {
-      const Platform& s = level.platform[i];
-      p.position = {s.x, s.y};
-      p.angle = s.rotationZ;
-      p.size = {s.scaleX, s.scaleY};
-      break;
-    }
+    case ItemKind::Bottle:
+      return PoseOfPlainFields(BottlesOf(level, item.bottle)[i].bottleBody);
+    case ItemKind::Pickup:
+      return PoseOfPlainFields(level.star[i]);
+    case ItemKind::Platform:
+      return PoseOfPlainFields(level.platform[i]);
     case ItemKind::TeleportIn:
     case ItemKind::TeleportOut: {
       const TeleportData& t =
           item.kind == ItemKind::TeleportIn ? level.teleport[i].inputObject : level.teleport[i].outputObject;
+      ItemPose p;
       p.position = V(t.postition);
       p.angle = t.angle.z;
-      break;
+      return p;
     }
     case ItemKind::Wind:
-      p.position = V(level.winds[i].position);
-      p.angle = level.winds[i].rotate.z;
-      p.size = V(level.winds[i].scale);
-      break;
+      return PoseOfTransformFields(level.winds[i]);
     case ItemKind::Gate:
-      fromTransform(level.gates[i].gateTransform);
-      break;
+      return PoseOfTransformFields(level.gates[i].gateTransform);
     case ItemKind::GateButton:
-      fromTransform(level.gates[i].buttonTransform);
-      break;
+      return PoseOfTransformFields(level.gates[i].buttonTransform);
     case ItemKind::Bouncy:
-      fromTransform(level.bouncies[i].transform);
-      break;
+      return PoseOfTransformFields(level.bouncies[i].transform);
   }
-  return p;
+  return {};
 }
 
 void SetPose(Level& level, const ItemRef& item, const ItemPose& p) {
   if (!Exists(level, item)) return;
   const size_t i = static_cast<size_t>(item.index);
-  auto toTransform = [&p](TransformData& t) {
-    t.position = D(p.position);
-    t.rotate.z = p.angle;
-    t.scale = D(p.size);
-  };
   switch (item.kind) {
     case ItemKind::Bottle: {
       Bottle& bottle = BottlesOf(level, item.bottle)[i];
@@ -173,31 +176,15 @@ void SetPose(Level& level, const ItemRef& item, const ItemPose& p) {
         bottle.lid.scaleX *= p.size.x / b.scaleX;
         bottle.lid.scaleY *= p.size.y / b.scaleY;
       }
-      b.x = p.position.x;
-      b.y = p.position.y;
-      b.rotationZ = p.angle;
-      b.scaleX = p.size.x;
-      b.scaleY = p.size.y;
+      SetPlainFieldsPose(b, p);
       break;
     }
-    case ItemKind::Pickup: {
-      Star& s = level.star[i];
-      s.x = p.position.x;
-      s.y = p.position.y;
-      s.rotationZ = p.angle;
-      s.scaleX = p.size.x;
-      s.scaleY = p.size.y;
+    case ItemKind::Pickup:
+      SetPlainFieldsPose(level.star[i], p);
       break;
-    }
-    case ItemKind::Platform: {
-      Platform& s = level.platform[i];
-      s.x = p.position.x;
-      s.y = p.position.y;
-      s.rotationZ = p.angle;
-      s.scaleX = p.size.x;
-      s.scaleY = p.size.y;
+    case ItemKind::Platform:
+      SetPlainFieldsPose(level.platform[i], p);
       break;
-    }
     case ItemKind::TeleportIn:
     case ItemKind::TeleportOut: {
       TeleportData& t =
@@ -207,18 +194,16 @@ void SetPose(Level& level, const ItemRef& item, const ItemPose& p) {
       break;
     }
     case ItemKind::Wind:
-      level.winds[i].position = D(p.position);
-      level.winds[i].rotate.z = p.angle;
-      level.winds[i].scale = D(p.size);
+      SetTransformFieldsPose(level.winds[i], p);
       break;
     case ItemKind::Gate:
-      toTransform(level.gates[i].gateTransform);
+      SetTransformFieldsPose(level.gates[i].gateTransform, p);
       break;
     case ItemKind::GateButton:
-      toTransform(level.gates[i].buttonTransform);
+      SetTransformFieldsPose(level.gates[i].buttonTransform, p);
       break;
     case ItemKind::Bouncy:
-      toTransform(level.bouncies[i].transform);
+      SetTransformFieldsPose(level.bouncies[i].transform, p);
       break;
   }
 }

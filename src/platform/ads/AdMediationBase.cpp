@@ -1,7 +1,6 @@
 #include "platform/ads/AdMediationBase.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -56,9 +55,7 @@ void AdMediationBase::OnApplicationPause(bool paused) {
 }
 
 std::function<void()> AdMediationBase::Guarded(std::function<void()> action) const {
-  return [life = engine::LifeToken(life_), action = std::move(action)] {
-    if (life->alive && action) action();
-  };
+  return PostedCallbacks::Guarded(life_, std::move(action));
 }
 
 double AdMediationBase::Now() const { return world_ ? world_->time().unscaledTime : 0.0; }
@@ -78,37 +75,12 @@ void AdMediationBase::DispatcherGone(AdDispatcher* dispatcher) {
 }
 
 void AdMediationBase::Post(std::function<void()> action, double delaySeconds) {
-  queue_.push_back({Now() + std::max(0.0, delaySeconds), nextSeq_++, std::move(action)});
+  events_.Post(Now() + std::max(0.0, delaySeconds), std::move(action));
   EnsureDispatcher();
 }
 
-void AdMediationBase::DeliverDueEvents() {
-  const double now = Now();
-  std::vector<Pending> due;
-  for (auto it = queue_.begin(); it != queue_.end();) {
-    if (it->due <= now) {
-      due.push_back(std::move(*it));
-      it = queue_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  // Events queued while these run wait for the next delivery, so a handler that asks for more cannot
-  // keep this loop going.
-  std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-  });
-  // A handler may replace this SDK (a test installing another): the rest of the batch goes with it.
-  const engine::LifeToken life = life_;
-  for (Pending& p : due) {
-    if (!life->alive) return;
-    try {
-      if (p.action) p.action();
-    } catch (const std::exception& e) {
-      engine::Log(engine::LogLevel::Error, kTag, std::string("an ad event handler failed: ") + e.what());
-    }
-  }
-}
+// A handler that asks for more events cannot keep one delivery going: those wait for the next.
+void AdMediationBase::DeliverDueEvents() { events_.DeliverDue(Now(), life_); }
 
 void AdMediationBase::PostBannerLoaded(double delay, std::function<void()> before) {
   Post(

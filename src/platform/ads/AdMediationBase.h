@@ -1,12 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/Life.h"
+#include "platform/PostedCallbacks.h"
 #include "platform/ads/IAdMediation.h"
 
 namespace engine {
@@ -42,7 +41,7 @@ class AdMediationBase : public IAdMediation {
   const std::string& userId() const { return userId_; }
   bool paused() const { return paused_; }
   // Events queued and not yet delivered.
-  std::size_t PendingEvents() const { return queue_.size(); }
+  std::size_t PendingEvents() const { return events_.size(); }
 
   // Called by the dispatcher once a frame.
   void DeliverDueEvents();
@@ -88,11 +87,6 @@ class AdMediationBase : public IAdMediation {
   static AdError NotInitialized() { return {kErrorNotInitialized, "SDK not initialised"}; }
 
  private:
-  struct Pending {
-    double due = 0;
-    std::uint64_t seq = 0;
-    std::function<void()> action;
-  };
   void EnsureDispatcher();
   double Now() const;
 
@@ -105,8 +99,7 @@ class AdMediationBase : public IAdMediation {
   BannerListener banner_;
   InterstitialListener interstitial_;
   RewardedVideoListener rewarded_;
-  std::vector<Pending> queue_;
-  std::uint64_t nextSeq_ = 0;
+  PostedCallbacks events_{"[AdMediation]", "an ad event handler failed: "};
   AdDispatcher* dispatcher_ = nullptr;
   engine::LifeToken dispatcherLife_;
 };

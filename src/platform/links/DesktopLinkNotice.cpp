@@ -1,20 +1,10 @@
 #include "platform/links/DesktopLinkNotice.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/core/World.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "platform/ads/DesktopAdStyle.h"
 #include "platform/links/LinkPolicy.h"
 
 namespace platform {
 
 namespace {
-using Style = DesktopAdStyle;
-
 bool IsStorePage(const std::string& url) { return url.rfind(LinkPolicy::kStorePagePrefix, 0) == 0; }
 
 // A store page reads better as its package; a long address keeps its start and end.
@@ -41,27 +31,8 @@ std::string DefaultDesktopLinkText(DesktopLinkText text) {
 }
 
 DesktopLinkNotice* DesktopLinkNotice::Create(engine::World& world) {
-  Style::RegisterArt();
-  engine::GameObject* root = world.scene().CreateObject("DesktopLinkNotice");
-  root->MarkPersistent();
-  auto* notice = root->AddComponent<DesktopLinkNotice>();
-  notice->Build();
-  root->SetActive(false);
-  return notice;
-}
-
-void DesktopLinkNotice::Build() {
-  engine::GameObject& root = gameObject();
-  root.AddComponent<engine::Canvas>()->SetSortingOrder(kSortingOrder);
-  engine::Image* card = Style::Picture("Card", root, "ui/panel_dark", {940, 230}, {0, 220}, true);
-  card->rectTransform()->SetAnchors({0.5f, 0}, {0.5f, 0});
-  card->rectTransform()->SetPivot({0.5f, 0});
-  card->SetPixelsPerUnitMultiplier(0.9f);
-  engine::GameObject& cardObject = card->gameObject();
-  const engine::Color white = engine::Color::White();
-  title_ =
-      Style::Label("Title", cardObject, TextFor(DesktopLinkText::Title), 44, white, {860, 70}, {0, 44}, true);
-  address_ = Style::Label("Address", cardObject, "", 38, Style::Hex("#ffd23f"), {860, 90}, {0, -42});
+  return CreateHidden<DesktopLinkNotice>(world, "DesktopLinkNotice",
+                                         DefaultDesktopLinkText(DesktopLinkText::Title), "Address", 38);
 }
 
 std::string DesktopLinkNotice::TextFor(DesktopLinkText text) const {
@@ -73,30 +44,8 @@ std::string DesktopLinkNotice::TextFor(DesktopLinkText text) const {
 }
 
 void DesktopLinkNotice::Show(const std::string& url) {
-  if (engine::Text* title = title_.get())
-    title->SetText(TextFor(IsStorePage(url) ? DesktopLinkText::StorePage : DesktopLinkText::Title));
-  if (engine::Text* address = address_.get()) address->SetText(ShortenAddress(url, kMaxShownChars));
-  remaining_ = kShowSeconds;
-  gameObject().SetActive(true);
-}
-
-void DesktopLinkNotice::Hide() { gameObject().SetActive(false); }
-
-bool DesktopLinkNotice::IsShown() const { return IsAlive() && gameObject().activeSelf(); }
-
-std::string DesktopLinkNotice::shownAddress() const {
-  engine::Text* address = address_.get();
-  return address ? address->text() : std::string();
-}
-
-std::string DesktopLinkNotice::shownTitle() const {
-  engine::Text* title = title_.get();
-  return title ? title->text() : std::string();
-}
-
-void DesktopLinkNotice::Update() {
-  remaining_ -= world().time().unscaledDeltaTime;
-  if (remaining_ <= 0) Hide();
+  ShowCard(TextFor(IsStorePage(url) ? DesktopLinkText::StorePage : DesktopLinkText::Title),
+           ShortenAddress(url, kMaxShownChars));
 }
 
 }  // namespace platform

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "engine/core/Life.h"
+#include "platform/PostedCallbacks.h"
 #include "platform/social/ISocialSdk.h"
 
 namespace engine {
@@ -26,7 +25,7 @@ class SocialSdkBase : public ISocialSdk {
   SocialSdkBase(const SocialSdkBase&) = delete;
   SocialSdkBase& operator=(const SocialSdkBase&) = delete;
 
-  std::size_t PendingAnswers() const { return queue_.size(); }
+  std::size_t PendingAnswers() const { return answers_.size(); }
 
   // Called by the dispatcher once a frame.
   void DeliverDueAnswers();
@@ -41,18 +40,12 @@ class SocialSdkBase : public ISocialSdk {
   void Post(std::function<void()> action, double delaySeconds = 0);
 
  private:
-  struct Pending {
-    double due = 0;
-    std::uint64_t seq = 0;
-    std::function<void()> action;
-  };
   void EnsureDispatcher();
   double Now() const;
 
   engine::LifeToken life_ = std::make_shared<engine::Life>();
   engine::World* world_ = nullptr;
-  std::vector<Pending> queue_;
-  std::uint64_t nextSeq_ = 0;
+  PostedCallbacks answers_{"[SocialSdk]", "a social callback failed: "};
   SocialDispatcher* dispatcher_ = nullptr;
   engine::LifeToken dispatcherLife_;
 };

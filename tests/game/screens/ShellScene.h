@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ struct ShellOptions {
   bool scriptedAds = true;  // else the desktop SDK the game makes for itself
   bool waitForHome = true;  // else the scene is handed over on its first frame, the splash up
   std::string assets = CAPSHOT_SOURCE_DIR "/assets/streaming";
+  // Runs once the stand-ins are installed, just before the game scene is built on `info`.
+  std::function<void(GameInfo& info)> beforeBuild = {};
 };
 
 class ShellScene {
@@ -47,7 +50,9 @@ class ShellScene {
     if (options.scriptedAds)
       ads = &platform::AdMediation::Install(std::make_unique<platform::ScriptedAdMediation>());
     links = &platform::Links::Install(std::make_unique<platform::ScriptedLinks>());
-    GameScene::Build(*world_, GameApp::Instance().gameInfo);
+    GameInfo& info = GameApp::Instance().gameInfo;
+    if (options.beforeBuild) options.beforeBuild(info);
+    GameScene::Build(*world_, info);
     if (!options.waitForHome) return;
     world_->RunUntil([] { return IsBootLoaded(); }, 10);
     // The splash fades out over the home screen after boot and takes touches until it is gone.

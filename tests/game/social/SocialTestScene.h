@@ -12,21 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "engine/app/AppContext.h"
-#include "engine/app/CommandLine.h"
-#include "engine/core/Engine.h"
 #include "engine/render/PngEncoder.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "game/app/GameApp.h"
-#include "game/app/GameScene.h"
-#include "game/boot/BootLoaded.h"
 #include "game/core/Utils.h"
-#include "game/ui/UiKit.h"
-#include "platform/ads/AdMediation.h"
-#include "platform/ads/ScriptedAdMediation.h"
-#include "platform/links/Links.h"
-#include "platform/links/ScriptedLinks.h"
+#include "game/screens/ShellScene.h"
 #include "platform/social/ScriptedSocialSdk.h"
 #include "platform/social/SocialSdk.h"
 
@@ -42,71 +30,36 @@ struct SocialSceneOptions {
   platform::ScriptedSocialSdk::Person user{"1001", "Scripted Player", ""};
 };
 
-class SocialTestScene {
+class SocialTestScene : public ShellScene {
  public:
-  SocialTestScene(const std::string& dataDir, SocialSceneOptions options = {}) {
-    world_ = std::make_unique<engine::World>();
-    world_->screen() = {options.width, options.height};
-    engine::AppContext context;
-    std::string error;
-    engine::CommandLine::Parse({"--headless", "--assets", CAPSHOT_SOURCE_DIR "/assets/streaming", "--config",
-                                CAPSHOT_SOURCE_DIR "/assets/config/settings.json", "--data-dir", dataDir},
-                               context.commandLine, error);
-    context.headless = true;
-    InstallGameSystems(*world_, context);
-    world_->screen() = {options.width, options.height};
-    ads = &platform::AdMediation::Install(std::make_unique<platform::ScriptedAdMediation>());
-    links = &platform::Links::Install(std::make_unique<platform::ScriptedLinks>());
-    GameInfo& info = GameApp::Instance().gameInfo;
+  SocialTestScene(const std::string& dataDir, SocialSceneOptions options = {})
+      : SocialTestScene(dataDir, options, std::make_shared<platform::ScriptedSocialSdk*>(nullptr)) {}
+
+  platform::ScriptedSocialSdk* social = nullptr;
+
+ private:
+  // `made` carries the scripted network out of the base's construction.
+  SocialTestScene(const std::string& dataDir, const SocialSceneOptions& options,
+                  const std::shared_ptr<platform::ScriptedSocialSdk*>& made)
+      : ShellScene(
+            dataDir,
+            ShellOptions{.width = options.width,
+                         .height = options.height,
+                         .beforeBuild = [options, made](GameInfo& info) { Prepare(options, info, *made); }}),
+        social(*made) {}
+
+  static void Prepare(const SocialSceneOptions& options, GameInfo& info,
+                      platform::ScriptedSocialSdk*& social) {
     if (!options.backendBase.empty()) {
       info.apiURL = Utils::EncodeBase64(options.backendBase);
       info.proxyURL = options.backendBase + "game/proxy?link=";
     }
-    if (options.scriptedSocial) {
-      social = &platform::SocialSdk::Install(std::make_unique<platform::ScriptedSocialSdk>());
-      social->script.signingKey = options.signingKey.empty() ? info.socialSigningKey : options.signingKey;
-      social->script.user = options.user;
-      if (options.startLoggedIn) social->StartLoggedIn();
-    }
-    GameScene::Build(*world_, info);
-    world_->RunUntil([] { return IsBootLoaded(); }, 10);
-    world_->RunUntil([this] { return world_->scene().Find("SplashScreen") == nullptr; }, 10);
-    world_->RunFrames(30);
+    if (!options.scriptedSocial) return;
+    social = &platform::SocialSdk::Install(std::make_unique<platform::ScriptedSocialSdk>());
+    social->script.signingKey = options.signingKey.empty() ? info.socialSigningKey : options.signingKey;
+    social->script.user = options.user;
+    if (options.startLoggedIn) social->StartLoggedIn();
   }
-
-  engine::World& world() { return *world_; }
-  engine::GameObject* Find(const std::string& name) {
-    const std::vector<engine::GameObject*> roots = world_->scene().Roots();
-    for (engine::GameObject* r : roots)
-      if (r->IsAlive() && r->name() == name) return r;
-    for (engine::GameObject* r : roots)
-      if (engine::GameObject* o = r->IsAlive() ? r->FindDeep(name) : nullptr) return o;
-    return nullptr;
-  }
-  bool Shown(engine::GameObject* o) { return o && o->activeInHierarchy(); }
-
-  void Tap(engine::GameObject* element) {
-    ASSERT_NE(element, nullptr);
-    ASSERT_TRUE(element->activeInHierarchy()) << element->name();
-    engine::Canvas::ForceUpdateCanvases();
-    auto* rt = element->GetComponent<engine::RectTransform>();
-    auto* canvas = element->GetComponentInParent<engine::Canvas>();
-    ASSERT_TRUE(rt && canvas);
-    const engine::Rect r = ui::CanvasRect(*rt);
-    const engine::Vec2 at = canvas->CanvasToScreen({r.x + r.width / 2, r.y + r.height / 2});
-    world_->input().PushPointer({engine::RawPointerEvent::Type::Down, 0, at});
-    world_->RunFrames(1);
-    world_->input().PushPointer({engine::RawPointerEvent::Type::Up, 0, at});
-    world_->RunFrames(1);
-  }
-  void Settle(double seconds = 0.5) { world_->RunSeconds(seconds); }
-
-  platform::ScriptedAdMediation* ads = nullptr;
-  platform::ScriptedLinks* links = nullptr;
-  platform::ScriptedSocialSdk* social = nullptr;
-
- private:
-  std::unique_ptr<engine::World> world_;
 };
 
 // A profile picture for tests: a disc of the n-th colour with two eyes and a smile, as a PNG
