@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Utf8.h"
+
 namespace capshot {
 
 namespace {
@@ -37,24 +39,6 @@ std::vector<char32_t> Decode(std::string_view s) {
   return out;
 }
 
-void Append(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string SocialText::Plain(std::string_view text, std::size_t maxCharacters) {
@@ -76,7 +60,7 @@ std::string SocialText::Plain(std::string_view text, std::size_t maxCharacters) 
     shown.push_back(0x2026);
   }
   std::string out;
-  for (char32_t cp : shown) Append(out, cp);
+  for (char32_t cp : shown) engine::AppendUtf8(out, cp);
   return out;
 }
 
