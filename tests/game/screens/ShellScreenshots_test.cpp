@@ -39,20 +39,7 @@ class ShellScreenshots : public ::testing::TestWithParam<Size> {
         s.world(), capshot::test::ShotsDir("capshot-shell-shots") / (name + "_" + GetParam().name + ".png"));
     ASSERT_NE(top, nullptr);
     ASSERT_TRUE(top->activeInHierarchy());
-    auto* canvas = top->GetComponentInParent<engine::Canvas>();
-    const engine::Vec2 half = canvas->size() * 0.5f;
-    std::vector<std::pair<std::string, engine::Rect>> buttons;
-    for (engine::Button* b : top->GetComponentsInChildren<engine::Button>()) {
-      const engine::Rect r = ui::CanvasRect(*b->gameObject().GetComponent<engine::RectTransform>());
-      EXPECT_GE(r.x, -half.x - 0.5f) << b->gameObject().name();
-      EXPECT_LE(r.x + r.width, half.x + 0.5f) << b->gameObject().name();
-      EXPECT_GE(r.y, -half.y - 0.5f) << b->gameObject().name();
-      EXPECT_LE(r.y + r.height, half.y + 0.5f) << b->gameObject().name();
-      for (const auto& [other, o] : buttons)
-        EXPECT_FALSE(ui::Overlaps(r, o)) << b->gameObject().name() << " over " << other;
-      buttons.emplace_back(b->gameObject().name(), r);
-    }
-    EXPECT_FALSE(buttons.empty());
+    EXPECT_GT(capshot::test::ExpectButtonsOnScreenApart(top), 0u);
   }
 
   // The home screen's decor (the stand and its bottles) lies between the buttons and the title, touching

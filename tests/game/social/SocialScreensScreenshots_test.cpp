@@ -24,20 +24,7 @@ using Size = ShotAspect;
 void CheckButtons(engine::GameObject* top) {
   ASSERT_NE(top, nullptr);
   ASSERT_TRUE(top->activeInHierarchy()) << top->name();
-  engine::Canvas::ForceUpdateCanvases();
-  auto* canvas = top->GetComponentInParent<engine::Canvas>();
-  const engine::Vec2 half = canvas->size() * 0.5f;
-  std::vector<std::pair<std::string, engine::Rect>> buttons;
-  for (engine::Button* b : top->GetComponentsInChildren<engine::Button>()) {
-    const engine::Rect r = ui::CanvasRect(*b->gameObject().GetComponent<engine::RectTransform>());
-    EXPECT_GE(r.x, -half.x - 0.5f) << b->gameObject().name();
-    EXPECT_LE(r.x + r.width, half.x + 0.5f) << b->gameObject().name();
-    EXPECT_GE(r.y, -half.y - 0.5f) << b->gameObject().name();
-    EXPECT_LE(r.y + r.height, half.y + 0.5f) << b->gameObject().name();
-    for (const auto& [other, o] : buttons)
-      EXPECT_FALSE(ui::Overlaps(r, o)) << b->gameObject().name() << " over " << other;
-    buttons.emplace_back(b->gameObject().name(), r);
-  }
+  ExpectButtonsOnScreenApart(top);
 }
 
 std::string Gift(const std::string& id, const std::string& from, const std::string& text) {
