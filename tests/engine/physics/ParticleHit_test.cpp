@@ -50,6 +50,23 @@ class ParticleHitTest : public ::testing::Test {
       if ((hit = physics.Raycast(from + o, to + o, false))) return hit;
     return std::nullopt;
   }
+  // One particle move cast both ways: the world's answer must be Box2D's three casts' answer, to the
+  // bit. Counts a hit or a miss.
+  void ExpectSameAsThreeCasts(Vec2 from, Vec2 to, float radius, int& hits, int& misses) {
+    const std::optional<RaycastHit2D> expected = ThreeCasts(from, to, radius);
+    const std::optional<RaycastHit2D> got = physics.ParticleHit(from, to, radius);
+    ASSERT_EQ(got.has_value(), expected.has_value())
+        << from.x << "," << from.y << " to " << to.x << "," << to.y << " radius " << radius;
+    if (!got) {
+      ++misses;
+      return;
+    }
+    ++hits;
+    EXPECT_EQ(got->collider, expected->collider) << from.x << "," << from.y << " to " << to.x << "," << to.y;
+    EXPECT_EQ(got->point, expected->point);
+    EXPECT_EQ(got->normal, expected->normal);
+    EXPECT_EQ(got->fraction, expected->fraction);
+  }
 };
 
 TEST_F(ParticleHitTest, GivesWhatTheThreeCastsGiveForRaysNearAndFarFromShapes) {
@@ -63,18 +80,8 @@ TEST_F(ParticleHitTest, GivesWhatTheThreeCastsGiveForRaysNearAndFarFromShapes) {
         const Vec2 from{x, y};
         const Vec2 to = from + Vec2{std::cos(angle), std::sin(angle)} * 0.45f;
         for (float radius : {0.0f, 0.04f, 0.12f}) {
-          const std::optional<RaycastHit2D> expected = ThreeCasts(from, to, radius);
-          const std::optional<RaycastHit2D> got = physics.ParticleHit(from, to, radius);
-          ASSERT_EQ(got.has_value(), expected.has_value()) << x << "," << y << " angle " << angle;
-          if (!got) {
-            ++misses;
-            continue;
-          }
-          ++hits;
-          EXPECT_EQ(got->collider, expected->collider);
-          EXPECT_EQ(got->point, expected->point);
-          EXPECT_EQ(got->normal, expected->normal);
-          EXPECT_EQ(got->fraction, expected->fraction);
+          ExpectSameAsThreeCasts(from, to, radius, hits, misses);
+          if (HasFatalFailure()) return;
         }
       }
   // Both kinds of case were met, so the comparison above means something.
@@ -110,18 +117,8 @@ TEST_F(ParticleHitTest, AnswersAsTheCastsDoWhenOneSystemsQueriesShareALook) {
         const Vec2 from{x, y};
         const Vec2 to = from + Vec2{std::cos(angle), std::sin(angle)} * 0.6f;
         for (float radius : {0.0f, 0.05f, 0.25f}) {
-          const std::optional<RaycastHit2D> expected = ThreeCasts(from, to, radius);
-          const std::optional<RaycastHit2D> got = physics.ParticleHit(from, to, radius);
-          ASSERT_EQ(got.has_value(), expected.has_value()) << x << "," << y << " angle " << angle;
-          if (!got) {
-            ++misses;
-            continue;
-          }
-          ++hits;
-          EXPECT_EQ(got->collider, expected->collider) << x << "," << y << " angle " << angle;
-          EXPECT_EQ(got->point, expected->point);
-          EXPECT_EQ(got->normal, expected->normal);
-          EXPECT_EQ(got->fraction, expected->fraction);
+          ExpectSameAsThreeCasts(from, to, radius, hits, misses);
+          if (HasFatalFailure()) return;
         }
       }
     physics.EndParticleQueries();
