@@ -276,12 +276,14 @@ void BuildScene(engine::World& world, engine::AppContext& context) {
   const bool edit = context.commandLine.edit;
   const GameApp& app = GameApp::Instance();
   GameScene::Build(world, app.gameInfo, edit ? GameScene::FirstScreen::Play : GameScene::FirstScreen::Home);
-  // The level editor: opened at once with --edit, else from the settings' debug switch.
+  // The level editor is the designers' tool, so only a run started with --edit has it: it opens at
+  // once, and the settings' debug switch goes back to it after a try. A player's run never shows it.
+  if (!edit) return;
   EditorScreen::Options editor;
   editor.checkSetUp = &SetUpCheckGame;
   editor.settingsFile = app.folders.settingsFile;
   editor.checkFolder = (fs::path(app.folders.persistentData) / "editor-check").string();
-  editor.openNow = edit;
+  editor.openNow = true;
   EditorScreen::Build(world, std::move(editor));
 }
 

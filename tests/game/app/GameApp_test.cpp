@@ -21,7 +21,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Storage.h"
 #include "engine/ui/InputRouter.h"
+#include "game/editor/LevelEditor.h"
 #include "game/progress/CurrencySettings.h"
+#include "game/screens/EditorSwitch.h"
 #include "platform/device/DeviceFacts.h"
 #include "support/AppTestRun.h"
 #include "support/LogCapture.h"
@@ -130,6 +132,22 @@ TEST(GameApp, InstallsEverySystemAndLoadsTheSettings) {
   EXPECT_TRUE(run.context.capture);
   EXPECT_TRUE(run.context.worldToScreen);
   EXPECT_TRUE(run.context.renderDeviceReset);
+}
+
+// The level editor writes level files into the assets: only a designer's run (--edit) has it, and
+// only there does the settings' debug switch have somewhere to go.
+TEST(GameApp, OnlyARunStartedWithEditHasTheLevelEditor) {
+  for (const bool edit : {false, true}) {
+    SCOPED_TRACE(edit ? "--edit" : "a player's run");
+    TempDir dir;
+    AppRun run;
+    engine::CommandLine cl = HeadlessCommandLine(dir);
+    cl.frames = 2;
+    cl.edit = edit;
+    ASSERT_EQ(run.Run(cl, SetUpGame), 0);
+    EXPECT_EQ(run.world->scene().FindObjectOfType<LevelEditor>(true) != nullptr, edit);
+    EXPECT_EQ(static_cast<bool>(EditorSwitch::Of(*run.world).open), edit);
+  }
 }
 
 // Network answers come in wall-clock time, so a headless run stays offline unless asked: otherwise the
