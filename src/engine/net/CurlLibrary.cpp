@@ -12,8 +12,8 @@ namespace engine {
 namespace {
 
 // The names libcurl 4 goes by on the platforms the game builds for.
-constexpr const char* kLibraryNames[] = {"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so", "libcurl.4.dylib",
-                                         "libcurl.dylib"};
+constexpr const char* kLibraryNames[] = {"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so",
+                                         "libcurl.4.dylib", "libcurl.dylib"};
 
 template <typename F>
 bool Find(void* object, const char* name, F& out, std::string& missing) {
