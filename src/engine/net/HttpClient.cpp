@@ -1,9 +1,16 @@
 #include "engine/net/HttpClient.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -186,6 +193,12 @@ struct HttpClient::Impl {
     t.isFile = StartsWithNoCase(t.request.url, "file:");
 
     std::string problem = CheckRequest(t.request, t.isFile);
+    if (problem.empty() && t.isFile && ReadLocalFile(t)) {
+      const HttpRequestId id = t.id;
+      t.finishedSeq = nextSeq++;
+      finished.push_back(std::move(transfer));
+      return id;
+    }
     if (problem.empty() && !Start()) problem = "the transfer engine is not running";
     if (problem.empty() && !Configure(t))
       problem = t.response.error.empty() ? "cannot set up the request" : t.response.error;
@@ -205,6 +218,54 @@ struct HttpClient::Impl {
       active.emplace(id, std::move(transfer));
     }
     return id;
+  }
+
+  // A plain read of a local file (the game's own assets, most of all) is answered here, as curl would
+  // answer it, so that a run that only reads its files never loads libcurl. False leaves the request to
+  // curl: a download, a body, or an address this does not take apart.
+  static bool ReadLocalFile(Transfer& t) {
+    const HttpRequest& r = t.request;
+    if (!r.downloadPath.empty() || !r.body.empty()) return false;
+    const std::optional<std::string> path = DataFolders::FileUrlToPath(r.url);
+    if (!path || path->empty() || path->find('\0') != std::string::npos) return false;
+    HttpResponse& response = t.response;
+    const auto fail = [&response](std::string why) {
+      response = HttpResponse{};
+      response.networkError = true;
+      response.error = std::move(why);
+      return true;
+    };
+    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail("Couldn't open file " + *path);
+    struct Closer {
+      int fd;
+      ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return fail("Couldn't open file " + *path);
+    const std::size_t cap = r.maxResponseBytes;
+    const auto tooLarge = [&] {
+      fail("response larger than " + std::to_string(cap) + " bytes");
+      response.tooLarge = true;
+      return true;
+    };
+    if (cap > 0 && static_cast<std::uint64_t>(info.st_size) > cap) return tooLarge();
+    std::string body(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t got = 0;
+    for (;;) {
+      if (got == body.size()) body.resize(got + 65536);  // the file grew since it was measured
+      const ssize_t n = ::read(fd, body.data() + got, body.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return fail("Failed reading file " + *path + ": " + std::strerror(errno));
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+      if (cap > 0 && got > cap) return tooLarge();
+    }
+    body.resize(got);
+    response = HttpResponse{};
+    response.statusCode = 200;
+    response.body = std::move(body);
+    return true;
   }
 
   bool Configure(Transfer& t) {
