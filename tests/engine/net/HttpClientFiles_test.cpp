@@ -77,7 +77,8 @@ TEST_F(HttpClientFilesTest, LocalReadsAnswerLikeAnyRequest) {
     bool tooLarge;
   };
   const Case cases[] = {
-      {"a file, by file address", DataFolders::ToFileUrl(file.string()), 0, true, std::string("ab\0cd", 5), false},
+      {"a file, by file address", DataFolders::ToFileUrl(file.string()), 0, true, std::string("ab\0cd", 5),
+       false},
       {"a file, by plain path", file.string(), 0, true, std::string("ab\0cd", 5), false},
       {"a file exactly at the cap", DataFolders::ToFileUrl(file.string()), 5, true, std::string("ab\0cd", 5),
        false},
