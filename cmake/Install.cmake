@@ -70,7 +70,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 # The shared libraries' packages come from dpkg-shlibdeps (dpkg-dev); the fonts are opened by path
-# at run time, so nothing links them and they are named here.
+# at run time, and SDL_mixer and libcurl are opened with the first sound device and the first network
+# request, so nothing links them and they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comfortaa, fonts-dejavu-core, fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-comfortaa, fonts-dejavu-core, fonts-wqy-microhei, libsdl2-mixer-2.0-0, libcurl4")
 include(CPack)

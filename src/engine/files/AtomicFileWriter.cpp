@@ -77,13 +77,14 @@ bool AtomicFileWriter::Write(const void* data, size_t size) {
   return true;
 }
 
-bool AtomicFileWriter::Commit() {
+bool AtomicFileWriter::Commit(Durability durability) {
   if (fd_ < 0) return Fail("commit of a file that is not open", 0);
   if (!error_.empty()) {
     Abort();
     return false;
   }
-  if (::fsync(fd_) != 0) {
+  const bool synced = durability == Durability::kSynced;
+  if (synced && ::fsync(fd_) != 0) {
     Fail("cannot flush '" + temp_ + "'", errno);
     Abort();
     return false;
@@ -103,7 +104,7 @@ bool AtomicFileWriter::Commit() {
     return false;
   }
   temp_.clear();
-  SyncFolder(std::filesystem::path(target_).parent_path());
+  if (synced) SyncFolder(std::filesystem::path(target_).parent_path());
   return true;
 }
 

@@ -21,8 +21,13 @@ class AtomicFileWriter {
   bool Open(const std::string& targetPath, std::string_view tempTag = ".tmp-");
   bool Write(const void* data, size_t size);
   bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
-  // Flushes and syncs the temporary file, renames it over the target and syncs the folder.
-  bool Commit();
+  // kSynced: the temporary file is synced before the rename and the folder after, so a power cut leaves
+  // the old content or the new, and a Commit that returned stays. kRemakeable, for content the program
+  // makes again, the same, whenever the file is missing or unreadable (a default): no disk syncs, so a
+  // power cut may leave the file missing, empty or cut short, for its reader to start over.
+  enum class Durability { kSynced, kRemakeable };
+  // Flushes the temporary file and renames it over the target (syncing as `durability` says).
+  bool Commit(Durability durability = Durability::kSynced);
   // Closes and deletes the temporary file; the target is untouched.
   void Abort();
 

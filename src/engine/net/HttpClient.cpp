@@ -1,17 +1,22 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <deque>
-#include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/files/AtomicFileWriter.h"
 #include "engine/files/DataFolders.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace engine {
 namespace {
@@ -70,11 +75,6 @@ bool IsMediaType(std::string_view contentType, std::string_view expected) {
   return EqualsNoCase(Trim(contentType.substr(0, semicolon)), Trim(expected));
 }
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 std::string_view HttpResponse::Text() const {
@@ -92,6 +92,7 @@ const std::string* HttpResponse::Header(std::string_view name) const {
 struct HttpClient::Impl {
   struct Transfer {
     HttpRequestId id = 0;
+    const CurlLibrary* curl = nullptr;  // set with easy
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     HttpRequest request;
@@ -108,33 +109,42 @@ struct HttpClient::Impl {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-      if (easy) curl_easy_cleanup(easy);
-      curl_slist_free_all(headerList);
+      if (!curl) return;
+      if (easy) curl->easy_cleanup(easy);
+      curl->slist_free_all(headerList);
     }
   };
 
   Options options;
+  const CurlLibrary* curl = nullptr;  // with multi, on the first request (see CurlLibrary)
+  bool started = false;
   CURLM* multi = nullptr;
   HttpRequestId nextId = 1;
   std::uint64_t nextSeq = 1;
   std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> active;
   std::deque<std::unique_ptr<Transfer>> finished;  // waiting for their callbacks, in completion order
 
-  explicit Impl(Options opts) : options(std::move(opts)) {
-    InitCurlOnce();
-    multi = curl_multi_init();
+  explicit Impl(Options opts) : options(std::move(opts)) {}
+
+  // A client that never sends a request never loads libcurl.
+  bool Start() {
+    if (started) return multi != nullptr;
+    started = true;
+    curl = CurlLibrary::Load();
+    if (curl) multi = curl->multi_init();
     if (!multi) Log(LogLevel::Error, kTag, "cannot start the transfer engine; every request will fail");
+    return multi != nullptr;
   }
 
   ~Impl() {
     for (auto& [id, transfer] : active) Detach(*transfer);
     active.clear();
     finished.clear();
-    if (multi) curl_multi_cleanup(multi);
+    if (multi) curl->multi_cleanup(multi);
   }
 
   void Detach(Transfer& transfer) {
-    if (transfer.easy && multi) curl_multi_remove_handle(multi, transfer.easy);
+    if (transfer.easy && multi) curl->multi_remove_handle(multi, transfer.easy);
     transfer.file.Abort();
   }
 
@@ -183,12 +193,18 @@ struct HttpClient::Impl {
     t.isFile = StartsWithNoCase(t.request.url, "file:");
 
     std::string problem = CheckRequest(t.request, t.isFile);
-    if (problem.empty() && !multi) problem = "the transfer engine is not running";
+    if (problem.empty() && t.isFile && ReadLocalFile(t)) {
+      const HttpRequestId id = t.id;
+      t.finishedSeq = nextSeq++;
+      finished.push_back(std::move(transfer));
+      return id;
+    }
+    if (problem.empty() && !Start()) problem = "the transfer engine is not running";
     if (problem.empty() && !Configure(t))
       problem = t.response.error.empty() ? "cannot set up the request" : t.response.error;
     if (problem.empty()) {
-      const CURLMcode rc = curl_multi_add_handle(multi, t.easy);
-      if (rc != CURLM_OK) problem = curl_multi_strerror(rc);
+      const CURLMcode rc = curl->multi_add_handle(multi, t.easy);
+      if (rc != CURLM_OK) problem = curl->multi_strerror(rc);
     }
     const HttpRequestId id = t.id;
     if (!problem.empty()) {
@@ -204,6 +220,54 @@ struct HttpClient::Impl {
     return id;
   }
 
+  // A plain read of a local file (the game's own assets, most of all) is answered here, as curl would
+  // answer it, so that a run that only reads its files never loads libcurl. False leaves the request to
+  // curl: a download, a body, or an address this does not take apart.
+  static bool ReadLocalFile(Transfer& t) {
+    const HttpRequest& r = t.request;
+    if (!r.downloadPath.empty() || !r.body.empty()) return false;
+    const std::optional<std::string> path = DataFolders::FileUrlToPath(r.url);
+    if (!path || path->empty() || path->find('\0') != std::string::npos) return false;
+    HttpResponse& response = t.response;
+    const auto fail = [&response](std::string why) {
+      response = HttpResponse{};
+      response.networkError = true;
+      response.error = std::move(why);
+      return true;
+    };
+    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail("Couldn't open file " + *path);
+    struct Closer {
+      int fd;
+      ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return fail("Couldn't open file " + *path);
+    const std::size_t cap = r.maxResponseBytes;
+    const auto tooLarge = [&] {
+      fail("response larger than " + std::to_string(cap) + " bytes");
+      response.tooLarge = true;
+      return true;
+    };
+    if (cap > 0 && static_cast<std::uint64_t>(info.st_size) > cap) return tooLarge();
+    std::string body(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t got = 0;
+    for (;;) {
+      if (got == body.size()) body.resize(got + 65536);  // the file grew since it was measured
+      const ssize_t n = ::read(fd, body.data() + got, body.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return fail("Failed reading file " + *path + ": " + std::strerror(errno));
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+      if (cap > 0 && got > cap) return tooLarge();
+    }
+    body.resize(got);
+    response = HttpResponse{};
+    response.statusCode = 200;
+    response.body = std::move(body);
+    return true;
+  }
+
   bool Configure(Transfer& t) {
     const HttpRequest& r = t.request;
     if (!r.downloadPath.empty()) {
@@ -213,76 +277,78 @@ struct HttpClient::Impl {
       }
       t.toFile = true;
     }
-    t.easy = curl_easy_init();
+    t.easy = curl->easy_init();
     if (!t.easy) return false;
+    t.curl = curl;
     CURL* e = t.easy;
     bool ok = true;
     const auto set = [&ok](CURLcode rc) { ok = ok && rc == CURLE_OK; };
 
-    set(curl_easy_setopt(e, CURLOPT_URL, r.url.c_str()));
-    set(curl_easy_setopt(e, CURLOPT_PRIVATE, &t));
-    set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
-    set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer));
-    set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody));
-    set(curl_easy_setopt(e, CURLOPT_WRITEDATA, &t));
-    set(curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader));
-    set(curl_easy_setopt(e, CURLOPT_HEADERDATA, &t));
+    set(curl->easy_setopt(e, CURLOPT_URL, r.url.c_str()));
+    set(curl->easy_setopt(e, CURLOPT_PRIVATE, &t));
+    set(curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
+    set(curl->easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer));
+    set(curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody));
+    set(curl->easy_setopt(e, CURLOPT_WRITEDATA, &t));
+    set(curl->easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader));
+    set(curl->easy_setopt(e, CURLOPT_HEADERDATA, &t));
 #if LIBCURL_VERSION_NUM >= 0x075500
-    set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file"));
-    set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+    set(curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file"));
+    set(curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
 #else
-    set(curl_easy_setopt(e, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS | CURLPROTO_FILE));
-    set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    set(curl->easy_setopt(e, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS | CURLPROTO_FILE));
+    set(curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-    set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L));
-    set(curl_easy_setopt(e, CURLOPT_MAXREDIRS,
-                         static_cast<long>(std::clamp(r.maxRedirects, 0, kMaxRedirects))));
-    set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
-    set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
-    if (!options.caBundlePath.empty()) set(curl_easy_setopt(e, CURLOPT_CAINFO, options.caBundlePath.c_str()));
-    if (!options.userAgent.empty()) set(curl_easy_setopt(e, CURLOPT_USERAGENT, options.userAgent.c_str()));
+    set(curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L));
+    set(curl->easy_setopt(e, CURLOPT_MAXREDIRS,
+                          static_cast<long>(std::clamp(r.maxRedirects, 0, kMaxRedirects))));
+    set(curl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
+    set(curl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
+    if (!options.caBundlePath.empty())
+      set(curl->easy_setopt(e, CURLOPT_CAINFO, options.caBundlePath.c_str()));
+    if (!options.userAgent.empty()) set(curl->easy_setopt(e, CURLOPT_USERAGENT, options.userAgent.c_str()));
     if (const long ms = Milliseconds(r.timeoutSeconds); ms > 0)
-      set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms));
+      set(curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, ms));
     if (const long ms = Milliseconds(r.connectTimeoutSeconds); ms > 0)
-      set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms));
+      set(curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms));
     if (r.maxResponseBytes > 0)
-      set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxResponseBytes)));
+      set(curl->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxResponseBytes)));
 
     bool hasContentType = false;
     for (const auto& [name, value] : r.headers) {
       hasContentType = hasContentType || EqualsNoCase(name, "Content-Type");
       // "Name;" is curl's way to send a header with an empty value ("Name:" would remove it).
       const std::string line = value.empty() ? name + ";" : name + ": " + value;
-      t.headerList = curl_slist_append(t.headerList, line.c_str());
+      t.headerList = curl->slist_append(t.headerList, line.c_str());
     }
     if (!t.isFile) {
       // No "Expect: 100-continue" round trip for larger bodies.
-      t.headerList = curl_slist_append(t.headerList, "Expect:");
+      t.headerList = curl->slist_append(t.headerList, "Expect:");
       // curl would label every POST as a form; a body carries only the type its caller gave.
       if (r.method == "POST" && !hasContentType)
-        t.headerList = curl_slist_append(t.headerList, "Content-Type:");
+        t.headerList = curl->slist_append(t.headerList, "Content-Type:");
     }
-    set(curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList));
+    set(curl->easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList));
 
     if (r.method == "POST") {
-      set(curl_easy_setopt(e, CURLOPT_POST, 1L));
+      set(curl->easy_setopt(e, CURLOPT_POST, 1L));
     } else if (!r.body.empty()) {
-      set(curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "GET"));
+      set(curl->easy_setopt(e, CURLOPT_CUSTOMREQUEST, "GET"));
     }
     if (r.method == "POST" || !r.body.empty()) {
-      set(curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size())));
-      set(curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data()));
+      set(curl->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size())));
+      set(curl->easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data()));
     }
     return ok;
   }
 
   void Finish(Transfer& t, CURLcode result) {
-    curl_multi_remove_handle(multi, t.easy);
+    curl->multi_remove_handle(multi, t.easy);
     HttpResponse& response = t.response;
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     response.statusCode = status;
-    const std::string curlText = t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(result);
+    const std::string curlText = t.errorBuffer[0] ? std::string(t.errorBuffer) : curl->easy_strerror(result);
 
     if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
       response.networkError = response.tooLarge = true;
@@ -322,7 +388,7 @@ struct HttpClient::Impl {
       }
     }
     // The request's body and the curl handle are no longer needed; free them before the callback.
-    curl_easy_cleanup(t.easy);
+    curl->easy_cleanup(t.easy);
     t.easy = nullptr;
     t.request.body.clear();
     t.request.body.shrink_to_fit();
@@ -331,14 +397,14 @@ struct HttpClient::Impl {
   void Poll() {
     if (multi && !active.empty()) {
       int running = 0;
-      const CURLMcode rc = curl_multi_perform(multi, &running);
+      const CURLMcode rc = curl->multi_perform(multi, &running);
       if (rc != CURLM_OK)
-        Log(LogLevel::Error, kTag, std::string("transfer engine: ") + curl_multi_strerror(rc));
+        Log(LogLevel::Error, kTag, std::string("transfer engine: ") + curl->multi_strerror(rc));
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      while (CURLMsg* msg = curl->multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         Transfer* raw = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
+        curl->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
         const CURLcode result = msg->data.result;
         if (!raw) continue;
         auto it = active.find(raw->id);

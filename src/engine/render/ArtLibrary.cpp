@@ -117,6 +117,17 @@ bool ArtLibrary::Exists(const std::string& name) {
   return it->second.has_value();
 }
 
+bool ArtLibrary::ReadKeptRaster(const std::string& name, int width, int height,
+                                const std::function<uint8_t*(int width, int height)>& into) {
+  const ArtInfo* info = Find(name);
+  if (!info || !info->vector || !cache_.enabled()) return false;
+  // Read again, as Rasterize does: an edit since it was measured has another hash, so no old raster.
+  const std::optional<std::string> bytes = ReadWholeFile(info->path);
+  if (!bytes) return false;
+  const uint64_t hash = ArtDiskCache::HashBytes(bytes->data(), bytes->size());
+  return cache_.ReadRaster(hash, std::max(1, width), std::max(1, height), into);
+}
+
 SDL_Surface* ArtLibrary::Rasterize(const std::string& name, int width, int height) {
   const ArtInfo* info = Find(name);
   if (!info) return nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -51,6 +53,11 @@ class ArtLibrary : public Singleton<ArtLibrary> {
   // Decodes art as an RGBA surface: an SVG at the given pixel size (aspect kept), a PNG at its own
   // size. The caller frees it. nullptr (logged once) when missing or unreadable.
   SDL_Surface* Rasterize(const std::string& name, int width, int height);
+  // The raster of an SVG at that size kept from an earlier run, read straight into the memory
+  // `into(width, height)` hands out (rows of width * 4 RGBA bytes, nullptr to give up). False when
+  // none is kept or it is damaged (logged): then nothing usable was written and Rasterize makes it.
+  bool ReadKeptRaster(const std::string& name, int width, int height,
+                      const std::function<uint8_t*(int width, int height)>& into);
 
   void SetSpriteDefaults(const std::string& name, SpriteDefaults defaults);
   const SpriteDefaults* FindSpriteDefaults(const std::string& name) const;

@@ -3,7 +3,10 @@
 #include <zlib.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -79,6 +82,35 @@ void FilterRow(const uint8_t* __restrict row, const uint8_t* __restrict prev, si
   }
 }
 
+// Filters every row (see FilterRow) into `out`, one after another at rowBytes + 1 bytes each, with the
+// filter of least cost (the first on a tie); `done` counts the rows written, for a reader on another
+// thread.
+void FilterRows(const uint8_t* rgba, size_t rowBytes, int height, uint8_t* out, std::atomic<int>& done) {
+  std::array<std::vector<uint8_t>, 5> filtered;
+  for (size_t f = 0; f < filtered.size(); ++f) {
+    filtered[f].assign(rowBytes + 1, 0);
+    filtered[f][0] = static_cast<uint8_t>(f);
+  }
+  const std::vector<uint8_t> zeros(rowBytes, 0);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = rgba + static_cast<size_t>(y) * rowBytes;
+    const uint8_t* prev = y > 0 ? row - rowBytes : zeros.data();
+    FilterRow(row, prev, rowBytes, filtered);
+    size_t best = 0;
+    uint32_t bestCost = Cost(filtered[0].data() + 1, rowBytes);
+    for (size_t f = 1; f < filtered.size(); ++f) {
+      const uint32_t cost = Cost(filtered[f].data() + 1, rowBytes);
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = f;
+      }
+    }
+    std::memcpy(out + static_cast<size_t>(y) * (rowBytes + 1), filtered[best].data(), rowBytes + 1);
+    done.store(y + 1, std::memory_order_release);
+    done.notify_one();
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> EncodeRgbaPng(const uint8_t* rgba, int width, int height) {
@@ -109,12 +141,6 @@ std::optional<std::string> EncodeRgbaPng(const uint8_t* rgba, int width, int hei
   header[12] = 0;  // not interlaced
   PutChunk(out, "IHDR", header, sizeof header);
 
-  std::array<std::vector<uint8_t>, 5> filtered;
-  for (size_t f = 0; f < filtered.size(); ++f) {
-    filtered[f].assign(rowBytes + 1, 0);
-    filtered[f][0] = static_cast<uint8_t>(f);
-  }
-  const std::vector<uint8_t> zeros(rowBytes, 0);
   std::vector<uint8_t> buffer(kChunkData);
   z.next_out = buffer.data();
   z.avail_out = static_cast<uInt>(buffer.size());
@@ -144,22 +170,24 @@ std::optional<std::string> EncodeRgbaPng(const uint8_t* rgba, int width, int hei
     }
   };
 
+  // Rows are filtered on a second thread a little ahead of zlib, which takes four fifths of the time;
+  // without the thread they are filtered first.
+  std::vector<uint8_t> rows(static_cast<size_t>(height) * (rowBytes + 1));
+  std::atomic<int> filteredRows{0};
+  std::thread filterer;
+  try {
+    filterer = std::thread(FilterRows, rgba, rowBytes, height, rows.data(), std::ref(filteredRows));
+  } catch (const std::system_error&) {
+    FilterRows(rgba, rowBytes, height, rows.data(), filteredRows);
+  }
   bool ok = true;
   for (int y = 0; y < height && ok; ++y) {
-    const uint8_t* row = rgba + static_cast<size_t>(y) * rowBytes;
-    const uint8_t* prev = y > 0 ? row - rowBytes : zeros.data();
-    FilterRow(row, prev, rowBytes, filtered);
-    size_t best = 0;
-    uint32_t bestCost = Cost(filtered[0].data() + 1, rowBytes);
-    for (size_t f = 1; f < filtered.size(); ++f) {
-      const uint32_t cost = Cost(filtered[f].data() + 1, rowBytes);
-      if (cost < bestCost) {
-        bestCost = cost;
-        best = f;
-      }
-    }
-    ok = compress(filtered[best].data(), rowBytes + 1, Z_NO_FLUSH);
+    for (int seen = filteredRows.load(std::memory_order_acquire); seen <= y;
+         seen = filteredRows.load(std::memory_order_acquire))
+      filteredRows.wait(seen, std::memory_order_acquire);
+    ok = compress(rows.data() + static_cast<size_t>(y) * (rowBytes + 1), rowBytes + 1, Z_NO_FLUSH);
   }
+  if (filterer.joinable()) filterer.join();
   ok = ok && compress(nullptr, 0, Z_FINISH);
   deflateEnd(&z);
   if (!ok) return std::nullopt;

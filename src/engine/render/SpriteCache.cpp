@@ -116,6 +116,34 @@ SpriteTexture SpriteCache::FromImage(const Sprite& sprite) {
   return {e.texture, e.width, e.height, false};
 }
 
+SDL_Texture* SpriteCache::KeptRasterTexture(const std::string& name, int w, int h, int& width, int& height) {
+  // The software renderer's textures are plain RGBA32 surfaces, the format a texture made from the
+  // raster's surface would get: the kept raster can go from its file straight into one, without a
+  // surface in between (two fewer copies of the picture, and two fewer fresh blocks of memory to fault in).
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return nullptr;
+  SDL_Texture* texture = nullptr;
+  bool locked = false;
+  const bool read = ArtLibrary::Instance().ReadKeptRaster(name, w, h, [&](int tw, int th) -> uint8_t* {
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, tw, th);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+    locked = true;
+    width = tw;
+    height = th;
+    return pitch == tw * 4 ? static_cast<uint8_t*>(pixels) : nullptr;
+  });
+  if (locked) SDL_UnlockTexture(texture);
+  if (!read) {
+    if (texture) SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
 SpriteTexture SpriteCache::FromArt(const Sprite& sprite, float texelsPerPixel) {
   ArtLibrary& art = ArtLibrary::Instance();
   const ArtInfo* info = art.Find(sprite.name());
@@ -136,7 +164,10 @@ SpriteTexture SpriteCache::FromArt(const Sprite& sprite, float texelsPerPixel) {
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     Entry e;
-    if (SDL_Surface* surface = art.Rasterize(sprite.name(), w, h)) {
+    if (info->vector) e.texture = KeptRasterTexture(sprite.name(), w, h, e.width, e.height);
+    if (e.texture) {
+      ++rasterCount_;
+    } else if (SDL_Surface* surface = art.Rasterize(sprite.name(), w, h)) {
       e.texture = MakeTexture(renderer_, surface);
       e.width = surface->w;
       e.height = surface->h;

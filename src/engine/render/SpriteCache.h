@@ -61,6 +61,8 @@ class SpriteCache {
   };
   SpriteTexture FromImage(const Sprite& sprite);
   SpriteTexture FromArt(const Sprite& sprite, float texelsPerPixel);
+  // A texture filled straight from the raster kept on disk, or nullptr (then the art is rasterised).
+  SDL_Texture* KeptRasterTexture(const std::string& name, int w, int h, int& width, int& height);
   SpriteTexture FromTarget(const Sprite& sprite);
 
   SDL_Renderer* renderer_;

@@ -1,13 +1,12 @@
 #include "game/core/TextureDownloadPolicy.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
 #include <optional>
 
 #include "engine/core/Singleton.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace capshot {
 
@@ -24,13 +23,15 @@ std::string Lower(std::string text) {
 
 // Scheme, host and port as the HTTP client will connect to them (the same URL parser).
 std::optional<Origin> OriginOf(const std::string& url) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), &curl_url_cleanup);
-  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  const engine::CurlLibrary* curl = engine::CurlLibrary::Load();
+  if (!curl) return std::nullopt;  // nothing could download it either
+  std::unique_ptr<CURLU, decltype(curl->url_cleanup)> handle(curl->url(), curl->url_cleanup);
+  if (!handle || curl->url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
   auto part = [&](CURLUPart which, unsigned flags) -> std::optional<std::string> {
     char* text = nullptr;
-    if (curl_url_get(handle.get(), which, &text, flags) != CURLUE_OK || text == nullptr) return std::nullopt;
+    if (curl->url_get(handle.get(), which, &text, flags) != CURLUE_OK || text == nullptr) return std::nullopt;
     std::string out = text;
-    curl_free(text);
+    curl->free(text);
     return out;
   };
   std::optional<std::string> scheme = part(CURLUPART_SCHEME, 0);

@@ -84,9 +84,10 @@ std::string DesktopSocialAccount::ToText() const {
   return j.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
-bool DesktopSocialAccount::Save(const std::string& path) const {
+bool DesktopSocialAccount::Save(const std::string& path,
+                                engine::AtomicFileWriter::Durability durability) const {
   engine::AtomicFileWriter writer;
-  if (!writer.Open(path) || !writer.Write(ToText()) || !writer.Commit()) {
+  if (!writer.Open(path) || !writer.Write(ToText()) || !writer.Commit(durability)) {
     engine::Log(engine::LogLevel::Error, kDesktopSocialAccountTag,
                 "could not write the account file: " + writer.Error());
     return false;
@@ -104,8 +105,10 @@ DesktopSocialAccount DesktopSocialAccount::LoadOrCreate(const std::string& path)
                 "the account file is unreadable; set aside, default account made");
     std::filesystem::rename(path, path + ".unreadable", ec);
   }
+  // The default is made the same again whenever the file is missing or unreadable: a first run need
+  // not wait for the disk to keep it.
   DesktopSocialAccount account = Default();
-  account.Save(path);
+  account.Save(path, engine::AtomicFileWriter::Durability::kRemakeable);
   return account;
 }
 

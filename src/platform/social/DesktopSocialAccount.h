@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/AtomicFileWriter.h"
+
 namespace platform {
 
 // One person of the desktop social network: a user id of digits, a name and a picture address
@@ -32,7 +34,8 @@ struct DesktopSocialAccount {
   // Parses the file's text; nothing when it is no account (ids of digits, a name).
   static std::optional<DesktopSocialAccount> Parse(const std::string& text);
   std::string ToText() const;
-  bool Save(const std::string& path) const;
+  bool Save(const std::string& path, engine::AtomicFileWriter::Durability durability =
+                                         engine::AtomicFileWriter::Durability::kSynced) const;
 
   // Graph answers in the network's JSON shapes.
   std::string MeAnswer() const;       // "me?fields=id,name,picture{url}"

@@ -10,6 +10,8 @@
 
 #include "engine/core/World.h"
 #include "engine/render/ArtLibrary.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteCache.h"
 #include "support/LogCapture.h"
 
 namespace engine {
@@ -65,6 +67,30 @@ class ArtDiskCacheTest : public ::testing::Test {
   }
   Picture Uncached() { return Draw(fs::path()); }
 
+  // A fresh run drawing the art through a sprite cache on the software renderer (stretched, blended
+  // over a colour): the pixels on screen, and how many textures were made.
+  Picture OnScreen(const fs::path& cache, int64_t* made = nullptr) {
+    ArtLibrary& art = ArtLibrary::Instance();
+    art.SetRoot((dir / "art").string());
+    art.SetCacheFolder(cache.string());
+    Picture p{70, 50, std::vector<uint8_t>(70 * 50 * 4)};
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (renderer) {
+      SpriteCache sprites(renderer);
+      const SpriteTexture t = sprites.Get(Sprite::Art("box"), 1.0f);
+      SDL_SetRenderDrawColor(renderer, 10, 20, 30, 255);
+      SDL_RenderClear(renderer);
+      const SDL_FRect where{3.5f, 2.25f, 61.0f, 43.0f};
+      if (t.texture) SDL_RenderCopyF(renderer, t.texture, nullptr, &where);
+      SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), p.width * 4);
+      if (made) *made = sprites.rasterCount();
+      SDL_DestroyRenderer(renderer);
+    }
+    SDL_FreeSurface(target);
+    return p;
+  }
+
   std::vector<fs::path> Entries() const {
     std::vector<fs::path> out;
     if (fs::is_directory(cacheDir))
@@ -88,6 +114,31 @@ TEST_F(ArtDiskCacheTest, AnEditedFileIsMeasuredAndDrawnAfreshNeverFromTheOldEntr
   EXPECT_EQ(ArtLibrary::Instance().Find("box")->width, 80);
   EXPECT_EQ(blue, Uncached());
   EXPECT_NE(blue, red);
+}
+
+// A kept raster goes from its file straight into the sprite's texture; what reaches the screen is the
+// same as from art drawn afresh, and a damaged raster is drawn afresh.
+TEST_F(ArtDiskCacheTest, AKeptRasterDrawsTheSamePixelsAsArtDrawnAfresh) {
+  WriteArt(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\"><defs><linearGradient "
+      "id=\"g\"><stop offset=\"0\" stop-color=\"#ff8000\" stop-opacity=\"0.3\"/><stop offset=\"1\" "
+      "stop-color=\"#2040ff\"/></linearGradient></defs><circle cx=\"20\" cy=\"15\" r=\"13\" "
+      "fill=\"url(#g)\"/></svg>");
+  const Picture truth = OnScreen(fs::path());
+  int64_t made = 0;
+  EXPECT_EQ(OnScreen(cacheDir, &made), truth) << "first run: drawn and kept";
+  EXPECT_EQ(made, 1);
+  ASSERT_EQ(Entries().size(), 2u);
+  EXPECT_EQ(OnScreen(cacheDir, &made), truth) << "a later run: from the kept raster";
+  EXPECT_EQ(made, 1);
+
+  for (const fs::path& p : Entries())
+    if (p.extension() == ".rgba") fs::resize_file(p, fs::file_size(p) - 1);
+  capshot::test::LogCapture log;
+  EXPECT_EQ(OnScreen(cacheDir, &made), truth) << "a damaged raster: drawn afresh";
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(log.Contains("damaged cache entry"));
+  EXPECT_EQ(OnScreen(cacheDir), truth);
 }
 
 TEST_F(ArtDiskCacheTest, ADamagedEntryIsLoggedAndMadeAgain) {
