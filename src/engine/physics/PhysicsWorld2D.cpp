@@ -210,6 +210,7 @@ void PhysicsWorld2D::ApplyEffectors() {
         Collider2D* c = ColliderOf(other);
         Rigidbody2D* rb = c ? c->attachedRigidbody() : nullptr;
         if (!rb || !rb->body() || c->isTrigger()) continue;
+        rb->JoinStep();
         rb->AddForce(force);
         if (effector->drag > 0) rb->AddForce(rb->velocity() * (-effector->drag * rb->mass()));
       }
@@ -231,10 +232,10 @@ void PhysicsWorld2D::OnFixedStep(float dt) {
   }
   bullets_.clear();
   std::vector<std::pair<Rigidbody2D*, BodyStart>>& bullets = bullets_;
-  Rigidbody2D::BeforeStep(bodies_, bullets);
+  const bool anyAwake = Rigidbody2D::BeforeStep(bodies_, bullets) || !effectors_.empty();
   if (!effectors_.empty()) ApplyEffectors();
   world_.Step(dt, 8, 3);
-  Rigidbody2D::AfterStep(bodies_);
+  Rigidbody2D::AfterStep(bodies_, anyAwake);
   if (!bullets.empty() || !sweptInside_.empty()) SweepBullets(bullets);
   if (!events_.empty()) Dispatch();
   if (!particleHits_.empty()) DispatchParticles();
