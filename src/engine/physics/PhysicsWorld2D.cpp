@@ -232,10 +232,11 @@ void PhysicsWorld2D::OnFixedStep(float dt) {
   }
   bullets_.clear();
   std::vector<std::pair<Rigidbody2D*, BodyStart>>& bullets = bullets_;
-  const bool anyAwake = Rigidbody2D::BeforeStep(bodies_, bullets) || !effectors_.empty();
+  looked_.clear();
+  const bool anyAwake = Rigidbody2D::BeforeStep(bodies_, bullets, looked_) || !effectors_.empty();
   if (!effectors_.empty()) ApplyEffectors();
   world_.Step(dt, 8, 3);
-  Rigidbody2D::AfterStep(bodies_, anyAwake);
+  Rigidbody2D::AfterStep(bodies_, looked_, anyAwake);
   if (!bullets.empty() || !sweptInside_.empty()) SweepBullets(bullets);
   if (!events_.empty()) Dispatch();
   if (!particleHits_.empty()) DispatchParticles();

@@ -139,6 +139,7 @@ class PhysicsWorld2D : public ISystem {
   std::vector<SweptTriggerTouch> sweptTouches_;
   std::vector<Crossed> crossed_;
   std::vector<std::pair<Rigidbody2D*, BodyStart>> bullets_;  // reused every step
+  std::vector<Rigidbody2D*> looked_;                         // the bodies the step did not pass by
   std::set<Pair> triggerPairs_;                              // trigger overlaps reported as entered
   // Entered by the sweep and overlapping at the step's end: Box2D's own sensor contact takes them
   // over on the next step, or the sweep reports their exit if it never does.

@@ -425,13 +425,15 @@ void Rigidbody2D::SettleIfQuiet() {
 }
 
 bool Rigidbody2D::BeforeStep(const std::vector<Rigidbody2D*>& bodies,
-                             std::vector<std::pair<Rigidbody2D*, BodyStart>>& bullets) {
+                             std::vector<std::pair<Rigidbody2D*, BodyStart>>& bullets,
+                             std::vector<Rigidbody2D*>& looked) {
   bool anyAwake = false;
   for (Rigidbody2D* rb : bodies) {
     if (rb->quiet_) {
       if (rb->gameObject().transform().poseVersion() == rb->seenPoseVersion_) continue;
       rb->quiet_ = false;  // game code moved it or an ancestor
     }
+    looked.push_back(rb);
     rb->BeforeStepOne();
     if (!rb->body_ || !rb->body_->IsEnabled()) continue;
     anyAwake = anyAwake || rb->body_->IsAwake();
@@ -440,11 +442,17 @@ bool Rigidbody2D::BeforeStep(const std::vector<Rigidbody2D*>& bodies,
   return anyAwake;
 }
 
-void Rigidbody2D::AfterStep(const std::vector<Rigidbody2D*>& bodies, bool anyAwake) {
+void Rigidbody2D::AfterStep(const std::vector<Rigidbody2D*>& bodies, const std::vector<Rigidbody2D*>& looked,
+                            bool anyAwake) {
+  if (!anyAwake) {
+    // With every body asleep Box2D's step touches none of them: only the ones BeforeStep looked at
+    // have anything to do.
+    for (Rigidbody2D* rb : looked)
+      if (rb->AfterStepOne()) rb->SettleIfQuiet();
+    return;
+  }
   for (Rigidbody2D* rb : bodies) {
     if (rb->quiet_) {
-      // With every body asleep Box2D's step touches none of them.
-      if (!anyAwake) continue;
       const b2Body& b = *rb->body_;
       if (!b.IsAwake() && Same(b.GetPosition().x, rb->quietPos_.x) &&
           Same(b.GetPosition().y, rb->quietPos_.y) && Same(b.GetAngle(), rb->quietAngle_))

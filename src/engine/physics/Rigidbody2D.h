@@ -88,10 +88,13 @@ class Rigidbody2D : public Component {
   void SyncFromTransform();
   void WriteToTransform();
   // Around a Box2D step, every body of the world in order; BeforeStep lists the continuous ones with
-  // the pose they start the step from, for the trigger sweep, and tells whether any body is awake.
+  // the pose they start the step from, for the trigger sweep, and the ones it did not pass by (in
+  // order), and tells whether any body is awake.
   static bool BeforeStep(const std::vector<Rigidbody2D*>& bodies,
-                         std::vector<std::pair<Rigidbody2D*, BodyStart>>& bullets);
-  static void AfterStep(const std::vector<Rigidbody2D*>& bodies, bool anyAwake);
+                         std::vector<std::pair<Rigidbody2D*, BodyStart>>& bullets,
+                         std::vector<Rigidbody2D*>& looked);
+  static void AfterStep(const std::vector<Rigidbody2D*>& bodies, const std::vector<Rigidbody2D*>& looked,
+                        bool anyAwake);
   // Between BeforeStep and the step (an effector about to push it): a body BeforeStep passed by takes
   // part in this step as if it had not.
   void JoinStep();
