@@ -105,6 +105,12 @@ void BuildBareScene(b2World& world, int count) {
   });
 }
 
+int AwakeBodies(const b2World& world) {
+  int awake = 0;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) awake += b->IsAwake() ? 1 : 0;
+  return awake;
+}
+
 void BM_BareBox2DStep(benchmark::State& state) {
   b2World world({0, -9.81f});
   BuildBareScene(world, static_cast<int>(state.range(0)));
@@ -138,6 +144,9 @@ void BM_WrapperOverBareStep(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(c - a).count());
   }
   state.counters["wrapper_over_bare"] = plain > 0 ? wrapped / plain : 0;
+  // Both sides end in the same state: as many bodies still awake.
+  state.counters["awake_wrapper"] = static_cast<double>(AwakeBodies(physics.box2d()));
+  state.counters["awake_bare"] = static_cast<double>(AwakeBodies(bare));
 }
 
 // Fast (continuous) lids flying through a field of star-sized triggers: the step with the trigger sweep

@@ -106,7 +106,7 @@ void Collider2D::DestroyFixtures() {
   if (fixtures_.empty()) return;
   b2Body* body = fixtures_.front()->GetBody();
   // Bodies resting on this shape would sleep on in mid-air: wake them.
-  for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
+  Rigidbody2D::WakeTouching(*body);
   for (b2Fixture* f : fixtures_) body->DestroyFixture(f);
   fixtures_.clear();
   if (attached_ && attached_->body() == body)

@@ -210,6 +210,7 @@ void PhysicsWorld2D::ApplyEffectors() {
         Collider2D* c = ColliderOf(other);
         Rigidbody2D* rb = c ? c->attachedRigidbody() : nullptr;
         if (!rb || !rb->body() || c->isTrigger()) continue;
+        rb->JoinStep();
         rb->AddForce(force);
         if (effector->drag > 0) rb->AddForce(rb->velocity() * (-effector->drag * rb->mass()));
       }
@@ -231,10 +232,11 @@ void PhysicsWorld2D::OnFixedStep(float dt) {
   }
   bullets_.clear();
   std::vector<std::pair<Rigidbody2D*, BodyStart>>& bullets = bullets_;
-  Rigidbody2D::BeforeStep(bodies_, bullets);
+  looked_.clear();
+  const bool anyAwake = Rigidbody2D::BeforeStep(bodies_, bullets, looked_) || !effectors_.empty();
   if (!effectors_.empty()) ApplyEffectors();
   world_.Step(dt, 8, 3);
-  Rigidbody2D::AfterStep(bodies_);
+  Rigidbody2D::AfterStep(bodies_, looked_, anyAwake);
   if (!bullets.empty() || !sweptInside_.empty()) SweepBullets(bullets);
   if (!events_.empty()) Dispatch();
   if (!particleHits_.empty()) DispatchParticles();
@@ -255,14 +257,11 @@ void PhysicsWorld2D::SweepBullets(const std::vector<std::pair<Rigidbody2D*, Body
 
   for (const auto& [rb, from] : starts) {
     if (!rb->IsAlive() || !rb->body()) continue;
-    std::vector<SweptTriggerTouch> touches = SweepTriggers(world_, *rb->body(), from);
+    std::vector<SweptTriggerTouch>& touches = sweptTouches_;
+    SweepTriggers(world_, *rb->body(), from, touches);
     // One report per pair of colliders, however many fixtures each has.
-    struct Crossed {
-      Pair key;
-      std::uint32_t own, trigger;
-      bool inside;
-    };
-    std::vector<Crossed> crossed;
+    std::vector<Crossed>& crossed = crossed_;
+    crossed.clear();
     for (const SweptTriggerTouch& t : touches) {
       Collider2D* own = ColliderOf(t.own);
       Collider2D* trigger = ColliderOf(t.trigger);
@@ -300,8 +299,22 @@ bool PhysicsWorld2D::BoxTouching(const Collider2D& a, const Collider2D& b) const
 }
 
 void PhysicsWorld2D::Dispatch() {
-  std::vector<ContactEvent> events = std::move(events_);
-  events_.clear();
+  // Handlers may destroy bodies, whose ending contacts Box2D reports at once into events_: those wait
+  // for the next step. Swapping with the spare keeps both buffers' storage from step to step; a step
+  // run from inside a handler hands its events out from buffers of its own.
+  std::vector<ContactEvent> nestedEvents;
+  Collision2D nestedCollision;
+  const bool nested = dispatchDepth_ > 0;
+  std::vector<ContactEvent>& events = nested ? nestedEvents : dispatching_;
+  Collision2D& collision = nested ? nestedCollision : collision_;
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+  } depth(dispatchDepth_);
+  events.swap(events_);
   for (const ContactEvent& e : events) {
     Collider2D* a = ColliderOf(e.a);
     Collider2D* b = ColliderOf(e.b);
@@ -325,7 +338,9 @@ void PhysicsWorld2D::Dispatch() {
           PhysicsDispatch::Trigger(*bodyObj, other, e.begin);
         return;
       }
-      Collision2D c;
+      // Handed to the handlers by reference for the call only: one record reused keeps its contact list.
+      Collision2D& c = collision;
+      c.contacts.clear();
       c.collider = &self;
       c.otherCollider = &other;
       c.rigidbody = body;
@@ -339,6 +354,7 @@ void PhysicsWorld2D::Dispatch() {
     deliver(*a, *b, e.velocityOfBOnA, e.normal);
     if (ra && rbRef) deliver(*b, *a, -e.velocityOfBOnA, -e.normal);
   }
+  events.clear();
 }
 
 void PhysicsWorld2D::QueueParticleCollision(GameObject& hit, GameObject& emitter) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collision2D.h"
 #include "engine/physics/TriggerSweep.h"
 // One pose type for the whole engine: the renderer's (position, rotation in degrees, scale).
 
@@ -126,7 +127,19 @@ class PhysicsWorld2D : public ISystem {
   std::vector<Ref<Rigidbody2D>> dirtyBodies_;  // weak: a body may go before the next flush
   std::uint32_t nextHandle_ = 1;
   std::vector<ContactEvent> events_;
+  std::vector<ContactEvent> dispatching_;  // the step's events while they are handed out
+  Collision2D collision_;
+  int dispatchDepth_ = 0;
+  // Reused by the trigger sweep of every bullet.
+  struct Crossed {
+    Pair key;
+    std::uint32_t own, trigger;
+    bool inside;
+  };
+  std::vector<SweptTriggerTouch> sweptTouches_;
+  std::vector<Crossed> crossed_;
   std::vector<std::pair<Rigidbody2D*, BodyStart>> bullets_;  // reused every step
+  std::vector<Rigidbody2D*> looked_;                         // the bodies the step did not pass by
   std::set<Pair> triggerPairs_;                              // trigger overlaps reported as entered
   // Entered by the sweep and overlapping at the step's end: Box2D's own sensor contact takes them
   // over on the next step, or the sweep reports their exit if it never does.

@@ -2,6 +2,9 @@
 
 #include <box2d/box2d.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -39,6 +42,7 @@ PhysicsWorld2D* Rigidbody2D::physics() const {
 }
 
 void Rigidbody2D::EnsureBody() {
+  Stir();
   if (body_) return;
   owner_ = physics();
   if (!owner_) return;
@@ -53,6 +57,7 @@ void Rigidbody2D::EnsureBody() {
   def.fixedRotation = (constraints_ & FreezeRotation) != 0;
   def.bullet = continuous_;
   def.enabled = false;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
   body_ = owner_->box2d().CreateBody(&def);
   lastPos_ = prevPos_ = frozenPos_ = {p.x, p.y};
   lastRot_ = prevRot_ = transform().rotationZ();
@@ -60,13 +65,30 @@ void Rigidbody2D::EnsureBody() {
 }
 
 void Rigidbody2D::ReplaceBody(b2Body* fresh) {
+  Stir();
   body_ = fresh;
+  if (body_) body_->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(this);
   MarkCollidersDirty();
 }
 
 void Rigidbody2D::Awake() { EnsureBody(); }
 
+void Rigidbody2D::WakeTouching(b2Body& body) {
+  for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
+    edge->other->SetAwake(true);
+    if (auto* rb = reinterpret_cast<Rigidbody2D*>(edge->other->GetUserData().pointer)) rb->Stir();
+  }
+}
+
+void Rigidbody2D::JoinStep() {
+  if (!quiet_) return;
+  quiet_ = false;
+  prevPos_ = quietPos_;
+  prevRot_ = quietAngle_ * kRad2Deg;
+}
+
 void Rigidbody2D::OnEnable() {
+  Stir();
   EnsureBody();
   SyncFromTransform();
   UpdateEnabled();
@@ -74,19 +96,21 @@ void Rigidbody2D::OnEnable() {
 }
 
 void Rigidbody2D::OnDisable() {
+  Stir();
   if (body_) body_->SetEnabled(false);
   transform().SetWorldDriven(false);
   MarkCollidersDirty();
 }
 
 void Rigidbody2D::OnDestroy() {
+  Stir();
   if (!owner_) return;
   MarkCollidersDirty();
   if (body_) {
     // Fixtures of the colliders go with the body; they rebuild elsewhere if they live on.
     for (auto* c : gameObject().GetComponentsInChildren<Collider2D>(true))
       if (c->attachedRigidbody() == this) c->DestroyFixtures();
-    for (b2ContactEdge* edge = body_->GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
+    WakeTouching(*body_);
     owner_->box2d().DestroyBody(body_);
     body_ = nullptr;
   }
@@ -101,25 +125,28 @@ void Rigidbody2D::MarkCollidersDirty() {
 }
 
 void Rigidbody2D::UpdateEnabled() {
+  Stir();
   if (!body_) return;
   const bool on = simulated_ && isActiveAndEnabled();
   if (on && !body_->IsEnabled()) {
     SyncFromTransform();
     body_->SetEnabled(true);
   } else if (!on && body_->IsEnabled()) {
-    for (b2ContactEdge* edge = body_->GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
+    WakeTouching(*body_);
     body_->SetEnabled(false);
   }
   UpdateDriven();
 }
 
 void Rigidbody2D::UpdateDriven() {
+  Stir();
   const bool driven = body_ && body_->IsEnabled() && type_ != RigidbodyType2D::Static;
   transform().SetWorldDriven(driven);
   if (driven) transform().SetDrivenPose(V(body_->GetPosition()), body_->GetAngle() * kRad2Deg);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
+  Stir();
   type_ = type;
   if (body_) {
     body_->SetType(ToBox2D(type));
@@ -134,6 +161,7 @@ void Rigidbody2D::SetMass(float mass) {
 }
 
 void Rigidbody2D::ApplyMass() {
+  Stir();
   if (!body_ || body_->GetType() != b2_dynamicBody) return;
   // Shape inertia at density 1, scaled to the wanted mass; about the centre of mass.
   b2MassData shapes{0, {0, 0}, 0};
@@ -169,16 +197,19 @@ float Rigidbody2D::inertia() const {
 }
 
 void Rigidbody2D::SetDrag(float drag) {
+  Stir();
   drag_ = drag;
   if (body_) body_->SetLinearDamping(drag);
 }
 
 void Rigidbody2D::SetAngularDrag(float drag) {
+  Stir();
   angularDrag_ = drag;
   if (body_) body_->SetAngularDamping(drag);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
+  Stir();
   gravityScale_ = scale;
   if (body_) {
     body_->SetGravityScale(scale);
@@ -187,6 +218,7 @@ void Rigidbody2D::SetGravityScale(float scale) {
 }
 
 void Rigidbody2D::SetCenterOfMass(Vec2 local) {
+  Stir();
   centerOfMass_ = local;
   customCenter_ = true;
   ApplyMass();
@@ -195,6 +227,7 @@ void Rigidbody2D::SetCenterOfMass(Vec2 local) {
 Vec2 Rigidbody2D::velocity() const { return body_ ? V(body_->GetLinearVelocity()) : Vec2{}; }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
+  Stir();
   if (!body_) return;
   if (constraints_ & FreezePositionX) v.x = 0;
   if (constraints_ & FreezePositionY) v.y = 0;
@@ -205,12 +238,14 @@ void Rigidbody2D::SetVelocity(Vec2 v) {
 float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0; }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  Stir();
   if (!body_ || (constraints_ & FreezeRotation)) return;
   body_->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
   if (degreesPerSecond != 0) body_->SetAwake(true);
 }
 
 void Rigidbody2D::SetConstraints(int constraints) {
+  Stir();
   constraints_ = constraints;
   if (!body_) return;
   body_->SetFixedRotation((constraints & FreezeRotation) != 0);
@@ -219,16 +254,19 @@ void Rigidbody2D::SetConstraints(int constraints) {
 }
 
 void Rigidbody2D::SetSimulated(bool on) {
+  Stir();
   simulated_ = on;
   UpdateEnabled();
 }
 
 void Rigidbody2D::SetContinuousCollision(bool on) {
+  Stir();
   continuous_ = on;
   if (body_) body_->SetBullet(on);
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+  Stir();
   if (!body_ || body_->GetType() != b2_dynamicBody) return;
   if (constraints_ & FreezePositionX) force.x = 0;
   if (constraints_ & FreezePositionY) force.y = 0;
@@ -239,6 +277,7 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+  Stir();
   if (!body_ || (constraints_ & FreezeRotation)) return;
   if (mode == ForceMode2D::Force)
     body_->ApplyTorque(torque, true);
@@ -258,11 +297,13 @@ void Rigidbody2D::SetRotation(float degrees) {
 }
 
 void Rigidbody2D::MovePosition(Vec2 p) {
+  Stir();
   hasMoveTarget_ = true;
   moveTarget_ = p;
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
+  Stir();
   hasRotateTarget_ = true;
   rotateTarget_ = degrees;
 }
@@ -271,13 +312,16 @@ Vec2 Rigidbody2D::position() const { return body_ ? V(body_->GetPosition()) : tr
 float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * kRad2Deg : transform().rotationZ(); }
 bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
 void Rigidbody2D::WakeUp() {
+  Stir();
   if (body_) body_->SetAwake(true);
 }
 void Rigidbody2D::Sleep() {
+  Stir();
   if (body_) body_->SetAwake(false);
 }
 
 void Rigidbody2D::SyncFromTransform() {
+  Stir();
   if (!body_) return;
   Vec2 p = transform().position().xy();
   float r = transform().rotationZ();
@@ -328,12 +372,12 @@ inline void Rigidbody2D::BeforeStepOne() {
   prevRot_ = body_->GetAngle() * kRad2Deg;
 }
 
-inline void Rigidbody2D::AfterStepOne() {
-  if (!body_ || !body_->IsEnabled()) return;
+inline bool Rigidbody2D::AfterStepOne() {
+  if (!body_ || !body_->IsEnabled()) return false;
   if (!body_->IsAwake() && !movedThisStep_) {
     prevPos_ = lastPos_;  // a resting body draws where it lies
     prevRot_ = lastRot_;
-    return;
+    return true;
   }
   if (constraints_ & (FreezePositionX | FreezePositionY)) {
     b2Vec2 pos = body_->GetPosition();
@@ -356,23 +400,71 @@ inline void Rigidbody2D::AfterStepOne() {
     movedThisStep_ = false;
   }
   WriteToTransform();
+  return false;
 }
 
-void Rigidbody2D::BeforeStep(const std::vector<Rigidbody2D*>& bodies,
-                             std::vector<std::pair<Rigidbody2D*, BodyStart>>& bullets) {
-  // One call for all: the per-body work is a few loads and compares for a body nothing moved.
+namespace {
+// Bit for bit: a signed zero or a one-ulp turn is a change.
+bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+}  // namespace
+
+// After a step that left the body asleep where it lay: the next steps may pass it by while its pose
+// version holds. BeforeStepOne would then only set prevPos_/prevRot_ to the body's pose, which the
+// step's end puts back to lastPos_/lastRot_ unless Box2D wakes or moves the body; the quiet pose keeps
+// what BeforeStepOne would have set for that case. A body that follows its transform every step (a
+// static one whose parent moved), a continuous one (swept every step) or one held on an axis stays out.
+void Rigidbody2D::SettleIfQuiet() {
+  if (continuous_ || (constraints_ & (FreezePositionX | FreezePositionY)) || hasMoveTarget_ ||
+      hasRotateTarget_)
+    return;
+  ReadPose(gameObject().transform());
+  if (seenPos_ != lastPos_ || seenRot_ != lastRot_) return;
+  quiet_ = true;
+  quietPos_ = V(body_->GetPosition());
+  quietAngle_ = body_->GetAngle();
+}
+
+bool Rigidbody2D::BeforeStep(const std::vector<Rigidbody2D*>& bodies,
+                             std::vector<std::pair<Rigidbody2D*, BodyStart>>& bullets,
+                             std::vector<Rigidbody2D*>& looked) {
+  bool anyAwake = false;
   for (Rigidbody2D* rb : bodies) {
+    if (rb->quiet_) {
+      if (rb->gameObject().transform().poseVersion() == rb->seenPoseVersion_) continue;
+      rb->quiet_ = false;  // game code moved it or an ancestor
+    }
+    looked.push_back(rb);
     rb->BeforeStepOne();
-    if (rb->continuous_ && rb->body_ && rb->body_->IsEnabled())
-      bullets.emplace_back(rb, BodyStart{rb->body_->GetPosition(), rb->body_->GetAngle()});
+    if (!rb->body_ || !rb->body_->IsEnabled()) continue;
+    anyAwake = anyAwake || rb->body_->IsAwake();
+    if (rb->continuous_) bullets.emplace_back(rb, BodyStart{rb->body_->GetPosition(), rb->body_->GetAngle()});
+  }
+  return anyAwake;
+}
+
+void Rigidbody2D::AfterStep(const std::vector<Rigidbody2D*>& bodies, const std::vector<Rigidbody2D*>& looked,
+                            bool anyAwake) {
+  if (!anyAwake) {
+    // With every body asleep Box2D's step touches none of them: only the ones BeforeStep looked at
+    // have anything to do.
+    for (Rigidbody2D* rb : looked)
+      if (rb->AfterStepOne()) rb->SettleIfQuiet();
+    return;
+  }
+  for (Rigidbody2D* rb : bodies) {
+    if (rb->quiet_) {
+      const b2Body& b = *rb->body_;
+      if (!b.IsAwake() && Same(b.GetPosition().x, rb->quietPos_.x) &&
+          Same(b.GetPosition().y, rb->quietPos_.y) && Same(b.GetAngle(), rb->quietAngle_))
+        continue;
+      rb->JoinStep();  // woken or pushed by the step (a neighbour's island)
+    }
+    if (rb->AfterStepOne()) rb->SettleIfQuiet();
   }
 }
 
-void Rigidbody2D::AfterStep(const std::vector<Rigidbody2D*>& bodies) {
-  for (Rigidbody2D* rb : bodies) rb->AfterStepOne();
-}
-
 void Rigidbody2D::WriteToTransform() {
+  Stir();
   if (!body_ || !body_->IsEnabled() || type_ == RigidbodyType2D::Static) return;
   Vec2 p = V(body_->GetPosition());
   float r = body_->GetAngle() * kRad2Deg;

@@ -88,10 +88,18 @@ class Rigidbody2D : public Component {
   void SyncFromTransform();
   void WriteToTransform();
   // Around a Box2D step, every body of the world in order; BeforeStep lists the continuous ones with
-  // the pose they start the step from, for the trigger sweep.
-  static void BeforeStep(const std::vector<Rigidbody2D*>& bodies,
-                         std::vector<std::pair<Rigidbody2D*, BodyStart>>& bullets);
-  static void AfterStep(const std::vector<Rigidbody2D*>& bodies);
+  // the pose they start the step from, for the trigger sweep, and the ones it did not pass by (in
+  // order), and tells whether any body is awake.
+  static bool BeforeStep(const std::vector<Rigidbody2D*>& bodies,
+                         std::vector<std::pair<Rigidbody2D*, BodyStart>>& bullets,
+                         std::vector<Rigidbody2D*>& looked);
+  static void AfterStep(const std::vector<Rigidbody2D*>& bodies, const std::vector<Rigidbody2D*>& looked,
+                        bool anyAwake);
+  // Between BeforeStep and the step (an effector about to push it): a body BeforeStep passed by takes
+  // part in this step as if it had not.
+  void JoinStep();
+  // Wakes the bodies in contact with `body` (its shapes are going away or stop colliding).
+  static void WakeTouching(b2Body& body);
   Vec2 previousPosition() const { return prevPos_; }
   float previousRotation() const { return prevRot_; }
 
@@ -108,7 +116,12 @@ class Rigidbody2D : public Component {
   void MarkCollidersDirty();
   void ReadPose(const Transform& t);
   void BeforeStepOne();
-  void AfterStepOne();
+  // True when the body ended the step asleep, having been left where it lay.
+  bool AfterStepOne();
+  // Something other than a step changed the body or what the steps do with it: look at it in full
+  // around the next step.
+  void Stir() { quiet_ = false; }
+  void SettleIfQuiet();
 
   b2Body* body_ = nullptr;
   PhysicsWorld2D* owner_ = nullptr;
@@ -135,6 +148,11 @@ class Rigidbody2D : public Component {
   std::uint64_t seenPoseVersion_ = 0;  // the transform's pose version when seenPos_/seenRot_ were read
   Vec2 seenPos_{};
   float seenRot_ = 0;
+  // Asleep and untouched since the last step: the steps skip it while its transform keeps its pose
+  // version and Box2D leaves it asleep where it lay (quietPos_/quietAngle_, bit for bit).
+  bool quiet_ = false;
+  Vec2 quietPos_{};
+  float quietAngle_ = 0;  // radians, as Box2D keeps it
 };
 
 }  // namespace engine

@@ -86,8 +86,9 @@ bool TouchesDuring(const b2Shape* a, int32 ia, const b2Sweep& sa, const b2Shape*
 
 }  // namespace
 
-std::vector<SweptTriggerTouch> SweepTriggers(b2World& world, b2Body& body, const BodyStart& start) {
-  std::vector<SweptTriggerTouch> touches;
+void SweepTriggers(b2World& world, b2Body& body, const BodyStart& start,
+                   std::vector<SweptTriggerTouch>& touches) {
+  touches.clear();
   b2Sweep path;
   path.localCenter = body.GetLocalCenter();
   path.c0 = b2Mul(b2Transform(start.position, b2Rot(start.angle)), path.localCenter);
@@ -113,7 +114,7 @@ std::vector<SweptTriggerTouch> SweepTriggers(b2World& world, b2Body& body, const
   } query;
   query.self = &body;
   world.QueryAABB(&query, area);
-  if (query.sensors.empty()) return touches;
+  if (query.sensors.empty()) return;
 
   const b2Transform end = body.GetTransform();
   for (b2Fixture* own = body.GetFixtureList(); own; own = own->GetNext()) {
@@ -133,7 +134,6 @@ std::vector<SweptTriggerTouch> SweepTriggers(b2World& world, b2Body& body, const
       if (touched) touches.push_back({own, sensor, inside});
     }
   }
-  return touches;
 }
 
 }  // namespace engine

@@ -25,6 +25,8 @@ struct SweptTriggerTouch {
 // returns each pair that really touches during the step, counting overlap at either end. "Touching"
 // uses the reach of Box2D's own sensor test (shapes plus their skins), so a slow body and a fast one
 // meet a trigger at the same distance.
-std::vector<SweptTriggerTouch> SweepTriggers(b2World& world, b2Body& body, const BodyStart& start);
+// `touches` is cleared and filled (a buffer the caller keeps).
+void SweepTriggers(b2World& world, b2Body& body, const BodyStart& start,
+                   std::vector<SweptTriggerTouch>& touches);
 
 }  // namespace engine

@@ -127,6 +127,35 @@ TEST_F(ParticleHitTest, AnswersAsTheCastsDoWhenOneSystemsQueriesShareALook) {
   EXPECT_GT(misses, 1000);
 }
 
+// Short moves, as a particle makes in one frame, through a field of small crates: many shapes in each
+// gathered region, most of them near no particle, and every answer must still be Box2D's.
+TEST_F(ParticleHitTest, AnswersAsTheCastsDoForShortMovesAmongManySmallShapes) {
+  for (int i = 0; i < 7; ++i)
+    for (int j = 0; j < 5; ++j)
+      Add("pebble", {-3.3f + 0.55f * static_cast<float>(i), -1.2f + 0.61f * static_cast<float>(j)})
+          ->SetSize({0.3f, 0.22f});
+  world.RunFrame(0.02);
+
+  int hits = 0, misses = 0;
+  for (float x = -3.6f; x <= 0.6f; x += 0.9f) {
+    physics.BeginParticleQueries();
+    for (float dx = 0; dx < 0.9f; dx += 0.047f)
+      for (float y = -1.5f; y <= 1.8f; y += 0.043f)
+        for (int a = 0; a < 4; ++a) {
+          const float angle = static_cast<float>(a) * 1.5707964f + 0.3f;
+          const Vec2 from{x + dx, y};
+          const Vec2 to = from + Vec2{std::cos(angle), std::sin(angle)} * 0.06f;
+          for (float radius : {0.0f, 0.02f}) {
+            ExpectSameAsThreeCasts(from, to, radius, hits, misses);
+            if (HasFatalFailure()) return;
+          }
+        }
+    physics.EndParticleQueries();
+  }
+  EXPECT_GT(hits, 500);
+  EXPECT_GT(misses, 5000);
+}
+
 // What was gathered lasts only while the queries do: a shape moved before the next step's queries is
 // met where it now is.
 TEST_F(ParticleHitTest, ForgetsTheGatheredShapesWhenTheQueriesEnd) {

@@ -126,6 +126,24 @@ TEST_F(PhysicsDispatchTest, AHandlerMayDestroyItsObjectOrSwitchOffTheNextListene
   }
 }
 
+// A handler that steps the physics itself (a tool fast-forwarding the world): the inner step hands out
+// its own events while the outer one is still going through its list, and every landing is heard once.
+TEST_F(PhysicsDispatchTest, AHandlerMayStepThePhysicsAgain) {
+  GameObject* floor = Target(Kind::Collision);
+  auto* listener = floor->AddComponent<Reacts>();
+  GameObject* second = nullptr;
+  listener->action = [&](Reacts& self) {
+    if (self.heard != 1) return;
+    second = Box("second", {3, 2}, {1, 1}, true);
+    world.RunFrame(0);  // its Awake and OnEnable
+    for (int i = 0; i < 60; ++i) physics.OnFixedStep(0.02f);
+  };
+  Raise(Kind::Collision, floor);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(listener->heard, 2);  // the first box, then the second inside the first's handler
+  EXPECT_LT(second->transform().position().y, 1.1f);
+}
+
 TEST_F(PhysicsDispatchTest, ARealSpillNamesTheObjectHitAndItsEmitter) {
   ASSERT_TRUE(capshot::PhysicsParticleBridge::Install(world));
   // A bottle: its body on the root, its glass on a child; a drop hits the bottle as a whole.
