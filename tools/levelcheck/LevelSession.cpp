@@ -112,6 +112,7 @@ struct MoverTrack {
   engine::Vec2 step;  // the last step it moved
   float turnStep = 0;
   std::optional<double> stillSince;
+  std::uint64_t poseVersion = 0;  // as last read: an unchanged version is an unchanged pose
 };
 
 }  // namespace
@@ -189,7 +190,9 @@ bool LevelSession::AllowsMovingBottles(int number) const {
 bool LevelSession::LoadLevel(int number, std::vector<PlacedBottle>* placed, double* hiddenLead) {
   auto* pointer = capshot::GamePopTopManager::Instance();
   if (!pointer || !manager_) return false;
-  pointer->UpdateCurrentLevel(number);
+  // Every move of the pointer goes through here or the game's own calls, which store it: one that
+  // already names the level needs no write.
+  if (pointer->currentLevel != number) pointer->UpdateCurrentLevel(number);
   // The same road a replay takes: the reset channel restarts play, which builds the level anew.
   world_->RunUntil([this] { return !manager_->IsLoading(); }, 5, kFrame);
   manager_->OnReloadGame();
@@ -264,7 +267,8 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
                       c->transform().rotationZ(),
                       {},
                       0,
-                      std::nullopt});
+                      std::nullopt,
+                      c->transform().poseVersion()});
   };
   for (const auto& p : manager_->Built().platforms()) addMover(p.get());
   for (const auto& s : manager_->Built().stars()) addMover(s.get());
@@ -367,12 +371,18 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
 
     for (MoverTrack& m : movers) {
       if (!m.mover) continue;
-      const engine::Vec2 p = m.mover->transform().position().xy();
-      const float r = m.mover->transform().rotationZ();
-      const engine::Vec2 step = p - m.last;
-      const float turnStep = r - m.lastTurn;
-      m.last = p;
-      m.lastTurn = r;
+      // Most movers stand still most of the time: their world pose is not worked out again then.
+      engine::Vec2 step;
+      float turnStep = 0;
+      if (const std::uint64_t version = m.mover->transform().poseVersion(); version != m.poseVersion) {
+        m.poseVersion = version;
+        const engine::Vec2 p = m.mover->transform().position().xy();
+        const float r = m.mover->transform().rotationZ();
+        step = p - m.last;
+        turnStep = r - m.lastTurn;
+        m.last = p;
+        m.lastTurn = r;
+      }
       // Physics steps and frames do not line up, so some frames see no step: an end is where the
       // motion turns back, or where it has stood still for a while after moving.
       const bool steps = step.Length() > kStill || std::fabs(turnStep) > kStill;
