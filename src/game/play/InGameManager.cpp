@@ -40,15 +40,6 @@ void InGameManager::Awake() {
   result_.chooseOffers = [this] { offers_.CheckLogicForRewardedVideoButton(); };
 }
 
-void InGameManager::OnDestroy() {
-  // The physics world outlives the scene's objects: it must not keep asking a rule that is gone.
-  auto* physics = world().GetSystem<engine::PhysicsWorld2D>();
-  static b2ContactFilter boxDefault;  // Box2D's own rule, as a new world has it
-  if (triggerFilter_ && physics &&
-      physics->box2d().GetContactManager().m_contactFilter == triggerFilter_.get())
-    physics->box2d().SetContactFilter(&boxDefault);
-}
-
 void InGameManager::SetGameStart(bool start) {
   const bool wasStarted = isGameStart_;
   isGameStart_ = start;
@@ -136,11 +127,7 @@ engine::Task InGameManager::LoadData() {
   // level), fixed steps counted from this frame, a physics world holding only what lives now.
   world().random().Restart(static_cast<uint64_t>(currentLevel));
   world().RestartFixedStepPhase();
-  if (auto* physics = world().GetSystem<engine::PhysicsWorld2D>()) {
-    physics->ResetWorld();
-    if (!triggerFilter_) triggerFilter_ = std::make_unique<TriggerContactFilter>(*physics);
-    triggerFilter_->Install();
-  }
+  if (auto* physics = world().GetSystem<engine::PhysicsWorld2D>()) physics->ResetWorld();
   InitLevelData();
   attempt_.SetShotsAllowed(static_cast<int>(builder_.BottleCount()));
   attempt_.SetStarsNeeded(config.Stars);

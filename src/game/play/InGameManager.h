@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "game/play/LevelBuilder.h"
 #include "game/play/PlayParts.h"
 #include "game/play/ResultFlow.h"
-#include "game/play/TriggerContactFilter.h"
 
 namespace capshot {
 
@@ -112,7 +110,6 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
   // Its waits belong to the attempt on screen: switching the manager off ends them (tasks only pause).
   void OnDisable() override { StopAllTasks(); }
 
@@ -127,7 +124,6 @@ class InGameManager : public engine::SingletonSceneBehavior<InGameManager>, publ
   EndOffers offers_{*this, attempt_, endScreen};
   Level level_;
   DataPhysicPtr dataPhysic_;
-  std::unique_ptr<TriggerContactFilter> triggerFilter_;  // on the physics world from the first load on
   bool isGameStart_ = false;
   bool isLoading_ = false;
 };
