@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -61,8 +62,7 @@ bool TouchesSomethingSolid(const engine::Rigidbody2D& lid, const engine::Rigidbo
   return false;
 }
 
-bool OnScreen(const engine::World& world, engine::Vec2 worldPoint) {
-  const engine::Camera* camera = engine::Camera::Main();
+bool OnScreen(const engine::World& world, const engine::Camera* camera, engine::Vec2 worldPoint) {
   if (!camera) return true;
   const engine::Vec2 p = camera->WorldToScreenPoint(worldPoint);
   return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(world.screen().width) &&
@@ -80,6 +80,31 @@ struct TapTrack {
 };
 
 // A moving platform or pickup: an end is where its motion turns back or stops.
+// The lids of the level, found again only when the scene gains or loses a component (a lid can only
+// come with one); the scene-wide search on every frame cost more than the attempt's own bookkeeping.
+class LidList {
+ public:
+  explicit LidList(const engine::Scene& scene) : scene_(scene) {}
+  // The lids FindObjectsOfType would give now, in its order.
+  const std::vector<capshot::LidCheck*>& Active() {
+    if (version_ != scene_.compositionVersion()) {
+      version_ = scene_.compositionVersion();
+      all_.clear();
+      for (capshot::LidCheck* lid : scene_.FindObjectsOfType<capshot::LidCheck>(true)) all_.emplace_back(lid);
+    }
+    active_.clear();
+    for (const auto& lid : all_)
+      if (lid && lid->gameObject().activeInHierarchy()) active_.push_back(lid.get());
+    return active_;
+  }
+
+ private:
+  const engine::Scene& scene_;
+  std::uint64_t version_ = 0;
+  std::vector<engine::Ref<capshot::LidCheck>> all_;
+  std::vector<capshot::LidCheck*> active_;
+};
+
 struct MoverTrack {
   engine::Ref<engine::Component> mover;
   engine::Vec2 last;
@@ -87,6 +112,7 @@ struct MoverTrack {
   engine::Vec2 step;  // the last step it moved
   float turnStep = 0;
   std::optional<double> stillSince;
+  std::uint64_t poseVersion = 0;  // as last read: an unchanged version is an unchanged pose
 };
 
 }  // namespace
@@ -164,7 +190,9 @@ bool LevelSession::AllowsMovingBottles(int number) const {
 bool LevelSession::LoadLevel(int number, std::vector<PlacedBottle>* placed, double* hiddenLead) {
   auto* pointer = capshot::GamePopTopManager::Instance();
   if (!pointer || !manager_) return false;
-  pointer->UpdateCurrentLevel(number);
+  // Every move of the pointer goes through here or the game's own calls, which store it: one that
+  // already names the level needs no write.
+  if (pointer->currentLevel != number) pointer->UpdateCurrentLevel(number);
   // The same road a replay takes: the reset channel restarts play, which builds the level anew.
   world_->RunUntil([this] { return !manager_->IsLoading(); }, 5, kFrame);
   manager_->OnReloadGame();
@@ -239,7 +267,8 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
                       c->transform().rotationZ(),
                       {},
                       0,
-                      std::nullopt});
+                      std::nullopt,
+                      c->transform().poseVersion()});
   };
   for (const auto& p : manager_->Built().platforms()) addMover(p.get());
   for (const auto& s : manager_->Built().stars()) addMover(s.get());
@@ -269,6 +298,7 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
     return taps[i - 1].landing;
   };
   engine::Camera* camera = engine::Camera::Main();
+  LidList lids(world_->scene());
   if (options.recordFlights && drawing_ != Drawing::None)
     if (auto* renderer = world_->GetSystem<engine::Renderer>()) {
       renderer->DrawNow();
@@ -302,6 +332,8 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
     if (trackingStill) TrackMotion(placed);
 
     bool moving = false;
+    // Looked up once a frame, and only on frames that judge a flight.
+    std::optional<engine::Camera*> mainCamera;
     for (size_t k = 0; k < taps.size(); ++k) {
       TapTrack& track = taps[k];
       ++track.frames;
@@ -327,7 +359,8 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
           track.slowSince.reset();
         }
         landed = TouchesSomethingSolid(body, bottle ? BodyOf(*bottle) : nullptr) ||
-                 !OnScreen(*world_, body.position()) ||
+                 !OnScreen(*world_, mainCamera ? *mainCamera : *(mainCamera = engine::Camera::Main()),
+                           body.position()) ||
                  (track.slowSince && t - *track.slowSince >= kRestSeconds - 1e-9);
       }
       if (landed) {
@@ -338,12 +371,18 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
 
     for (MoverTrack& m : movers) {
       if (!m.mover) continue;
-      const engine::Vec2 p = m.mover->transform().position().xy();
-      const float r = m.mover->transform().rotationZ();
-      const engine::Vec2 step = p - m.last;
-      const float turnStep = r - m.lastTurn;
-      m.last = p;
-      m.lastTurn = r;
+      // Most movers stand still most of the time: their world pose is not worked out again then.
+      engine::Vec2 step;
+      float turnStep = 0;
+      if (const std::uint64_t version = m.mover->transform().poseVersion(); version != m.poseVersion) {
+        m.poseVersion = version;
+        const engine::Vec2 p = m.mover->transform().position().xy();
+        const float r = m.mover->transform().rotationZ();
+        step = p - m.last;
+        turnStep = r - m.lastTurn;
+        m.last = p;
+        m.lastTurn = r;
+      }
       // Physics steps and frames do not line up, so some frames see no step: an end is where the
       // motion turns back, or where it has stood still for a while after moving.
       const bool steps = step.Length() > kStill || std::fabs(turnStep) > kStill;
@@ -370,7 +409,7 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
     }
 
     if (options.recordFlights)
-      for (auto* lid : world_->scene().FindObjectsOfType<capshot::LidCheck>()) {
+      for (auto* lid : lids.Active()) {
         // A flight is the path of a launched lid: a seated lid riding on a moving bottle collects
         // nothing, so its ride is no place for a pickup.
         if (!lid->IsFree()) continue;
@@ -386,10 +425,11 @@ AttemptResult LevelSession::Attempt(int number, const Plan& plan, const AttemptO
     if (ended()) break;
 
     // Once the plan has done all it can and the game only waits for more taps, stop when all is still.
+    if (!options.endWhenStill) continue;
     for (const auto& b : bottles)
       if (engine::Rigidbody2D* body = b ? BodyOf(*b) : nullptr)
         moving = moving || body->velocity().Length() > kRestSpeed;
-    for (auto* lid : world_->scene().FindObjectsOfType<capshot::LidCheck>())
+    for (auto* lid : lids.Active())
       if (lid->IsFree()) moving = moving || lid->lid->velocity().Length() > kRestSpeed;
     const bool planDone = next >= plan.size() || !anchorTime(next);
     if (moving || !planDone || manager_->Attempt().IsCheckAllShoot()) quietSince = t;

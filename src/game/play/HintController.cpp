@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -66,11 +65,13 @@ std::optional<size_t> HintController::NextTap() const {
   // A bottle's first tap in the plan is done once that many shots are made; a later tap of the same
   // bottle (cracking, then breaking glass) once the bottle has been touched that often or is gone.
   const auto& bottles = manager->listForce();
-  std::map<int, int> seen;
+  // Asked on every frame: a plan holds a handful of taps, so counting the earlier ones beats a map.
+  const Plan& plan = hint_->plan;
   int firsts = 0;
-  for (size_t k = 0; k < hint_->plan.size(); ++k) {
-    const int index = hint_->plan[k].bottle;
-    const int occurrence = ++seen[index];
+  for (size_t k = 0; k < plan.size(); ++k) {
+    const int index = plan[k].bottle;
+    int occurrence = 1;
+    for (size_t j = 0; j < k; ++j) occurrence += plan[j].bottle == index ? 1 : 0;
     if (occurrence == 1) {
       if (firsts++ >= made) return k;
       continue;

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kPickupOrder = 10;
 
-std::shared_ptr<const engine::AnimatorController> PickupAnimations() {
+std::shared_ptr<const engine::AnimatorController> MakePickupAnimations() {
   auto idle = engine::AnimationClip::Builder("idle")
                   .Loop()
                   .Curve("Pickup", AnimProperty::Scale, {{0, 1}, {0.6f, 1.08f}, {1.2f, 1}})
@@ -43,6 +43,12 @@ std::shared_ptr<const engine::AnimatorController> PickupAnimations() {
   controller->AddState(StarCheck::kCollectState, collect);
   controller->SetDefaultState("idle");
   return controller;
+}
+
+// Every pickup plays the same clips, and a controller never changes once made: one serves them all.
+const std::shared_ptr<const engine::AnimatorController>& PickupAnimations() {
+  static const std::shared_ptr<const engine::AnimatorController> shared = MakePickupAnimations();
+  return shared;
 }
 
 GameObject* BuildPickup(engine::Scene& scene, GameObject* parent, bool isStar) {
