@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kill/KillLoop.h"
+#include "support/BuildDir.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -22,7 +23,7 @@ int EnvInt(const char* name, int fallback) {
 TEST(KillTest, StoredProgressAndPurchasesSurviveKillsAtRandomMoments) {
   capshot::test::TempDir dir;
   capshot::killtest::LoopOptions options;
-  options.child = CAPSHOT_KILL_CHILD;
+  options.child = capshot::test::BuildDir() + "/tests/capshot_kill_child";
   options.assets = std::string(CAPSHOT_SOURCE_DIR) + "/assets/streaming";
   options.config = std::string(CAPSHOT_SOURCE_DIR) + "/assets/config/settings.json";
   options.plans = std::string(CAPSHOT_SOURCE_DIR) + "/tests/kill/plans.txt";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/RgbaImage.h"
+#include "support/BuildDir.h"
 #include "support/ShellQuote.h"
 #include "support/TempDir.h"
 
@@ -22,7 +23,7 @@ bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") =
 // what the window showed.
 TEST(WindowSmoke, TheGameRunsInAWindowAndSavesANonBlankScreenshot) {
   if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
-  const std::string program = std::string(CAPSHOT_BINARY_DIR) + "/capshot";
+  const std::string program = capshot::test::BuildDir() + "/capshot";
   ASSERT_TRUE(fs::is_regular_file(program)) << program;
   capshot::test::TempDir dir;
   const std::string shot = dir.File("shot.png");

@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tasks/Awaitables.h"
+#include "support/BuildDir.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ struct Case {
 class HeadlessFrames : public ::testing::TestWithParam<Case> {};
 
 TEST_P(HeadlessFrames, TheCapturedFrameIsTheOneDrawingEveryFrameWouldHaveShown) {
-  const std::filesystem::path dir = std::filesystem::path(CAPSHOT_BINARY_DIR) / "headless-frames";
+  const std::filesystem::path dir = std::filesystem::path(capshot::test::BuildDir()) / "headless-frames";
   std::filesystem::create_directories(dir);
   engine::CommandLine cl;
   cl.headless = true;

@@ -26,6 +26,7 @@
 #include "game/screens/EditorSwitch.h"
 #include "platform/device/DeviceFacts.h"
 #include "support/AppTestRun.h"
+#include "support/BuildDir.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -63,7 +64,7 @@ TEST(ResolveAppFolders, GivenFoldersAreUsedAndTheArtSitsBesideTheStreamingAssets
 // Whether the folder search from the test binary (<build>/tests) reaches the source tree: only when
 // the build folder sits inside it, at most a few folders down.
 bool SourceTreeAboveTheTests() {
-  const fs::path tests = (fs::path(CAPSHOT_BINARY_DIR) / "tests").lexically_normal();
+  const fs::path tests = (fs::path(test::BuildDir()) / "tests").lexically_normal();
   const fs::path relative = tests.lexically_relative(fs::path(CAPSHOT_SOURCE_DIR).lexically_normal());
   if (relative.empty() || *relative.begin() == "..") return false;
   return std::distance(relative.begin(), relative.end()) <= 4;
@@ -71,7 +72,7 @@ bool SourceTreeAboveTheTests() {
 
 TEST(ResolveAppFolders, WithoutFlagsTheSourceTreeAssetsAboveTheBinaryAreFound) {
   if (!SourceTreeAboveTheTests())
-    GTEST_SKIP() << "the build folder " CAPSHOT_BINARY_DIR " is outside the sources";
+    GTEST_SKIP() << "the build folder " << test::BuildDir() << " is outside the sources";
   engine::CommandLine cl;
   cl.dataDir = "unused";
   AppFolders folders;

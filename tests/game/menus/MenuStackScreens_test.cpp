@@ -15,6 +15,7 @@
 #include "game/menus/PopupItem.h"
 #include "game/menus/UIManager.h"
 #include "game/ui/UiKit.h"
+#include "support/BuildDir.h"
 
 namespace capshot::test {
 namespace {
@@ -147,7 +148,7 @@ TEST_P(MenuStackScreensAt, TwoMenusAndAPopupComeAndGoByTheirButtons) {
   ASSERT_EQ(manager->PopupsOnScreen().size(), 1u);
   world.RunFrame(1.0 / 60);
   const engine::RgbaImage shot = renderer->Capture();
-  const std::filesystem::path out = std::filesystem::path(CAPSHOT_BINARY_DIR) / "screens";
+  const std::filesystem::path out = std::filesystem::path(BuildDir()) / "screens";
   std::filesystem::create_directories(out);
   EXPECT_TRUE(shot.SavePng((out / (std::string("menu_stack_popup_") + GetParam().name + ".png")).string()));
   // The menu shows dimmed around the popup's panel, which is drawn over it in the middle.

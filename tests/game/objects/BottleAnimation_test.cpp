@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "support/BottleScene.h"
+#include "support/BuildDir.h"
 
 namespace capshot::test {
 namespace {
@@ -128,7 +129,7 @@ struct Drawn {
   int LiquidPixels(const std::string& save = "") {
     held.scene.world().RunFrames(2, 0.02);
     const engine::RgbaImage frame = renderer->Capture();
-    if (!save.empty()) renderer->SaveCapture(std::string(CAPSHOT_BINARY_DIR) + "/" + save);
+    if (!save.empty()) renderer->SaveCapture(BuildDir() + "/" + save);
     int n = 0;
     for (int y = 240 - 80; y < 240 + 80; ++y)
       for (int x = 135 - 80; x < 135 + 80; ++x) {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/BuildDir.h"
 #include "support/ShellQuote.h"
 #include "support/TempDir.h"
 
@@ -23,7 +24,7 @@ std::string ReadBytes(const std::string& path) {
 // The program itself, headless, from a fresh data folder: level 1 passed, then level 2's soda glass
 // shot, and the screenshot taken while a lid flies and the spray falls.
 std::string RunReplay(const capshot::test::TempDir& dir, const std::string& name, const std::string& seed) {
-  const std::string program = std::string(CAPSHOT_BINARY_DIR) + "/capshot";
+  const std::string program = capshot::test::BuildDir() + "/capshot";
   const std::string shot = dir.File(name + ".png");
   const std::string command =
       Quoted(program) + " --headless --frames 1060 --script " +

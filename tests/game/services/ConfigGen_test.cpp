@@ -10,6 +10,7 @@
 #include "engine/json/RecordText.h"
 #include "game/core/Utils.h"
 #include "game/services/GameConfig.h"
+#include "support/BuildDir.h"
 #include "support/TempDir.h"
 
 namespace capshot::test {
@@ -17,7 +18,7 @@ namespace {
 
 const std::filesystem::path kJson = CAPSHOT_SOURCE_DIR "/assets/streaming/Android/data.json";
 const std::filesystem::path kBin = CAPSHOT_SOURCE_DIR "/assets/streaming/Android/data.bin";
-const std::filesystem::path kTool = CAPSHOT_BINARY_DIR "/tools/configgen/capshot_configgen";
+const std::filesystem::path kTool = BuildDir() + "/tools/configgen/capshot_configgen";
 
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);

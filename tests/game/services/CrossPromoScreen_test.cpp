@@ -17,6 +17,7 @@
 #include "game/screens/BtnCrossPromote.h"
 #include "game/services/CrossPromoSpritesheet.h"
 #include "platform/ads/DesktopAdStyle.h"
+#include "support/BuildDir.h"
 
 namespace capshot::test {
 namespace {
@@ -109,7 +110,7 @@ TEST_P(CrossPromoScreenAt, TheButtonPlaysThePicture) {
   EXPECT_NE(sheet->CurrentFrame(), 0);
   const engine::RgbaImage later = renderer.Capture();
 
-  const std::filesystem::path out = std::filesystem::path(CAPSHOT_BINARY_DIR) / "screens";
+  const std::filesystem::path out = std::filesystem::path(BuildDir()) / "screens";
   std::filesystem::create_directories(out);
   const std::string stem = std::string("cross_promo_") + aspect.name;
   EXPECT_TRUE(first.SavePng((out / (stem + ".png")).string()));

@@ -26,6 +26,7 @@
 #include "game/objects/TeleportInOutObject.h"
 #include "game/objects/TeleportObject.h"
 #include "game/objects/WindsObject.h"
+#include "support/BuildDir.h"
 #include "support/LevelObjectTestWorld.h"
 #include "support/LogCapture.h"
 
@@ -271,7 +272,7 @@ TEST_F(LevelObjectTemplatesTest, PiecesDrawTheirArtWhereTheyStand) {
 
   const engine::RgbaImage frame = renderer.Capture();
   ASSERT_EQ(frame.width(), 270);
-  renderer.SaveCapture(std::string(CAPSHOT_BINARY_DIR) + "/level_objects.png");
+  renderer.SaveCapture(test::BuildDir() + "/level_objects.png");
   // Share of drawn (not background) pixels in a box of half size (hx, hy) units around a point.
   auto covered = [&](engine::Vec2 at, float hx, float hy) {
     int drawn = 0, all = 0;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "BackendTestEnv.h"
+#include "support/BuildDir.h"
 
 extern char** environ;
 
@@ -24,7 +25,7 @@ using nlohmann::ordered_json;
 constexpr const char* kFixtureToken = "fixture-token-7f3a9c";
 constexpr const char* kFixtureSocialKey = "fixture-social-key-5b1d";
 
-std::string ExecutablePath() { return std::string(CAPSHOT_BINARY_DIR) + "/tools/backend/capshot-backend"; }
+std::string ExecutablePath() { return BuildDir() + "/tools/backend/capshot-backend"; }
 
 // One run of the program with its output collected from pipes.
 class BackendProcess {

@@ -9,13 +9,14 @@
 
 #include "engine/core/World.h"
 #include "engine/render/RgbaImage.h"
+#include "support/BuildDir.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kGallery = std::string(CAPSHOT_BINARY_DIR) + "/tools/gallery/capshot_gallery";
+const std::string kGallery = capshot::test::BuildDir() + "/tools/gallery/capshot_gallery";
 
 int RunGallery(const std::string& args) {
   const std::string command = "SDL_VIDEODRIVER=offscreen '" + kGallery + "' " + args + " >/dev/null 2>&1";

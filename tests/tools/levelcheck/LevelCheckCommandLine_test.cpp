@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/BuildDir.h"
 #include "support/ShellQuote.h"
 
 namespace {
@@ -12,7 +13,7 @@ using capshot::test::ShellQuote;
 
 // Runs the real levelcheck; its exit code.
 int RunLevelcheck(const std::string& arguments) {
-  const std::string command = ShellQuote(std::string(CAPSHOT_BINARY_DIR) + "/tools/levelcheck/levelcheck") +
+  const std::string command = ShellQuote(capshot::test::BuildDir() + "/tools/levelcheck/levelcheck") +
                               " --assets " +
                               ShellQuote(std::string(CAPSHOT_SOURCE_DIR) + "/assets/streaming") + " " +
                               arguments + " >/dev/null 2>&1";
@@ -34,7 +35,7 @@ TEST(LevelCheckCommandLine, NumbersOutOfRangeOrNotNumbersAreUsageErrors) {
 // A terminal's Ctrl-C or a supervisor's SIGTERM ends a long check between attempts, with its own code.
 TEST(LevelCheckCommandLine, TerminateEndsTheCheck) {
   const std::string command =
-      "(" + ShellQuote(std::string(CAPSHOT_BINARY_DIR) + "/tools/levelcheck/levelcheck") + " --assets " +
+      "(" + ShellQuote(capshot::test::BuildDir() + "/tools/levelcheck/levelcheck") + " --assets " +
       ShellQuote(std::string(CAPSHOT_SOURCE_DIR) + "/assets/streaming") + " --config " +
       ShellQuote(std::string(CAPSHOT_SOURCE_DIR) + "/assets/config/settings.json") +
       " --all --budget 100000 >/dev/null 2>&1 & pid=$!; sleep 2; kill -TERM $pid; wait $pid)";
