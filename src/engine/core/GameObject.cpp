@@ -30,6 +30,7 @@ void GameObject::ChangeActive(bool active) {
   if (!IsAlive()) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  scene_.NoteActiveFlagChanged();
   RefreshActiveInHierarchy();
   const bool now = activeInHierarchy();
   if (was != now) scene_.OnActiveChanged(*this, now);

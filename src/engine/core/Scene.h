@@ -55,6 +55,11 @@ class Scene {
   std::uint64_t compositionVersion() const { return compositionVersion_; }
   void NoteCompositionChanged() { ++compositionVersion_; }
 
+  // Changes whenever any object's own active flag changes: one who set some objects' flags can tell
+  // that nobody has switched them since.
+  std::uint64_t activeFlagVersion() const { return activeFlagVersion_; }
+  void NoteActiveFlagChanged() { ++activeFlagVersion_; }
+
   // Destroys every root object that is not persistent (a screen rebuild).
   void DestroyNonPersistent();
 
@@ -106,6 +111,7 @@ class Scene {
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   std::uint64_t compositionVersion_ = 1;
+  std::uint64_t activeFlagVersion_ = 1;
   std::uint64_t loopsVersion_ = 0;  // counts insertions into the loops' lists
   bool loopsStale_ = false;
   // Components by exact class (ComponentTypes slot), each list in attach order.
