@@ -85,6 +85,9 @@ class Scene {
     if (component.listed_) loopsStale_ = true;
   }
   void InvokeSafely(Component& component, const char* hook, void (*call)(Component&));
+  static void RefreshInFrame(Component& c) {
+    c.inFrame_ = c.started_ && c.enabled_ && c.IsAlive() && c.gameObject().activeInHierarchy();
+  }
 
  private:
   void Awaken(Component& c);
@@ -197,8 +200,7 @@ void Scene::RunHook(std::vector<Component*>& list, const char* name, Hook hook) 
         if (c->order_ >= limit) return;
         lastOrder = c->order_;
         ++i;
-        // The component's own flags first, then its object's cached state, the life token last.
-        if (c->started_ && c->enabled_ && c->gameObject().activeInHierarchy() && c->IsAlive()) {
+        if (c->inFrame_) {
           current = c;
           hook(*c);
         }
