@@ -109,14 +109,20 @@ std::array<const engine::GameObject*, 8> FaceAnimation::Parts() const {
           eyeSad.raw(),  mouthIdle.raw(), mouthHappy.raw(), mouthSad.raw()};
 }
 
+bool FaceAnimation::SameParts() const {
+  const std::array<const engine::GameObject*, 8>& s = shownParts_;
+  return eyeIris.raw() == s[0] && eyeOpen.raw() == s[1] && eyeClose.raw() == s[2] && eyeHappy.raw() == s[3] &&
+         eyeSad.raw() == s[4] && mouthIdle.raw() == s[5] && mouthHappy.raw() == s[6] &&
+         mouthSad.raw() == s[7];
+}
+
 void FaceAnimation::ShowLook() {
   // Most steps show the look the last one did; switching eight drawings to what they already show is
   // skipped while nobody has switched any object since.
   const bool plain = !win && !lose;
   const Look look = timeHappy > 0 ? Look::Smile : (timeClose > 0 ? Look::EyesClosed : Look::EyesOpen);
   const engine::Scene& scene = gameObject().scene();
-  if (plain && look == shownLook_ && scene.activeFlagVersion() == shownActiveFlags_ && Parts() == shownParts_)
-    return;
+  if (plain && look == shownLook_ && scene.activeFlagVersion() == shownActiveFlags_ && SameParts()) return;
 
   // 4-5. Smile or idle look.
   if (timeHappy > 0)

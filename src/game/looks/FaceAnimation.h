@@ -76,7 +76,8 @@ class FaceAnimation : public engine::Component {
   enum class Look : std::uint8_t { None, Smile, EyesClosed, EyesOpen };
   // Steps 4-7: switches the drawings for this step's look.
   void ShowLook();
-  std::array<const engine::GameObject*, 8> Parts() const;
+  std::array<const engine::GameObject*, 8> Parts() const;  // in the order of shownParts_
+  bool SameParts() const;                                  // the parts are still those shown on
   void ShowSmile();
   void ShowIdle();
   void ShowSad();
