@@ -126,6 +126,9 @@ class Component : public FrameOwner {
   bool queuedForStart_ = false;
   bool destroyDelivered_ = false;
   bool constructing_ = false;
+  // Started, enabled, alive and its object active in the hierarchy: the one flag the frame loops test
+  // (kept by Scene::RefreshInFrame wherever one of the four changes).
+  bool inFrame_ = false;
   std::uint8_t frameHooks_ = kAllFrameHooks;  // a component added without its class is asked every hook
   std::uint8_t listed_ = 0;  // the frame loops (FrameHook bits) whose lists hold this component now
   ComponentTypes::Slot typeSlot_ = ComponentTypes::Unknown();

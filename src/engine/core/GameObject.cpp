@@ -18,6 +18,7 @@ void GameObject::RefreshActiveInHierarchy() {
   activeInHierarchy_ = now;
   // The frame loops follow at once, before any OnEnable or OnDisable can look at them.
   for (const auto& c : components_) {
+    Scene::RefreshInFrame(*c);
     if (now)
       scene_.Enlist(*c);
     else
@@ -30,6 +31,7 @@ void GameObject::ChangeActive(bool active) {
   if (!IsAlive()) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  scene_.NoteActiveFlagChanged();
   RefreshActiveInHierarchy();
   const bool now = activeInHierarchy();
   if (was != now) scene_.OnActiveChanged(*this, now);

@@ -128,6 +128,7 @@ void Scene::CompactLoops() {
 
 void Scene::OnComponentEnabledChanged(Component& c) {
   NoteCompositionChanged();
+  RefreshInFrame(c);
   if (c.enabled_)
     Enlist(c);
   else
@@ -195,7 +196,10 @@ void Scene::DestroyTree(GameObject& o) {
       InvokeSafely(c, "OnDestroy", [](Component& x) { x.OnDestroy(); });
     }
   }
-  for (auto& c : o.components_) c->life_->alive = false;
+  for (auto& c : o.components_) {
+    c->life_->alive = false;
+    c->inFrame_ = false;
+  }
   o.life_->alive = false;
   o.activeInHierarchy_ = false;
 }
@@ -223,6 +227,7 @@ void Scene::Destroy(Component* c) {
     InvokeSafely(*c, "OnDestroy", [](Component& x) { x.OnDestroy(); });
   }
   c->life_->alive = false;
+  c->inFrame_ = false;
   hasDead_ = true;
 }
 
@@ -297,6 +302,7 @@ void Scene::RunStarts() {
       if (!c->IsAlive() || c->started_) continue;
       if (c->enabled_ && c->gameObject().activeInHierarchy()) {
         c->started_ = true;
+        RefreshInFrame(*c);
         InvokeSafely(*c, "Start", [](Component& x) { x.Start(); });
       }
     }

@@ -55,6 +55,11 @@ class Scene {
   std::uint64_t compositionVersion() const { return compositionVersion_; }
   void NoteCompositionChanged() { ++compositionVersion_; }
 
+  // Changes whenever any object's own active flag changes: one who set some objects' flags can tell
+  // that nobody has switched them since.
+  std::uint64_t activeFlagVersion() const { return activeFlagVersion_; }
+  void NoteActiveFlagChanged() { ++activeFlagVersion_; }
+
   // Destroys every root object that is not persistent (a screen rebuild).
   void DestroyNonPersistent();
 
@@ -80,6 +85,9 @@ class Scene {
     if (component.listed_) loopsStale_ = true;
   }
   void InvokeSafely(Component& component, const char* hook, void (*call)(Component&));
+  static void RefreshInFrame(Component& c) {
+    c.inFrame_ = c.started_ && c.enabled_ && c.IsAlive() && c.gameObject().activeInHierarchy();
+  }
 
  private:
   void Awaken(Component& c);
@@ -106,6 +114,7 @@ class Scene {
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   std::uint64_t compositionVersion_ = 1;
+  std::uint64_t activeFlagVersion_ = 1;
   std::uint64_t loopsVersion_ = 0;  // counts insertions into the loops' lists
   bool loopsStale_ = false;
   // Components by exact class (ComponentTypes slot), each list in attach order.
@@ -191,8 +200,7 @@ void Scene::RunHook(std::vector<Component*>& list, const char* name, Hook hook) 
         if (c->order_ >= limit) return;
         lastOrder = c->order_;
         ++i;
-        // The component's own flags first, then its object's cached state, the life token last.
-        if (c->started_ && c->enabled_ && c->gameObject().activeInHierarchy() && c->IsAlive()) {
+        if (c->inFrame_) {
           current = c;
           hook(*c);
         }

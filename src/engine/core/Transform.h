@@ -63,6 +63,9 @@ class Transform {
   // is new. A reader walks the chain; a move costs the same however many descendants follow it. The
   // setters mark only a real change: writing the pose an object already has (bit for bit) is free.
   void Touch();
+  // This transform's own mark alone (its local pose, parent or driver), without the ancestors': a
+  // reader of local values only learns from it whether they may have changed, in one load.
+  std::uint64_t ownPoseVersion() const { return touched_; }
 
  private:
   GameObject& owner_;

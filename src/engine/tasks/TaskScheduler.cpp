@@ -84,6 +84,7 @@ void TaskScheduler::Destroy(Entry& e) {
   }
   e.stack.clear();
   e.finished = true;
+  hasFinished_ = true;
   byId_.erase(e.id);
 }
 
@@ -186,6 +187,9 @@ void TaskScheduler::Clear() {
 }
 
 void TaskScheduler::Compact() {
+  // Most frames end no task: nothing to sweep.
+  if (!hasFinished_) return;
+  hasFinished_ = false;
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->finished; }),
                  entries_.end());
 }

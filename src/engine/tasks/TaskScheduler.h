@@ -64,6 +64,7 @@ class TaskScheduler {
   std::vector<std::unique_ptr<Entry>> entries_;
   std::unordered_map<TaskId, Entry*> byId_;
   int depth_ = 0;
+  bool hasFinished_ = false;  // an entry finished since the last sweep
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/core/Logger.h"
@@ -103,6 +104,47 @@ void FaceAnimation::ShowSad() {
   Show(mouthSad, true);
 }
 
+std::array<const engine::GameObject*, 8> FaceAnimation::Parts() const {
+  return {eyeIris.raw(), eyeOpen.raw(),   eyeClose.raw(),   eyeHappy.raw(),
+          eyeSad.raw(),  mouthIdle.raw(), mouthHappy.raw(), mouthSad.raw()};
+}
+
+bool FaceAnimation::SameParts() const {
+  const std::array<const engine::GameObject*, 8>& s = shownParts_;
+  return eyeIris.raw() == s[0] && eyeOpen.raw() == s[1] && eyeClose.raw() == s[2] && eyeHappy.raw() == s[3] &&
+         eyeSad.raw() == s[4] && mouthIdle.raw() == s[5] && mouthHappy.raw() == s[6] &&
+         mouthSad.raw() == s[7];
+}
+
+void FaceAnimation::ShowLook() {
+  // Most steps show the look the last one did; switching eight drawings to what they already show is
+  // skipped while nobody has switched any object since.
+  const bool plain = !win && !lose;
+  const Look look = timeHappy > 0 ? Look::Smile : (timeClose > 0 ? Look::EyesClosed : Look::EyesOpen);
+  const engine::Scene& scene = gameObject().scene();
+  if (plain && look == shownLook_ && scene.activeFlagVersion() == shownActiveFlags_ && SameParts()) return;
+
+  // 4-5. Smile or idle look.
+  if (timeHappy > 0)
+    ShowSmile();
+  else
+    ShowIdle();
+
+  // 6. A one-shot win smile.
+  if (win) {
+    win = false;
+    Show(eyeOpen, false);
+    ShowSmile();
+  }
+
+  // 7. A cracked bottle stays sad.
+  if (lose) ShowSad();
+
+  shownLook_ = plain ? look : Look::None;
+  shownParts_ = Parts();
+  shownActiveFlags_ = scene.activeFlagVersion();
+}
+
 bool FaceAnimation::Drift(engine::GameObject& part, engine::Vec2 target, int direction, float dt) {
   engine::Transform& t = part.transform();
   engine::Vec3 p = t.localPosition();
@@ -141,21 +183,7 @@ void FaceAnimation::Step(float dt) {
     }
   }
 
-  // 4-5. Smile or idle look.
-  if (timeHappy > 0)
-    ShowSmile();
-  else
-    ShowIdle();
-
-  // 6. A one-shot win smile.
-  if (win) {
-    win = false;
-    Show(eyeOpen, false);
-    ShowSmile();
-  }
-
-  // 7. A cracked bottle stays sad.
-  if (lose) ShowSad();
+  ShowLook();
 
   // 8-9. The face drifts to one of five places now and then.
   timeFace -= dt;

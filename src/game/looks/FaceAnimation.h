@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Life.h"
@@ -69,6 +72,12 @@ class FaceAnimation : public engine::Component {
   void FixedUpdate() override;
 
  private:
+  // The look a step leaves when it shows one of the three plain ones (no win, no sadness).
+  enum class Look : std::uint8_t { None, Smile, EyesClosed, EyesOpen };
+  // Steps 4-7: switches the drawings for this step's look.
+  void ShowLook();
+  std::array<const engine::GameObject*, 8> Parts() const;  // in the order of shownParts_
+  bool SameParts() const;                                  // the parts are still those shown on
   void ShowSmile();
   void ShowIdle();
   void ShowSad();
@@ -77,6 +86,11 @@ class FaceAnimation : public engine::Component {
 
   engine::Vec3 irisRest_;
   bool restTaken_ = false;
+  // The plain look last shown, on which parts, and the scene's active-flag count just after: while
+  // all three hold, showing that look again would switch nothing.
+  Look shownLook_ = Look::None;
+  std::array<const engine::GameObject*, 8> shownParts_{};
+  std::uint64_t shownActiveFlags_ = 0;
 };
 
 }  // namespace capshot

@@ -1,6 +1,7 @@
 #include "game/objects/BottleAnimation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -104,10 +105,53 @@ void BottleAnimation::MakeAShoot() {
   for (engine::GameObject* p : power) Show(p, false);
 }
 
+BottleAnimation::RestKey BottleAnimation::ReadRestKey() const {
+  RestKey k;
+  const engine::GameObject& self = gameObject();
+  k.dt = std::bit_cast<std::uint32_t>(self.scene().world().time().deltaTime);
+  k.rotation = std::bit_cast<std::uint32_t>(self.transform().rotationZ());
+  k.timeShoot = std::bit_cast<std::uint32_t>(timeShoot);
+  k.sodaLayLevel = std::bit_cast<std::uint32_t>(sodaLayLevel);
+  k.wineLayLevel = std::bit_cast<std::uint32_t>(wineLayLevel);
+  k.mask = liquidMask;
+  k.surface = liquidSurface;
+  k.ability = ability;
+  if (liquidMask) k.maskPose = liquidMask->ownPoseVersion();
+  if (liquidSurface) k.surfacePose = liquidSurface->ownPoseVersion();
+  if (ability) k.abilityPose = ability->transform().ownPoseVersion();
+  k.soda = IsSoda();
+  k.wine = !k.soda && IsWine();
+  k.shoot = shoot;
+  k.crack = crack;
+  k.broken = broken;
+  k.powerUp = powerUp;
+  k.liquidLost = liquidLost;
+  return k;
+}
+
+bool BottleAnimation::IsQuietFrame(float z) const {
+  if (shoot || timeShoot != 0 || liquidLost || powerUp || crack || broken) return false;
+  if (z == 90 || z == 180 || z == 270) return false;
+  // The parts' local poses must not depend on their parents' (a world-driven part's would).
+  if (liquidSurface && (liquidSurface->IsWorldDriven() || liquidSurface->localScale().y < 0.15f))
+    return false;
+  return !ability || !ability->transform().IsWorldDriven();
+}
+
 void BottleAnimation::Update() {
+  // A bottle at rest settles in a few frames and then writes the same values every frame: it is
+  // most of a level's bottles most of the time.
+  const RestKey before = ReadRestKey();
+  if (restKnown_ && before == restKey_) return;
   const float dt = world().time().deltaTime;
   const float z = BodyAngle();
+  const bool quiet = IsQuietFrame(z);
+  Animate(dt, z);
+  restKey_ = ReadRestKey();
+  restKnown_ = quiet && restKey_ == before;
+}
 
+void BottleAnimation::Animate(float dt, float z) {
   if (shoot) {
     if (!_isShooted) MakeAShoot();
     timeShoot = kShootSeconds;
@@ -141,8 +185,9 @@ void BottleAnimation::Update() {
   UpdateSurface(z, soda, wine);
 
   // Only glass shows cracks and shards (a bottle of no known kind counts as glass).
-  const std::optional<BottleKind> k = kind ? kind : BottleKinds::InObjectName(gameObject().name());
-  if (!k || BottleKinds::Info(*k).shatters) {
+  std::optional<BottleKind> k;
+  if (crack || broken) k = kind ? kind : BottleKinds::InObjectName(gameObject().name());
+  if ((crack || broken) && (!k || BottleKinds::Info(*k).shatters)) {
     if (crack) Show(bottleCrack, true);
     if (broken) {
       Show(ability, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -73,12 +74,44 @@ class BottleAnimation : public engine::Component {
   void OnParticleCollision(engine::GameObject& other, engine::GameObject& emitter) override;
 
  private:
+  // Everything a quiet frame reads and writes: the flags, the clock step, the body's angle and the
+  // marks of the parts it moves. A frame that changed nothing leaves it as it found it, and the next
+  // frame to find it so would change nothing either, so that frame is skipped.
+  struct RestKey {
+    std::uint32_t dt = 0;
+    std::uint32_t rotation = 0;
+    std::uint32_t timeShoot = 0;
+    std::uint32_t sodaLayLevel = 0;
+    std::uint32_t wineLayLevel = 0;
+    const engine::Transform* mask = nullptr;
+    const engine::Transform* surface = nullptr;
+    const engine::GameObject* ability = nullptr;
+    std::uint64_t maskPose = 0;
+    std::uint64_t surfacePose = 0;
+    std::uint64_t abilityPose = 0;
+    bool soda = false;
+    bool wine = false;
+    bool shoot = false;
+    bool crack = false;
+    bool broken = false;
+    bool powerUp = false;
+    bool liquidLost = false;
+    bool operator==(const RestKey&) const = default;
+  };
+  RestKey ReadRestKey() const;
+  // True when this frame can only settle the liquid and turn the level parts with the body: no pop,
+  // no pour, no crack, no glow, no fade, no nudge off a quarter turn.
+  bool IsQuietFrame(float z) const;
+  void Animate(float dt, float z);
   void SetPour(bool on);
   void UpdateLiquid(float dt, float z);
   void UpdateSurface(float z, bool soda, bool wine);
   void UpdatePower(float dt);
   bool IsSoda() const;
   bool IsWine() const;
+
+  RestKey restKey_;
+  bool restKnown_ = false;  // restKey_ was read after a quiet frame that changed nothing
 };
 
 }  // namespace capshot

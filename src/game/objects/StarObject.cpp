@@ -67,6 +67,8 @@ void StarObject::ApplyMotion() {
 }
 
 void StarObject::Update() {
+  // Nothing to hand on while the three flags agree (every frame but the ones after a change).
+  if (_isMoving == isMoving && _isMoving == isMovingResetData) return;
   LevelReport* report = LevelReport::Current();
   if (!report || !report->GameStart()) return;
   if (_isMoving != isMoving) {

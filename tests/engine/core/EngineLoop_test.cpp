@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -252,6 +253,61 @@ TEST_F(EngineLoopTest, ALoopSeesSwitchesMadeDuringItAsAWalkOverEveryComponentWou
   EXPECT_EQ(UpdatesOf(world, trace), (Calls{"a", "c", "d"}));
   switchers[2]->onUpdate = nullptr;
   EXPECT_EQ(UpdatesOf(world, trace), (Calls{"a", "b", "c", "d", "late"}));
+}
+
+// A component stops being called the frame after anything of its own, its object's or an
+// ancestor's makes it stop taking part, including a change made by another component during the loop
+// before its turn; the reversible ones bring it back.
+TEST_F(EngineLoopTest, EveryWayOfLeavingTheLoopsIsSeenAtOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(Scene&, GameObject& parent, GameObject& self, Component& c)> stop;
+    std::function<void(Scene&, GameObject& parent, GameObject& self, Component& c)> back;
+  };
+  const Case cases[] = {
+      {"disabled", [](Scene&, GameObject&, GameObject&, Component& c) { c.SetEnabled(false); },
+       [](Scene&, GameObject&, GameObject&, Component& c) { c.SetEnabled(true); }},
+      {"object off", [](Scene&, GameObject&, GameObject& o, Component&) { o.SetActive(false); },
+       [](Scene&, GameObject&, GameObject& o, Component&) { o.SetActive(true); }},
+      {"parent off", [](Scene&, GameObject& p, GameObject&, Component&) { p.SetActive(false); },
+       [](Scene&, GameObject& p, GameObject&, Component&) { p.SetActive(true); }},
+      {"moved under an inactive object",
+       [](Scene& s, GameObject&, GameObject& o, Component&) {
+         GameObject* off = s.CreateObject("off");
+         off->SetActive(false);
+         o.transform().SetParent(&off->transform());
+       },
+       [](Scene&, GameObject& p, GameObject& o, Component&) { o.transform().SetParent(&p.transform()); }},
+      {"component destroyed", [](Scene& s, GameObject&, GameObject&, Component& c) { s.Destroy(&c); },
+       nullptr},
+      {"object destroyed", [](Scene& s, GameObject&, GameObject& o, Component&) { s.Destroy(&o); }, nullptr},
+      {"parent destroyed", [](Scene& s, GameObject& p, GameObject&, Component&) { s.Destroy(&p); }, nullptr},
+  };
+  using Calls = std::vector<std::string>;
+  for (const Case& c : cases)
+    for (const bool duringLoop : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (duringLoop ? " during the loop" : " between frames"));
+      World w;
+      GameObject* parent = w.scene().CreateObject("parent");
+      GameObject* self = w.scene().CreateObject("self", parent);
+      auto* first = w.scene().CreateObject("first")->AddComponent<Switcher>("first");
+      auto* watched = self->AddComponent<Switcher>("watched");
+      EXPECT_EQ(UpdatesOf(w, trace), (Calls{"first", "watched"}));
+      auto stop = [&] { c.stop(w.scene(), *parent, *self, *watched); };
+      bool stopped = false;
+      if (duringLoop)
+        first->onUpdate = [&] {
+          if (!std::exchange(stopped, true)) stop();
+        };
+      else
+        stop();
+      EXPECT_EQ(UpdatesOf(w, trace), (Calls{"first"}));
+      EXPECT_EQ(UpdatesOf(w, trace), (Calls{"first"}));
+      if (c.back) {
+        c.back(w.scene(), *parent, *self, *watched);
+        EXPECT_EQ(UpdatesOf(w, trace), (Calls{"first", "watched"}));
+      }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "game/looks/FaceController.h"
@@ -166,6 +168,46 @@ TEST_F(FaceAnimationTest, ACrackedBottleStaysSadEvenWhileTalking) {
   world.RunFrames(3, kFrame);
   EXPECT_FALSE(On(replaced->mouthSad));
   EXPECT_TRUE(On(replaced->mouthIdle) || On(replaced->mouthHappy));
+}
+
+// A face that has shown the same look for a while still puts right a drawing someone else switched,
+// and shows a drawing wired in after it started.
+TEST_F(FaceAnimationTest, ASteadyLookStillAnswersPartsChangedFromOutside) {
+  FaceAnimation* a = Show(0);
+  Run(1.0, [] {});
+  auto nextStep = [&] {
+    const auto steps = world.time().fixedStepCount;
+    world.RunUntil([&] { return world.time().fixedStepCount > steps; }, 0.1, kFrame);
+  };
+  auto expectIdle = [&](const char* after) {
+    const bool closed = a->timeClose > 0;
+    EXPECT_EQ(On(a->eyeClose), closed) << after;
+    EXPECT_EQ(On(a->eyeOpen), !closed) << after;
+    EXPECT_TRUE(On(a->mouthIdle)) << after;
+    EXPECT_FALSE(On(a->mouthHappy)) << after;
+  };
+  ASSERT_EQ(a->timeHappy, 0);
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"eyes switched over",
+       [&] {
+         a->eyeClose->SetActive(!On(a->eyeClose));
+         a->eyeOpen->SetActive(!On(a->eyeOpen));
+       }},
+      {"smile switched on", [&] { a->mouthHappy->SetActive(true); }},
+      {"mouth rewired",
+       [&] {
+         engine::GameObject* mouth = world.scene().CreateObject("mouth_idle", a->mouthIdle->parent());
+         mouth->SetActive(false);
+         a->mouthIdle->SetActive(false);
+         a->mouthIdle = mouth;
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    Run(0.5, [] {});
+    change();
+    nextStep();
+    expectIdle(name);
+  }
 }
 
 // Every drift stops exactly on its target coordinate and never leaves the drawn range.

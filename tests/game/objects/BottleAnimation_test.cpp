@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "support/BottleScene.h"
@@ -87,6 +89,60 @@ TEST(BottleAnimation, ExactQuarterTurnsAreNudged) {
   held.Tilt(90);
   held.scene.world().RunFrames(2, 0.02);
   EXPECT_NEAR(held.anim->BodyAngle(), 89.9f, 0.01f);
+}
+
+// A bottle that has stood still long enough to settle writes nothing new each frame, yet any change
+// to what it animates is taken up on the next frame.
+TEST(BottleAnimation, ASettledBottleStillAnswersEveryChange) {
+  struct Case {
+    const char* name;
+    std::function<void(Held&)> change;
+    std::function<void(Held&, engine::Vec3 settledMask, engine::Vec3 settledSurface)> check;
+  };
+  const Case cases[] = {
+      {"mask squeezed from outside",
+       [](Held& h) {
+         h.anim->liquidMask->SetLocalScale({1, 1, 1});
+       },
+       [](Held& h, engine::Vec3 mask, engine::Vec3) {
+         const float y = h.anim->liquidMask->localScale().y;
+         EXPECT_GT(y, 1);  // on its way back to the resting size
+         EXPECT_LT(y, mask.y);
+       }},
+      {"surface moved from outside",
+       [](Held& h) {
+         h.anim->liquidSurface->SetLocalPosition({3, 3, 0});
+       },
+       [](Held& h, engine::Vec3, engine::Vec3 surface) {
+         EXPECT_EQ(h.anim->liquidSurface->localPosition(), surface);
+       }},
+      {"body turned", [](Held& h) { h.Tilt(45); },
+       [](Held& h, engine::Vec3, engine::Vec3) {
+         EXPECT_NEAR(h.anim->liquidSurface->rotationZ(), 0, 0.01f);  // the surface stays level
+         EXPECT_NEAR(h.anim->liquidSurface->localPosition().x, (135.0f / 180 - 1) * h.anim->wineLayLevel,
+                     1e-3f);
+       }},
+      {"cracked", [](Held& h) { h.anim->crack = true; },
+       [](Held& h, engine::Vec3, engine::Vec3) { EXPECT_TRUE(h.anim->bottleCrack->activeSelf()); }},
+      {"popped", [](Held& h) { h.anim->shoot = true; },
+       [](Held& h, engine::Vec3, engine::Vec3) {
+         EXPECT_TRUE(h.anim->particleShoot->activeSelf());
+         EXPECT_TRUE(h.anim->liquidLost);
+       }},
+  };
+  for (const Case& c : cases) {
+    Held held("wine_0");
+    held.Tilt(30);
+    held.scene.world().RunSeconds(3.0, 0.02);
+    const engine::Vec3 mask = held.anim->liquidMask->localScale();
+    const engine::Vec3 surface = held.anim->liquidSurface->localPosition();
+    held.scene.world().RunFrames(5, 0.02);
+    ASSERT_EQ(held.anim->liquidMask->localScale(), mask) << c.name;
+    c.change(held);
+    held.scene.world().RunFrames(2, 0.02);
+    SCOPED_TRACE(c.name);
+    c.check(held, mask, surface);
+  }
 }
 
 TEST(BottleAnimation, MilkDropsGiveAPowerUpThatGlows) {
