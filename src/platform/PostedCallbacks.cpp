@@ -13,6 +13,7 @@ void PostedCallbacks::Post(double due, std::function<void()> action) {
 }
 
 void PostedCallbacks::DeliverDue(double now, const engine::LifeToken& owner) {
+  if (queue_.empty()) return;  // the usual frame: nothing posted
   std::vector<Pending> due;
   for (auto it = queue_.begin(); it != queue_.end();) {
     if (it->due <= now) {
