@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/base/LibraryLoading.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -27,9 +28,7 @@ State& TheState() {
 
 template <typename F>
 bool Find(void* object, const char* name, F& out, std::string& missing) {
-  out = reinterpret_cast<F>(SDL_LoadFunction(object, name));
-  if (!out && missing.empty()) missing = name;
-  return out != nullptr;
+  return FindEntryPoint(object, name, out, missing, SDL_LoadFunction);
 }
 
 }  // namespace
@@ -38,13 +37,8 @@ const MixerLibrary* MixerLibrary::Load() {
   State& state = TheState();
   if (state.tried) return state.loaded ? &state.library : nullptr;
   state.tried = true;
-  void* object = nullptr;
   std::string tried;
-  for (const char* name : kLibraryNames) {
-    object = SDL_LoadObject(name);
-    if (object) break;
-    tried += std::string(tried.empty() ? "" : ", ") + name;
-  }
+  void* object = OpenFirstLibrary(kLibraryNames, SDL_LoadObject, tried);
   if (!object) {
     Log(LogLevel::Error, "[Audio]",
         "no sound mixer library (tried " + tried + "); sounds are tracked but not heard");

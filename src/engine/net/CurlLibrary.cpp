@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/base/LibraryLoading.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -17,19 +18,13 @@ constexpr const char* kLibraryNames[] = {"libcurl.so.4", "libcurl-gnutls.so.4", 
 
 template <typename F>
 bool Find(void* object, const char* name, F& out, std::string& missing) {
-  out = reinterpret_cast<F>(dlsym(object, name));
-  if (!out && missing.empty()) missing = name;
-  return out != nullptr;
+  return FindEntryPoint(object, name, out, missing, dlsym);
 }
 
 bool LoadInto(CurlLibrary& c) {
-  void* object = nullptr;
   std::string tried;
-  for (const char* name : kLibraryNames) {
-    object = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (object) break;
-    tried += std::string(tried.empty() ? "" : ", ") + name;
-  }
+  void* object = OpenFirstLibrary(
+      kLibraryNames, [](const char* name) { return dlopen(name, RTLD_NOW | RTLD_LOCAL); }, tried);
   if (!object) {
     Log(LogLevel::Error, "[HttpClient]", "no libcurl (tried " + tried + "); every request will fail");
     return false;
