@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "PhysicsStage.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/AreaEffector2D.h"
 #include "engine/physics/Collider2D.h"
@@ -37,18 +38,8 @@ class Probe : public Component {
   }
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public ::testing::Test, protected engine::test::PhysicsStage {
  protected:
-  World world;
-  PhysicsWorld2D& physics = world.AddSystem(std::make_unique<PhysicsWorld2D>(world));
-
-  GameObject* Box(const std::string& name, Vec2 at, Vec2 size, bool dynamic, GameObject* parent = nullptr) {
-    GameObject* o = world.scene().CreateObject(name, parent);
-    o->transform().SetPosition({at.x, at.y});
-    if (dynamic) o->AddComponent<Rigidbody2D>();
-    o->AddComponent<BoxCollider2D>()->SetSize(size);
-    return o;
-  }
   Rigidbody2D* Body(GameObject* o) { return o->GetComponent<Rigidbody2D>(); }
 };
 

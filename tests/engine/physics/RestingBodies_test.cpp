@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "PhysicsStage.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -16,17 +17,7 @@ namespace {
 
 using namespace engine;
 
-struct Stage {
-  World world;
-  PhysicsWorld2D& physics = world.AddSystem(std::make_unique<PhysicsWorld2D>(world));
-
-  GameObject* Box(const std::string& name, Vec2 at, Vec2 size, bool dynamic, GameObject* parent = nullptr) {
-    GameObject* o = world.scene().CreateObject(name, parent);
-    o->transform().SetPosition({at.x, at.y});
-    if (dynamic) o->AddComponent<Rigidbody2D>();
-    o->AddComponent<BoxCollider2D>()->SetSize(size);
-    return o;
-  }
+struct Stage : engine::test::PhysicsStage {
   // A box resting on the ground, stepped until Box2D puts it to sleep.
   Rigidbody2D* SleepingBox(Vec2 at = {0, 1}) {
     Box("ground", {0, 0}, {40, 1}, false);
