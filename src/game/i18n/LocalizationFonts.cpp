@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTag = "[Localization]";
+constexpr const char* kLocalizationFontsTag = "[Localization]";
 // A font tree deeper than this is not a font folder (and keeps a wrongly configured "/" cheap).
 constexpr int kMaxDepth = 6;
 
@@ -78,7 +78,8 @@ const LocalizationFonts::Index& LocalizationFonts::IndexOf(size_t folder) const 
       index->emplace(Lower(it->path().filename().string()), it->path().string());
     }
     if (ec)
-      Logger::Warning("Cannot read every font folder under " + root.string() + ": " + ec.message(), kTag);
+      Logger::Warning("Cannot read every font folder under " + root.string() + ": " + ec.message(),
+                      kLocalizationFontsTag);
   }
   indexes_[folder] = index;
   return *index;

@@ -14,7 +14,7 @@ namespace {
 
 using engine::GameObject;
 
-GameObject* BuildPopup(engine::Scene&, GameObject* parent) {
+GameObject* BuildSharePopup(engine::Scene&, GameObject* parent) {
   GameObject* root = &ui::Fill(parent, "SharePopup")->gameObject();
   auto* popup = root->AddComponent<ShareFunction>();
   ui::Tint(root, "Shade", {0.05f, 0.03f, 0.12f, 0.6f}, {{4000, 6000}, {0, 0}});
