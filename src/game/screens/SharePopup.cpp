@@ -61,7 +61,7 @@ ShareManager* SharePopup::Build(engine::World& world, const std::string& shareLi
   manager->shareLink = shareLink;
   scene.EndConstruction();
   UIManager* menus = UIManager::Create(world);
-  menus->RegisterScreen(MenuType::SHARE_POPUP, "Menus/SharePopup", BuildPopup);
+  menus->RegisterScreen(MenuType::SHARE_POPUP, "Menus/SharePopup", BuildSharePopup);
   return manager;
 }
 

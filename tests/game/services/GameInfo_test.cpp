@@ -58,10 +58,10 @@ TEST_F(GameInfoTest, AMissingOrBrokenSettingsFileIsFatalAndSaysSo) {
 TEST_F(GameInfoTest, EnvironmentVariablesOverrideSingleMembers) {
   GameInfoLoadResult result =
       GameInfo::Load(kDevSettings, EnvFrom({{"CAPSHOT_TARVOCK_TOKEN", "from-env"},
-                                        {"CAPSHOT_API_URL", "aHR0cDovL2Rldi5leGFtcGxlLw=="},
-                                        {"CAPSHOT_BUILD_NUMBER", "42"},
-                                        {"CAPSHOT_NETWORK_REACHABLE", "false"},
-                                        {"CAPSHOT_FACEBOOK_APP_ID", ""}}));
+                                            {"CAPSHOT_API_URL", "aHR0cDovL2Rldi5leGFtcGxlLw=="},
+                                            {"CAPSHOT_BUILD_NUMBER", "42"},
+                                            {"CAPSHOT_NETWORK_REACHABLE", "false"},
+                                            {"CAPSHOT_FACEBOOK_APP_ID", ""}}));
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(result.info.tarvockToken, "from-env");
   EXPECT_EQ(result.info.BaseUrl(), "http://dev.example/");
