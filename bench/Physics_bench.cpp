@@ -16,7 +16,9 @@
 
 namespace {
 
-double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+double MinOfRuns(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
 
 // Boxes in a grid inside a walled bin, so every pile stays on the ground at every count; after a
 // second most of them rest in piles, as in a level. Both sides of each pair build this same layout.
@@ -192,14 +194,14 @@ BENCHMARK(BM_WrapperStep)
     ->Arg(1000)
     ->Iterations(kTimedSteps)
     ->Repetitions(5)
-    ->ComputeStatistics("min", Min);
+    ->ComputeStatistics("min", MinOfRuns);
 BENCHMARK(BM_BareBox2DStep)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
     ->Iterations(kTimedSteps)
     ->Repetitions(5)
-    ->ComputeStatistics("min", Min);
+    ->ComputeStatistics("min", MinOfRuns);
 BENCHMARK(BM_WrapperOverBareStep)
     ->Arg(10)
     ->Arg(100)
@@ -207,12 +209,12 @@ BENCHMARK(BM_WrapperOverBareStep)
     ->Iterations(kTimedSteps)
     ->Repetitions(5)
     ->UseManualTime()
-    ->ComputeStatistics("min", Min);
+    ->ComputeStatistics("min", MinOfRuns);
 BENCHMARK(BM_WrapperFrame)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
     ->Iterations(kTimedSteps)
     ->Repetitions(5)
-    ->ComputeStatistics("min", Min);
+    ->ComputeStatistics("min", MinOfRuns);
 BENCHMARK(BM_BulletSweep)->Arg(1)->Arg(10)->Arg(50);

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kUpstreamTimeoutSeconds = 5;
 
-std::string Lower(std::string text) {
+std::string LowerHost(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
@@ -27,7 +27,7 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 ConfigProxy::ConfigProxy(BackendService& service, std::vector<std::string> allowedHosts, std::size_t maxBytes)
     : service_(service), maxBytes_(maxBytes) {
   for (std::string& host : allowedHosts) {
-    if (!host.empty()) allowedHosts_.push_back(Lower(std::move(host)));
+    if (!host.empty()) allowedHosts_.push_back(LowerHost(std::move(host)));
   }
 }
 

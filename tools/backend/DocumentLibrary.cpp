@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kPromoList = "promo.json";
 
-std::string StringMember(const nlohmann::json& object, const char* key) {
+std::string PromoStringMember(const nlohmann::json& object, const char* key) {
   auto it = object.find(key);
   if (it == object.end() || !it->is_string()) return {};
   return it->get<std::string>();
@@ -119,14 +119,14 @@ std::optional<std::vector<PromoCampaign>> DocumentLibrary::LoadCampaigns() const
   for (const nlohmann::json& entry : *list) {
     if (!entry.is_object()) continue;
     PromoCampaign c;
-    c.campaignId = StringMember(entry, "campaignId");
-    c.name = StringMember(entry, "name");
-    c.appId = StringMember(entry, "appId");
-    c.bundleId = StringMember(entry, "bundleId");
-    c.image = StringMember(entry, "image");
-    c.imageLink = StringMember(entry, "imageLink");
-    c.impressionLink = StringMember(entry, "impressionLink");
-    c.clickedLink = StringMember(entry, "clickedLink");
+    c.campaignId = PromoStringMember(entry, "campaignId");
+    c.name = PromoStringMember(entry, "name");
+    c.appId = PromoStringMember(entry, "appId");
+    c.bundleId = PromoStringMember(entry, "bundleId");
+    c.image = PromoStringMember(entry, "image");
+    c.imageLink = PromoStringMember(entry, "imageLink");
+    c.impressionLink = PromoStringMember(entry, "impressionLink");
+    c.clickedLink = PromoStringMember(entry, "clickedLink");
     if (c.campaignId.empty() || c.bundleId.empty()) {
       Log(engine::LogLevel::Error, "promotion entry without campaignId or bundleId skipped");
       continue;

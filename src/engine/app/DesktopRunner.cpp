@@ -17,7 +17,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kTag = "[App]";
+constexpr const char* kDesktopRunnerTag = "[App]";
 
 // SDL video for the length of one run.
 struct VideoSession {
@@ -65,7 +65,7 @@ int DesktopRunner::Run(const AppSetup& setup) {
 
   VideoSession video;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log(LogLevel::Error, kTag, std::string("cannot start video: ") + SDL_GetError());
+    Log(LogLevel::Error, kDesktopRunnerTag, std::string("cannot start video: ") + SDL_GetError());
     return kExitFailure;
   }
   video.ok = true;
@@ -76,17 +76,17 @@ int DesktopRunner::Run(const AppSetup& setup) {
   video.window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   commandLine_.width, commandLine_.height, flags);
   if (!video.window) {
-    Log(LogLevel::Error, kTag, std::string("cannot open a window: ") + SDL_GetError());
+    Log(LogLevel::Error, kDesktopRunnerTag, std::string("cannot open a window: ") + SDL_GetError());
     return kExitFailure;
   }
   video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!video.renderer) {
-    Log(LogLevel::Warning, kTag,
+    Log(LogLevel::Warning, kDesktopRunnerTag,
         std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
     video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!video.renderer) {
-    Log(LogLevel::Error, kTag, std::string("cannot create a renderer: ") + SDL_GetError());
+    Log(LogLevel::Error, kDesktopRunnerTag, std::string("cannot create a renderer: ") + SDL_GetError());
     return kExitFailure;
   }
 
@@ -109,7 +109,7 @@ int DesktopRunner::Run(const AppSetup& setup) {
       try {
         setup(world, context);
       } catch (const std::exception& e) {
-        Log(LogLevel::Error, kTag, std::string("set-up failed: ") + e.what());
+        Log(LogLevel::Error, kDesktopRunnerTag, std::string("set-up failed: ") + e.what());
         return kExitFailure;
       }
     }
@@ -129,7 +129,7 @@ int DesktopRunner::Run(const AppSetup& setup) {
       world.RunFrame(delta);
       ++framesRun_;
       // A mark for start-up timing (bench/coldstart.sh).
-      if (framesRun_ == 1) Log(LogLevel::Important, kTag, "first frame presented");
+      if (framesRun_ == 1) Log(LogLevel::Important, kDesktopRunnerTag, "first frame presented");
 
       // Vsync paces the frames when the renderer presents; this keeps 60 a second when it does not.
       Uint64 now = SDL_GetPerformanceCounter();

@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kTag = "[Audio]";
+constexpr const char* kAudioClipTag = "[Audio]";
 constexpr size_t kMaxClipBytes = 64u * 1024u * 1024u;
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
@@ -81,17 +81,17 @@ std::shared_ptr<AudioClip> AudioClip::LoadUncached(const std::string& path) {
   std::shared_ptr<AudioClip> clip(new AudioClip(NameFromPath(path), path));
   std::string error;
   if (path.empty()) {
-    Log(LogLevel::Error, kTag, "cannot load a sound without a path");
+    Log(LogLevel::Error, kAudioClipTag, "cannot load a sound without a path");
     return clip;
   }
   if (!ReadWholeFile(path, clip->bytes_, error)) {
-    Log(LogLevel::Error, kTag, "cannot load sound \"" + path + "\": " + error);
+    Log(LogLevel::Error, kAudioClipTag, "cannot load sound \"" + path + "\": " + error);
     clip->bytes_.clear();
     return clip;
   }
   AudioInfo info;
   if (!AudioProbe::Probe(clip->bytes_.data(), clip->bytes_.size(), info, error)) {
-    Log(LogLevel::Error, kTag, "cannot load sound \"" + path + "\": " + error);
+    Log(LogLevel::Error, kAudioClipTag, "cannot load sound \"" + path + "\": " + error);
     clip->bytes_.clear();
     return clip;
   }
@@ -123,7 +123,7 @@ std::shared_ptr<AudioClip> AudioClip::MakeSilent(std::string name, double second
 }
 
 void AudioClip::MarkBroken(const std::string& reason) {
-  Log(LogLevel::Error, kTag, "cannot decode sound \"" + path_ + "\": " + reason);
+  Log(LogLevel::Error, kAudioClipTag, "cannot decode sound \"" + path_ + "\": " + reason);
   valid_ = false;
   length_ = 0;
   bytes_.clear();

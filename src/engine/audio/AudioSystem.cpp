@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kTag = "[Audio]";
+constexpr const char* kAudioSystemTag = "[Audio]";
 constexpr size_t kMaxPlayRecords = 4096;
 constexpr int kMaxMixChannels = 256;
 constexpr double kForever = std::numeric_limits<double>::infinity();
@@ -29,7 +29,7 @@ std::vector<uint64_t> g_channelOwner;
 std::atomic<uint64_t> g_nextVoiceId{1};
 
 // The mixer while a device is open (opening one loads it).
-const MixerLibrary& Mix() { return *MixerLibrary::Loaded(); }
+const MixerLibrary& SystemMixer() { return *MixerLibrary::Loaded(); }
 
 float ClampPitch(float pitch) { return std::isfinite(pitch) ? std::clamp(pitch, 0.1f, 3.0f) : 1.0f; }
 float Clamp01Finite(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
@@ -68,7 +68,7 @@ void AudioSystem::OpenDevice() {
     if (previousHint) SDL_SetHint(SDL_HINT_AUDIODRIVER, previousHint->c_str());
   }
   if (initResult != 0) {
-    Log(LogLevel::Error, kTag,
+    Log(LogLevel::Error, kAudioSystemTag,
         std::string("no sound device (") + SDL_GetError() + "); sounds are tracked but not heard");
     return;
   }
@@ -81,7 +81,7 @@ void AudioSystem::OpenDevice() {
   }
   mixer->Init(MIX_INIT_OGG);
   if (mixer->OpenAudio(options_.frequency, AUDIO_S16SYS, options_.outputChannels, options_.chunkSize) != 0) {
-    Log(LogLevel::Error, kTag,
+    Log(LogLevel::Error, kAudioSystemTag,
         std::string("cannot open the sound device (") + Mix_GetError() +
             "); sounds are tracked but not heard");
     mixer->Quit();
@@ -102,9 +102,9 @@ void AudioSystem::CloseDevice() {
   if (!deviceOpen_) return;
   deviceOpen_ = false;
   if (--g_deviceUsers > 0) return;
-  Mix().HaltChannel(-1);
-  Mix().CloseAudio();
-  Mix().Quit();
+  SystemMixer().HaltChannel(-1);
+  SystemMixer().CloseAudio();
+  SystemMixer().Quit();
   if (sdlAudioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_channelOwner.clear();
   g_driverName.clear();
@@ -125,7 +125,7 @@ bool AudioSystem::OwnsChannel(const Voice& v) const {
 
 void AudioSystem::ReleaseChannel(Voice& v, bool halt) {
   if (OwnsChannel(v)) {
-    if (halt) Mix().HaltChannel(v.channel);
+    if (halt) SystemMixer().HaltChannel(v.channel);
     g_channelOwner[static_cast<size_t>(v.channel)] = 0;
   }
   v.channel = -1;
@@ -134,9 +134,9 @@ void AudioSystem::ReleaseChannel(Voice& v, bool halt) {
 int AudioSystem::FindFreeChannel() {
   const int count = static_cast<int>(g_channelOwner.size());
   for (int c = 0; c < count; ++c)
-    if (Mix().Playing(c) == 0) return c;
+    if (SystemMixer().Playing(c) == 0) return c;
   if (count >= kMaxMixChannels) return -1;
-  const int grown = Mix().AllocateChannels(std::min(kMaxMixChannels, std::max(count * 2, 8)));
+  const int grown = SystemMixer().AllocateChannels(std::min(kMaxMixChannels, std::max(count * 2, 8)));
   g_channelOwner.resize(static_cast<size_t>(std::max(grown, 0)), 0);
   return grown > count ? count : -1;
 }
@@ -164,13 +164,14 @@ uint64_t AudioSystem::StartVoice(const VoiceRequest& request) {
     if (chunk) {
       const int channel = FindFreeChannel();
       if (channel >= 0) {
-        Mix().Volume(channel, static_cast<int>(std::lround(VoiceGain(v) * MIX_MAX_VOLUME)));
-        if (Mix().PlayChannel(channel, chunk, v.loop ? -1 : 0) >= 0) {
+        SystemMixer().Volume(channel, static_cast<int>(std::lround(VoiceGain(v) * MIX_MAX_VOLUME)));
+        if (SystemMixer().PlayChannel(channel, chunk, v.loop ? -1 : 0) >= 0) {
           g_channelOwner[static_cast<size_t>(channel)] = v.id;
           v.channel = channel;
         }
       } else {
-        Log(LogLevel::Warning, kTag, "every channel is busy; \"" + request.clip->name() + "\" is not heard");
+        Log(LogLevel::Warning, kAudioSystemTag,
+            "every channel is busy; \"" + request.clip->name() + "\" is not heard");
       }
     }
   }
@@ -217,11 +218,11 @@ void AudioSystem::PauseOwner(const AudioSource* owner, bool paused) {
     if (paused && Sounding(v, now)) {
       v.paused = true;
       v.remaining = v.loop ? kForever : v.end - now;
-      if (OwnsChannel(v)) Mix().Pause(v.channel);
+      if (OwnsChannel(v)) SystemMixer().Pause(v.channel);
     } else if (!paused && v.paused) {
       v.paused = false;
       v.end = v.loop ? kForever : now + v.remaining;
-      if (OwnsChannel(v)) Mix().Resume(v.channel);
+      if (OwnsChannel(v)) SystemMixer().Resume(v.channel);
     }
   }
 }
@@ -230,7 +231,8 @@ void AudioSystem::SetOwnerVolume(const AudioSource* owner, float volume) {
   for (Voice& v : voices_) {
     if (v.owner != owner) continue;
     v.sourceVolume = Clamp01Finite(volume);
-    if (OwnsChannel(v)) Mix().Volume(v.channel, static_cast<int>(std::lround(VoiceGain(v) * MIX_MAX_VOLUME)));
+    if (OwnsChannel(v))
+      SystemMixer().Volume(v.channel, static_cast<int>(std::lround(VoiceGain(v) * MIX_MAX_VOLUME)));
   }
 }
 
@@ -249,7 +251,8 @@ bool AudioSystem::IsOwnerPlaying(const AudioSource* owner) const {
 
 void AudioSystem::ApplyGains() {
   for (const Voice& v : voices_)
-    if (OwnsChannel(v)) Mix().Volume(v.channel, static_cast<int>(std::lround(VoiceGain(v) * MIX_MAX_VOLUME)));
+    if (OwnsChannel(v))
+      SystemMixer().Volume(v.channel, static_cast<int>(std::lround(VoiceGain(v) * MIX_MAX_VOLUME)));
 }
 
 void AudioSystem::Prune() {

@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kTag = "[DataFolders]";
+constexpr std::string_view kDataFoldersTag = "[DataFolders]";
 
 bool IsUnreserved(unsigned char c) {
   return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
@@ -121,20 +121,21 @@ bool DataFolders::IsSafeRelativeName(std::string_view name) {
       if (part == "..") ok = false;
   }
   if (!ok)
-    Log(LogLevel::Error, kTag, "refused file name '" + std::string(name) + "': not a name inside the folder");
+    Log(LogLevel::Error, kDataFoldersTag,
+        "refused file name '" + std::string(name) + "': not a name inside the folder");
   return ok;
 }
 
 bool DataFolders::EnsurePersistentDataFolder() const {
   if (persistent_.empty()) {
-    Log(LogLevel::Error, kTag, "no persistent data folder is set");
+    Log(LogLevel::Error, kDataFoldersTag, "no persistent data folder is set");
     return false;
   }
   std::error_code ec;
   if (std::filesystem::is_directory(persistent_, ec)) return true;
   std::filesystem::create_directories(persistent_, ec);
   if (ec || !std::filesystem::is_directory(persistent_)) {
-    Log(LogLevel::Error, kTag,
+    Log(LogLevel::Error, kDataFoldersTag,
         "cannot create the persistent data folder '" + persistent_ +
             "': " + (ec ? ec.message() : "not a folder"));
     return false;

@@ -5,7 +5,7 @@
 namespace engine::json {
 namespace {
 
-constexpr std::string_view kTag = "[Json]";
+constexpr std::string_view kRecordReaderTag = "[Json]";
 constexpr size_t kExcerptLength = 48;
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -92,7 +92,7 @@ bool RecordReader<Json>::Report(std::string_view expected, const Json& found, Co
       message += "; no record is read";
       break;
   }
-  engine::Log(LogLevel::Error, kTag, message);
+  engine::Log(LogLevel::Error, kRecordReaderTag, message);
   return false;
 }
 

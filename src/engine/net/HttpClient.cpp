@@ -21,7 +21,7 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kTag = "[HttpClient]";
+constexpr std::string_view kHttpClientTag = "[HttpClient]";
 constexpr int kMaxRedirects = 3;
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -132,7 +132,8 @@ struct HttpClient::Impl {
     started = true;
     curl = CurlLibrary::Load();
     if (curl) multi = curl->multi_init();
-    if (!multi) Log(LogLevel::Error, kTag, "cannot start the transfer engine; every request will fail");
+    if (!multi)
+      Log(LogLevel::Error, kHttpClientTag, "cannot start the transfer engine; every request will fail");
     return multi != nullptr;
   }
 
@@ -399,7 +400,7 @@ struct HttpClient::Impl {
       int running = 0;
       const CURLMcode rc = curl->multi_perform(multi, &running);
       if (rc != CURLM_OK)
-        Log(LogLevel::Error, kTag, std::string("transfer engine: ") + curl->multi_strerror(rc));
+        Log(LogLevel::Error, kHttpClientTag, std::string("transfer engine: ") + curl->multi_strerror(rc));
       int left = 0;
       while (CURLMsg* msg = curl->multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
@@ -431,9 +432,9 @@ struct HttpClient::Impl {
       try {
         callback(std::move(transfer->response));
       } catch (const std::exception& e) {
-        Log(LogLevel::Error, kTag, "a request's callback failed: " + std::string(e.what()));
+        Log(LogLevel::Error, kHttpClientTag, "a request's callback failed: " + std::string(e.what()));
       } catch (...) {
-        Log(LogLevel::Error, kTag, "a request's callback failed");
+        Log(LogLevel::Error, kHttpClientTag, "a request's callback failed");
       }
     }
   }

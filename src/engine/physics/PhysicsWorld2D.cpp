@@ -15,11 +15,11 @@
 namespace engine {
 
 namespace {
-b2Vec2 B(Vec2 v) { return {v.x, v.y}; }
-Vec2 V(b2Vec2 v) { return {v.x, v.y}; }
+b2Vec2 WorldB2(Vec2 v) { return {v.x, v.y}; }
+Vec2 WorldVec(b2Vec2 v) { return {v.x, v.y}; }
 
 Vec2 PointVelocity(const b2Body* body, b2Vec2 point) {
-  return V(body->GetLinearVelocityFromWorldPoint(point));
+  return WorldVec(body->GetLinearVelocityFromWorldPoint(point));
 }
 }  // namespace
 
@@ -47,8 +47,8 @@ class PhysicsWorld2D::Listener : public b2ContactListener {
       b2Vec2 point =
           n > 0 ? wm.points[0] : 0.5f * (fa->GetBody()->GetPosition() + fb->GetBody()->GetPosition());
       if (n > 1) point = 0.5f * (wm.points[0] + wm.points[1]);
-      e.point = V(point);
-      e.normal = V(wm.normal);
+      e.point = WorldVec(point);
+      e.normal = WorldVec(wm.normal);
       // Measured here, inside the step but before the solver has changed the velocities.
       e.velocityOfBOnA = PointVelocity(fb->GetBody(), point) - PointVelocity(fa->GetBody(), point);
     }
@@ -115,7 +115,7 @@ class PhysicsDispatch {
 };
 
 PhysicsWorld2D::PhysicsWorld2D(World& world, Vec2 gravity)
-    : owner_(world), world_(B(gravity)), listener_(std::make_unique<Listener>(events_)) {
+    : owner_(world), world_(WorldB2(gravity)), listener_(std::make_unique<Listener>(events_)) {
   world_.SetContactListener(listener_.get());
 }
 
@@ -124,8 +124,8 @@ PhysicsWorld2D::~PhysicsWorld2D() {
   // Components outlive nothing here: the world destroys the scene before its systems.
 }
 
-Vec2 PhysicsWorld2D::gravity() const { return V(world_.GetGravity()); }
-void PhysicsWorld2D::SetGravity(Vec2 g) { world_.SetGravity(B(g)); }
+Vec2 PhysicsWorld2D::gravity() const { return WorldVec(world_.GetGravity()); }
+void PhysicsWorld2D::SetGravity(Vec2 g) { world_.SetGravity(WorldB2(g)); }
 
 std::uint32_t PhysicsWorld2D::Register(Collider2D* collider) {
   std::uint32_t h = nextHandle_++;
@@ -383,7 +383,7 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapPoint(Vec2 point, bool includeTr
     }
   } q;
   q.self = this;
-  q.p = B(point);
+  q.p = WorldB2(point);
   q.triggers = includeTriggers;
   b2AABB box;
   box.lowerBound = q.p - b2Vec2(0.001f, 0.001f);
@@ -403,13 +403,13 @@ std::optional<RaycastHit2D> PhysicsWorld2D::Raycast(Vec2 from, Vec2 to, bool inc
       if (!triggers && f->IsSensor()) return -1;
       Collider2D* c = self->ColliderOf(f);
       if (!c) return -1;
-      best = RaycastHit2D{c, V(p), V(n), fraction};
+      best = RaycastHit2D{c, WorldVec(p), WorldVec(n), fraction};
       return fraction;  // clip to the nearest
     }
   } cast;
   cast.self = this;
   cast.triggers = includeTriggers;
-  world_.RayCast(&cast, B(from), B(to));
+  world_.RayCast(&cast, WorldB2(from), WorldB2(to));
   return cast.best;
 }
 
@@ -433,12 +433,12 @@ std::optional<RaycastHit2D> PhysicsWorld2D::ParticleHit(Vec2 from, Vec2 to, floa
   // solid shape is near, where the casts would each walk the tree to learn the same. The box is a
   // little larger than the casts' own, so anything they could hit is inside it.
   b2AABB box;
-  box.lowerBound = b2Min(B(from), B(to));
-  box.upperBound = b2Max(B(from), B(to));
+  box.lowerBound = b2Min(WorldB2(from), WorldB2(to));
+  box.upperBound = b2Max(WorldB2(from), WorldB2(to));
   if (radius > 0)
     for (Vec2 o : {side, -side}) {
-      box.lowerBound = b2Min(box.lowerBound, b2Min(B(from + o), B(to + o)));
-      box.upperBound = b2Max(box.upperBound, b2Max(B(from + o), B(to + o)));
+      box.lowerBound = b2Min(box.lowerBound, b2Min(WorldB2(from + o), WorldB2(to + o)));
+      box.upperBound = b2Max(box.upperBound, b2Max(WorldB2(from + o), WorldB2(to + o)));
     }
   const float reach = std::max({std::fabs(box.lowerBound.x), std::fabs(box.lowerBound.y),
                                 std::fabs(box.upperBound.x), std::fabs(box.upperBound.y)});
@@ -515,8 +515,8 @@ void PhysicsWorld2D::GatherCastShapes(const b2AABB& region) {
 std::optional<RaycastHit2D> PhysicsWorld2D::RaycastAmongCastShapes(Vec2 from, Vec2 to) {
   if ((to - from).SqrLength() < 1e-12f) return std::nullopt;
   b2RayCastInput input;
-  input.p1 = B(from);
-  input.p2 = B(to);
+  input.p1 = WorldB2(from);
+  input.p2 = WorldB2(to);
   input.maxFraction = 1;
   b2AABB segment;
   segment.lowerBound = b2Min(input.p1, input.p2);
@@ -546,7 +546,7 @@ std::optional<RaycastHit2D> PhysicsWorld2D::RaycastAmongCastShapes(Vec2 from, Ve
   if (runnerUp <= bestOut.fraction + kTie) return Raycast(from, to, false);
   const float fraction = bestOut.fraction;
   const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;  // as Box2D's cast makes it
-  return RaycastHit2D{best->collider, V(point), V(bestOut.normal), fraction};
+  return RaycastHit2D{best->collider, WorldVec(point), WorldVec(bestOut.normal), fraction};
 }
 
 std::optional<BodyPose2D> PhysicsWorld2D::InterpolatedPose(const GameObject& object, float alpha) const {

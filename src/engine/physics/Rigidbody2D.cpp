@@ -26,8 +26,8 @@ b2BodyType ToBox2D(RigidbodyType2D t) {
   }
   return b2_dynamicBody;
 }
-b2Vec2 B(Vec2 v) { return {v.x, v.y}; }
-Vec2 V(b2Vec2 v) { return {v.x, v.y}; }
+b2Vec2 BodyB2(Vec2 v) { return {v.x, v.y}; }
+Vec2 BodyVec(b2Vec2 v) { return {v.x, v.y}; }
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
@@ -142,7 +142,7 @@ void Rigidbody2D::UpdateDriven() {
   Stir();
   const bool driven = body_ && body_->IsEnabled() && type_ != RigidbodyType2D::Static;
   transform().SetWorldDriven(driven);
-  if (driven) transform().SetDrivenPose(V(body_->GetPosition()), body_->GetAngle() * kRad2Deg);
+  if (driven) transform().SetDrivenPose(BodyVec(body_->GetPosition()), body_->GetAngle() * kRad2Deg);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
@@ -183,8 +183,8 @@ void Rigidbody2D::ApplyMass() {
   } else {
     inertiaAboutCentre = mass_ * 0.1f;  // no shape yet: a small disc
   }
-  b2Vec2 centre = customCenter_ ? B(centerOfMass_) : centroid;
-  if (!customCenter_) centerOfMass_ = V(centroid);
+  b2Vec2 centre = customCenter_ ? BodyB2(centerOfMass_) : centroid;
+  if (!customCenter_) centerOfMass_ = BodyVec(centroid);
   shapes.mass = mass_;
   shapes.center = centre;
   shapes.I = inertiaAboutCentre + mass_ * b2Dot(centre, centre);
@@ -224,14 +224,14 @@ void Rigidbody2D::SetCenterOfMass(Vec2 local) {
   ApplyMass();
 }
 
-Vec2 Rigidbody2D::velocity() const { return body_ ? V(body_->GetLinearVelocity()) : Vec2{}; }
+Vec2 Rigidbody2D::velocity() const { return body_ ? BodyVec(body_->GetLinearVelocity()) : Vec2{}; }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
   Stir();
   if (!body_) return;
   if (constraints_ & FreezePositionX) v.x = 0;
   if (constraints_ & FreezePositionY) v.y = 0;
-  body_->SetLinearVelocity(B(v));
+  body_->SetLinearVelocity(BodyB2(v));
   if (v.SqrLength() > 0) body_->SetAwake(true);
 }
 
@@ -249,7 +249,7 @@ void Rigidbody2D::SetConstraints(int constraints) {
   constraints_ = constraints;
   if (!body_) return;
   body_->SetFixedRotation((constraints & FreezeRotation) != 0);
-  frozenPos_ = V(body_->GetPosition());
+  frozenPos_ = BodyVec(body_->GetPosition());
   SetVelocity(velocity());
 }
 
@@ -271,9 +271,9 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
   if (constraints_ & FreezePositionX) force.x = 0;
   if (constraints_ & FreezePositionY) force.y = 0;
   if (mode == ForceMode2D::Force)
-    body_->ApplyForceToCenter(B(force), true);
+    body_->ApplyForceToCenter(BodyB2(force), true);
   else
-    body_->ApplyLinearImpulseToCenter(B(force), true);
+    body_->ApplyLinearImpulseToCenter(BodyB2(force), true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
@@ -308,7 +308,9 @@ void Rigidbody2D::MoveRotation(float degrees) {
   rotateTarget_ = degrees;
 }
 
-Vec2 Rigidbody2D::position() const { return body_ ? V(body_->GetPosition()) : transform().position().xy(); }
+Vec2 Rigidbody2D::position() const {
+  return body_ ? BodyVec(body_->GetPosition()) : transform().position().xy();
+}
 float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * kRad2Deg : transform().rotationZ(); }
 bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
 void Rigidbody2D::WakeUp() {
@@ -325,7 +327,7 @@ void Rigidbody2D::SyncFromTransform() {
   if (!body_) return;
   Vec2 p = transform().position().xy();
   float r = transform().rotationZ();
-  body_->SetTransform(B(p), r * kDeg2Rad);
+  body_->SetTransform(BodyB2(p), r * kDeg2Rad);
   lastPos_ = prevPos_ = frozenPos_ = p;
   lastRot_ = prevRot_ = r;
 }
@@ -346,13 +348,13 @@ inline void Rigidbody2D::BeforeStepOne() {
   const Vec2 p = seenPos_;
   const float r = seenRot_;
   if (p != lastPos_ || r != lastRot_) {
-    body_->SetTransform(B(p), r * kDeg2Rad);
+    body_->SetTransform(BodyB2(p), r * kDeg2Rad);
     frozenPos_ = p;
   }
   if (hasMoveTarget_ || hasRotateTarget_) {
     const float dt = world().time().fixedDeltaTime;
     if (hasMoveTarget_ && dt > 0) {
-      body_->SetLinearVelocity(B((moveTarget_ - p) / dt));
+      body_->SetLinearVelocity(BodyB2((moveTarget_ - p) / dt));
       hasMoveTarget_ = false;
       movedThisStep_ = true;
     }
@@ -368,7 +370,7 @@ inline void Rigidbody2D::BeforeStepOne() {
     if (constraints_ & FreezePositionY) v.y = 0;
     body_->SetLinearVelocity(v);
   }
-  prevPos_ = V(body_->GetPosition());
+  prevPos_ = BodyVec(body_->GetPosition());
   prevRot_ = body_->GetAngle() * kRad2Deg;
 }
 
@@ -420,7 +422,7 @@ void Rigidbody2D::SettleIfQuiet() {
   ReadPose(gameObject().transform());
   if (seenPos_ != lastPos_ || seenRot_ != lastRot_) return;
   quiet_ = true;
-  quietPos_ = V(body_->GetPosition());
+  quietPos_ = BodyVec(body_->GetPosition());
   quietAngle_ = body_->GetAngle();
 }
 
@@ -466,7 +468,7 @@ void Rigidbody2D::AfterStep(const std::vector<Rigidbody2D*>& bodies, const std::
 void Rigidbody2D::WriteToTransform() {
   Stir();
   if (!body_ || !body_->IsEnabled() || type_ == RigidbodyType2D::Static) return;
-  Vec2 p = V(body_->GetPosition());
+  Vec2 p = BodyVec(body_->GetPosition());
   float r = body_->GetAngle() * kRad2Deg;
   transform().SetWorldDriven(true);
   transform().SetDrivenPose(p, r);

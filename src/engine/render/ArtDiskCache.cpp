@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kTag = "[ArtCache]";
+constexpr const char* kArtDiskCacheTag = "[ArtCache]";
 constexpr char kSizeMagic[4] = {'C', 'A', 'S', '1'};
 constexpr char kRasterMagic[4] = {'C', 'A', 'R', '1'};
 constexpr int kMaxSide = 1 << 14;
@@ -64,7 +64,7 @@ std::string ArtDiskCache::EntryPath(uint64_t contentHash, const std::string& suf
 }
 
 void ArtDiskCache::Damaged(const std::string& path, const std::string& why) {
-  Log(LogLevel::Error, kTag, "damaged cache entry " + path + " (" + why + "): made again");
+  Log(LogLevel::Error, kArtDiskCacheTag, "damaged cache entry " + path + " (" + why + "): made again");
   std::error_code ec;
   std::filesystem::remove(path, ec);
 }
@@ -92,7 +92,7 @@ bool ArtDiskCache::Write(const std::string& path, const std::string& bytes) {
   }
   if (!ok && !reportedUnwritable_) {
     reportedUnwritable_ = true;
-    Log(LogLevel::Important, kTag,
+    Log(LogLevel::Important, kArtDiskCacheTag,
         "cannot write the art cache in " + folder_ + "; art is measured and drawn afresh");
   }
   return ok;

@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kTag = "[PreferencesStore]";
+constexpr std::string_view kPreferencesStoreTag = "[PreferencesStore]";
 
 constexpr const char* kSelectSql = "SELECT type, value FROM preferences WHERE key = ?1";
 constexpr const char* kUpsertSql =
@@ -27,7 +27,7 @@ constexpr const char* kCreateSql =
     " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
     " value) WITHOUT ROWID";
 
-void LogError(const std::string& message) { Log(LogLevel::Error, kTag, message); }
+void LogError(const std::string& message) { Log(LogLevel::Error, kPreferencesStoreTag, message); }
 
 const char* TypeName(PreferenceType type) {
   switch (type) {
@@ -222,7 +222,8 @@ PreferencesStore::OpenResult PreferencesStore::OpenDatabase() {
 
   std::string mode;
   if ((rc = QueryText(db_, "PRAGMA journal_mode = WAL", &mode)) != SQLITE_OK) return fail(rc, "journal mode");
-  if (mode != "wal") Log(LogLevel::Warning, kTag, "journal mode stays '" + mode + "' for '" + path_ + "'");
+  if (mode != "wal")
+    Log(LogLevel::Warning, kPreferencesStoreTag, "journal mode stays '" + mode + "' for '" + path_ + "'");
   // Each commit reaches the write-ahead log before it returns, so it survives the process being killed;
   // only a checkpoint waits for the disk. A power cut may lose the latest commits, never corrupt the
   // file. Without WAL, NORMAL would risk corruption on a power cut: keep FULL there.
@@ -333,11 +334,11 @@ int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
   std::optional<Row> row = ReadRow(key);
   if (!row) return defaultValue;
   if (row->type != PreferenceType::Int || row->null) {
-    Log(LogLevel::Info, kTag, Quoted(key) + " does not hold an int");
+    Log(LogLevel::Info, kPreferencesStoreTag, Quoted(key) + " does not hold an int");
     return defaultValue;
   }
   if (row->integer < std::numeric_limits<int>::min() || row->integer > std::numeric_limits<int>::max()) {
-    Log(LogLevel::Info, kTag, Quoted(key) + " holds an int out of range");
+    Log(LogLevel::Info, kPreferencesStoreTag, Quoted(key) + " holds an int out of range");
     return defaultValue;
   }
   return static_cast<int>(row->integer);
@@ -347,7 +348,7 @@ float PreferencesStore::GetFloat(std::string_view key, float defaultValue) const
   std::optional<Row> row = ReadRow(key);
   if (!row) return defaultValue;
   if (row->type != PreferenceType::Float) {
-    Log(LogLevel::Info, kTag, Quoted(key) + " does not hold a float");
+    Log(LogLevel::Info, kPreferencesStoreTag, Quoted(key) + " does not hold a float");
     return defaultValue;
   }
   // SQLite keeps NaN as NULL.
@@ -359,7 +360,7 @@ std::string PreferencesStore::GetString(std::string_view key, std::string_view d
   std::optional<Row> row = ReadRow(key);
   if (!row) return std::string(defaultValue);
   if (row->type != PreferenceType::String || row->null) {
-    Log(LogLevel::Info, kTag, Quoted(key) + " does not hold a string");
+    Log(LogLevel::Info, kPreferencesStoreTag, Quoted(key) + " does not hold a string");
     return std::string(defaultValue);
   }
   return std::move(row->text);

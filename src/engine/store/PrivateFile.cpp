@@ -16,11 +16,11 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kTag = "[PrivateFile]";
+constexpr std::string_view kPrivateFileTag = "[PrivateFile]";
 constexpr std::string_view kTempTag = ".tmp-";
 constexpr std::uint8_t kCborMagic[] = {0xd9, 0xd9, 0xf7};
 
-void LogError(const std::string& message) { Log(LogLevel::Error, kTag, message); }
+void LogPrivateFileError(const std::string& message) { Log(LogLevel::Error, kPrivateFileTag, message); }
 
 // Temporary files left by a write that was killed halfway are only litter; clear them once a newer
 // write of the same file has landed.
@@ -122,7 +122,7 @@ bool PrivateFile::Write(const std::string& path, std::span<const std::uint8_t> b
 bool PrivateFile::Write(const std::string& path, std::string_view bytes) {
   AtomicFileWriter writer;
   if (!writer.Open(path, kTempTag) || !writer.Write(bytes) || !writer.Commit()) {
-    LogError("cannot save '" + path + "': " + writer.Error());
+    LogPrivateFileError("cannot save '" + path + "': " + writer.Error());
     return false;
   }
   RemoveStaleTemps(path);
@@ -132,12 +132,12 @@ bool PrivateFile::Write(const std::string& path, std::string_view bytes) {
 std::optional<std::vector<std::uint8_t>> PrivateFile::Read(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    LogError("cannot open '" + path + "': " + std::strerror(errno));
+    LogPrivateFileError("cannot open '" + path + "': " + std::strerror(errno));
     return std::nullopt;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    LogError("'" + path + "' is not a regular file");
+    LogPrivateFileError("'" + path + "' is not a regular file");
     ::close(fd);
     return std::nullopt;
   }
@@ -148,7 +148,7 @@ std::optional<std::vector<std::uint8_t>> PrivateFile::Read(const std::string& pa
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      LogError("cannot read '" + path + "': " + std::strerror(errno));
+      LogPrivateFileError("cannot read '" + path + "': " + std::strerror(errno));
       ::close(fd);
       return std::nullopt;
     }
@@ -168,7 +168,7 @@ bool PrivateFile::Delete(const std::string& path) {
   if (!Exists(path)) return false;
   std::error_code ec;
   if (!std::filesystem::remove(path, ec)) {
-    LogError("cannot delete '" + path + "': " + (ec ? ec.message() : std::string("not removed")));
+    LogPrivateFileError("cannot delete '" + path + "': " + (ec ? ec.message() : std::string("not removed")));
     return false;
   }
   return true;
@@ -182,13 +182,13 @@ std::string PrivateFile::KeepAside(const std::string& path) {
     if (std::filesystem::exists(backup, ec)) continue;
     std::filesystem::rename(path, backup, ec);
     if (ec) {
-      LogError("cannot keep the damaged '" + path + "' aside: " + ec.message());
+      LogPrivateFileError("cannot keep the damaged '" + path + "' aside: " + ec.message());
       return "";
     }
-    LogError("kept the damaged '" + path + "' as '" + backup + "'");
+    LogPrivateFileError("kept the damaged '" + path + "' as '" + backup + "'");
     return backup;
   }
-  LogError("'" + path + "' is damaged and nine copies are kept already; it stays as it is");
+  LogPrivateFileError("'" + path + "' is damaged and nine copies are kept already; it stays as it is");
   return "";
 }
 
@@ -198,7 +198,7 @@ std::vector<std::uint8_t> PrivateFile::EncodeCbor(const nlohmann::json& record) 
     nlohmann::json::to_cbor(record, bytes);
     return bytes;
   } catch (const std::exception& e) {
-    LogError(std::string("cannot encode a record: ") + e.what());
+    LogPrivateFileError(std::string("cannot encode a record: ") + e.what());
     return {};
   }
 }
@@ -207,14 +207,14 @@ std::optional<nlohmann::json> PrivateFile::DecodeCbor(std::span<const std::uint8
   if (bytes.empty()) return std::nullopt;
   std::string error;
   std::optional<nlohmann::json> record = DecodeTagged(bytes, error);
-  if (!record) LogError("cannot decode a record: " + error);
+  if (!record) LogPrivateFileError("cannot decode a record: " + error);
   return record;
 }
 
 bool PrivateFile::WriteCbor(const std::string& path, const nlohmann::json& record) {
   std::vector<std::uint8_t> bytes = EncodeCbor(record);
   if (bytes.empty()) {
-    LogError("nothing saved to '" + path + "'");
+    LogPrivateFileError("nothing saved to '" + path + "'");
     return false;
   }
   return Write(path, bytes);
@@ -224,12 +224,12 @@ std::optional<nlohmann::json> PrivateFile::ReadCbor(const std::string& path) {
   std::optional<std::vector<std::uint8_t>> bytes = Read(path);
   if (!bytes) return std::nullopt;
   if (bytes->empty()) {
-    LogError("'" + path + "' is empty");
+    LogPrivateFileError("'" + path + "' is empty");
     return std::nullopt;
   }
   std::string error;
   std::optional<nlohmann::json> record = DecodeTagged(*bytes, error);
-  if (!record) LogError("cannot load '" + path + "': " + error);
+  if (!record) LogPrivateFileError("cannot load '" + path + "': " + error);
   return record;
 }
 

@@ -38,7 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kTag = "[App]";
+constexpr const char* kGameAppTag = "[App]";
 constexpr const char* kOrganisation = "Tarvock";
 // Sent with every HTTP request the game makes.
 constexpr const char* kUserAgent = "Capshot";
@@ -130,7 +130,7 @@ bool ResolveAppFolders(const engine::CommandLine& commandLine, const std::filesy
   if (folders.art.empty() || !IsDirectory(folders.art))
     Logger::Error("art folder not found" + (folders.art.empty() ? std::string() : ": " + folders.art) +
                       "; pictures draw as placeholders",
-                  kTag);
+                  kGameAppTag);
 
   if (!commandLine.configFile.empty()) {
     folders.settingsFile = commandLine.configFile;
@@ -159,14 +159,14 @@ void InstallGameSystems(engine::World& world, engine::AppContext& context) {
   AppFolders folders;
   std::string error;
   if (!ResolveAppFolders(context.commandLine, folders, error)) {
-    Logger::Error(error, kTag);
+    Logger::Error(error, kGameAppTag);
     throw std::runtime_error(error);
   }
 
   engine::Storage& storage = engine::Storage::Instance();
   if (!storage.Open(folders.persistentData, folders.streamingAssets)) {
     error = "cannot open the saved data in " + folders.persistentData;
-    Logger::Error(error, kTag);
+    Logger::Error(error, kGameAppTag);
     throw std::runtime_error(error);
   }
   engine::ArtLibrary::Instance().SetRoot(folders.art);
@@ -189,13 +189,13 @@ void InstallGameSystems(engine::World& world, engine::AppContext& context) {
     // frame boot ends on, and what the run shows, with the machine's speed.
     const bool offlineRun = context.commandLine.headless && !context.commandLine.online;
     if (offlineRun && app.gameInfo.networkReachable)
-      Logger::Important("headless run: offline (--online lets it reach the network)", kTag);
+      Logger::Important("headless run: offline (--online lets it reach the network)", kGameAppTag);
     facts->SetNetworkReachable(app.gameInfo.networkReachable && !offlineRun);
   }
   app.headless = context.headless;
   Logger::Important("data folder " + folders.persistentData + ", streaming assets " +
                         folders.streamingAssets + ", settings " + folders.settingsFile,
-                    kTag);
+                    kGameAppTag);
 
   engine::HttpClient::Options http;
   http.userAgent = kUserAgent;
@@ -255,7 +255,7 @@ void InstallGameSystems(engine::World& world, engine::AppContext& context) {
   auto reportedNoCamera = std::make_shared<bool>(false);
   context.worldToScreen = [reportedNoCamera](engine::Vec2 point) {
     if (const engine::Camera* camera = engine::Camera::Main()) return camera->WorldToScreenPoint(point);
-    if (!*reportedNoCamera) Logger::Error("no camera to place world points on the screen", kTag);
+    if (!*reportedNoCamera) Logger::Error("no camera to place world points on the screen", kGameAppTag);
     *reportedNoCamera = true;
     return engine::Vec2{-1, -1};  // off the screen: the press reaches nothing
   };

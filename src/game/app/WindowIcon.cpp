@@ -10,7 +10,7 @@
 namespace capshot {
 
 namespace {
-constexpr const char* kTag = "[App]";
+constexpr const char* kWindowIconTag = "[App]";
 }
 
 SDL_Surface* LoadWindowIcon(const std::string& artFolder, int pixels) {
@@ -18,7 +18,7 @@ SDL_Surface* LoadWindowIcon(const std::string& artFolder, int pixels) {
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
   SDL_Surface* icon = file ? IMG_LoadSizedSVG_RW(file, pixels, pixels) : nullptr;
   if (file) SDL_RWclose(file);
-  if (!icon) Logger::Error("no window icon from " + path + ": " + SDL_GetError(), kTag);
+  if (!icon) Logger::Error("no window icon from " + path + ": " + SDL_GetError(), kWindowIconTag);
   return icon;
 }
 

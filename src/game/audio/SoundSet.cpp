@@ -19,7 +19,7 @@ namespace capshot {
 
 namespace {
 
-constexpr const char* kTag = "[Sound]";
+constexpr const char* kSoundSetTag = "[Sound]";
 
 using Single = SoundManager::Player SoundManager::*;
 using List = SoundManager::PlayerList SoundManager::*;
@@ -66,14 +66,14 @@ nlohmann::json ReadSoundTable(const std::string& folder) {
   const std::string path = (std::filesystem::path(folder) / SoundSet::kSoundsFile).string();
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Logger::Error("Missing sound table " + path + "; the sounds stay silent", kTag);
+    Logger::Error("Missing sound table " + path + "; the sounds stay silent", kSoundSetTag);
     return nlohmann::json::object();
   }
   std::stringstream text;
   text << in.rdbuf();
   nlohmann::json table = nlohmann::json::parse(text.str(), nullptr, false);
   if (table.is_discarded() || !table.is_object()) {
-    Logger::Error("Unreadable sound table " + path + "; the sounds stay silent", kTag);
+    Logger::Error("Unreadable sound table " + path + "; the sounds stay silent", kSoundSetTag);
     return nlohmann::json::object();
   }
   return table;
@@ -88,7 +88,7 @@ engine::AudioSource* MakePlayer(engine::Scene& scene, engine::GameObject& parent
   if (!file.empty()) {
     // The table names plain files inside the sound folder, never a path elsewhere.
     if (file.find("..") != std::string::npos || std::filesystem::path(file).is_absolute()) {
-      Logger::Error("Sound file name refused: " + file, kTag);
+      Logger::Error("Sound file name refused: " + file, kSoundSetTag);
     } else {
       player->SetClip(engine::AudioClip::Load((std::filesystem::path(folder) / file).string()));
     }
@@ -117,9 +117,9 @@ SoundManager* SoundSet::BuildSoundManager(engine::Scene& scene, const std::strin
       if (it->is_string())
         file = it->get<std::string>();
       else
-        Logger::Error(std::string("Sound \"") + name + "\" should name one file", kTag);
+        Logger::Error(std::string("Sound \"") + name + "\" should name one file", kSoundSetTag);
     } else if (!table.empty()) {
-      Logger::Warning(std::string("No file for sound \"") + name + "\"", kTag);
+      Logger::Warning(std::string("No file for sound \"") + name + "\"", kSoundSetTag);
     }
     const auto group = std::string(name) == "bgm" ? engine::AudioGroup::Music : engine::AudioGroup::SFX;
     (manager->*member) = MakePlayer(scene, *root, name, folder, file, group);
@@ -128,7 +128,8 @@ SoundManager* SoundSet::BuildSoundManager(engine::Scene& scene, const std::strin
   for (const auto& [name, member] : kLists) {
     auto it = table.find(name);
     if (it == table.end()) {
-      if (!table.empty()) Logger::Warning(std::string("No files for sound list \"") + name + "\"", kTag);
+      if (!table.empty())
+        Logger::Warning(std::string("No files for sound list \"") + name + "\"", kSoundSetTag);
       continue;
     }
     std::vector<std::string> files;
@@ -138,7 +139,7 @@ SoundManager* SoundSet::BuildSoundManager(engine::Scene& scene, const std::strin
     } else if (it->is_string()) {
       files.push_back(it->get<std::string>());
     } else {
-      Logger::Error(std::string("Sound list \"") + name + "\" should name files", kTag);
+      Logger::Error(std::string("Sound list \"") + name + "\" should name files", kSoundSetTag);
     }
     for (size_t i = 0; i < files.size(); ++i) {
       (manager->*member)

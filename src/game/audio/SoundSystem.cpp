@@ -15,7 +15,7 @@
 namespace capshot {
 
 namespace {
-constexpr const char* kTag = "[Sound]";
+constexpr const char* kSoundSystemTag = "[Sound]";
 
 float ClampVolume(float v) {
   if (std::isnan(v)) return 0;
@@ -42,7 +42,7 @@ void SoundSystem::LoadSetting() {
   AudioSetting read;
   const engine::json::ReadResult result = engine::json::ParseInto(text, read, AUDIO_SETTING);
   if (result.outcome == engine::json::ParseOutcome::kMalformed) {
-    Logger::Error("Unreadable audio settings; using the defaults", kTag);
+    Logger::Error("Unreadable audio settings; using the defaults", kSoundSystemTag);
     return;
   }
   if (result.Parsed()) {
@@ -99,7 +99,7 @@ void SoundSystem::OnSFXVolumeChange(float volume) {
 void SoundSystem::PlayBGM(std::shared_ptr<engine::AudioClip> clip) {
   engine::AudioSource* player = MusicPlayer.get();
   if (!player) {
-    Logger::Warning("No music player", kTag);
+    Logger::Warning("No music player", kSoundSystemTag);
     return;
   }
   if (clip) player->SetClip(std::move(clip));

@@ -15,12 +15,12 @@ namespace capshot {
 
 namespace {
 
-constexpr const char* kTag = "[Tarvock]";
+constexpr const char* kTextureDownloadTag = "[Tarvock]";
 constexpr const char* kFolder = "TextureDownloads";
 constexpr double kTimeoutSeconds = 10;
 
 void Refuse(const std::string& url, const std::string& why) {
-  Logger::Error("[Load Texture Error] " + why + " (" + url + ")", kTag);
+  Logger::Error("[Load Texture Error] " + why + " (" + url + ")", kTextureDownloadTag);
 }
 
 // A file name no other download of this process uses.
@@ -72,11 +72,12 @@ engine::Task Utils::GetTextureFromURL(std::string url, std::function<void(Textur
   const RemoveOnExit downloaded(request.downloadPath);
   engine::HttpResponse response = co_await engine::Http::Send(std::move(request));
   if (!response.Succeeded()) {
-    Logger::Error("[Load Texture Error]" + response.error, kTag);
+    Logger::Error("[Load Texture Error]" + response.error, kTextureDownloadTag);
     co_return;
   }
   if (response.statusCode != 200) {
-    Logger::Error("[Load Texture Error]HTTP status " + std::to_string(response.statusCode), kTag);
+    Logger::Error("[Load Texture Error]HTTP status " + std::to_string(response.statusCode),
+                  kTextureDownloadTag);
     co_return;
   }
   std::optional<std::vector<std::uint8_t>> bytes = ReadAll(downloaded.path);
@@ -104,7 +105,7 @@ engine::Task Utils::GetTextureFromURL(std::string url, std::function<void(Textur
   try {
     callback(std::make_shared<const engine::RgbaImage>(std::move(*image)));
   } catch (const std::exception& e) {
-    Logger::Error(e.what(), kTag);
+    Logger::Error(e.what(), kTextureDownloadTag);
   }
 }
 

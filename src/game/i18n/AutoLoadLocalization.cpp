@@ -7,7 +7,7 @@
 namespace capshot {
 
 namespace {
-bool IsBlank(const std::string& s) {
+bool IsBlankText(const std::string& s) {
   for (char c : s)
     if (!std::isspace(static_cast<unsigned char>(c))) return false;
   return true;
@@ -18,7 +18,7 @@ void AutoLoadLocalization::Apply() {
   LocalizationLabel& label = UpdateText.IsBound() ? UpdateText : UpdateTextPro;
   if (!label.setText) return;
   std::string text = Localization::GetTextWithID(String_ID);
-  if (!IsBlank(text)) label.setText(text);
+  if (!IsBlankText(text)) label.setText(text);
 }
 
 }  // namespace capshot

@@ -9,7 +9,7 @@ namespace capshot {
 
 namespace {
 
-constexpr const char* kTag = "[Localization]";
+constexpr const char* kLanguageDataTag = "[Localization]";
 
 constexpr std::array<std::string_view, 10> kCodes{"EN", "DK", "FR", "JP", "KO", "PT", "RU", "SP", "VN", "ZH"};
 
@@ -81,7 +81,7 @@ int LanguageInfo::GetSize(FONT_SIZE size) const {
 LanguageInfo* LanguageData::GetLanguageInfo(const std::string& language) {
   for (LanguageInfo& info : infos)
     if (info.Name == language) return &info;
-  Logger::Error("Language " + language + " has not supported yet", kTag);
+  Logger::Error("Language " + language + " has not supported yet", kLanguageDataTag);
   return nullptr;
 }
 
@@ -109,7 +109,8 @@ LanguageData LanguageData::CreateDefault(const LocalizationFonts& fonts) {
     const std::vector<const LocalizationFonts::Family*> families = FamiliesFor(authored.cjk);
     info.fontPath = fonts.FindFirst(families);
     if (info.fontPath.empty())
-      Logger::Warning("No font found for language " + info.Name + "; its labels keep their own font", kTag);
+      Logger::Warning("No font found for language " + info.Name + "; its labels keep their own font",
+                      kLanguageDataTag);
     const int outline = authored.cjk ? 2 : 3;
     // The locator is copied in: it shares its folder scan, so loading again costs no new scan.
     info.fontLoader = [fonts, families, outline](LanguageInfo& entry) {

@@ -13,17 +13,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTag = "[Localization]";
+constexpr const char* kLocalizationFontsTag = "[Localization]";
 // A font tree deeper than this is not a font folder (and keeps a wrongly configured "/" cheap).
 constexpr int kMaxDepth = 6;
 
-std::string Lower(std::string s) {
+std::string LowerFileName(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 
 bool IsFontFile(const fs::path& path) {
-  std::string ext = Lower(path.extension().string());
+  std::string ext = LowerFileName(path.extension().string());
   return ext == ".ttf" || ext == ".ttc" || ext == ".otf" || ext == ".otc";
 }
 
@@ -75,10 +75,11 @@ const LocalizationFonts::Index& LocalizationFonts::IndexOf(size_t folder) const 
       std::error_code typeError;
       if (!it->is_regular_file(typeError) || !IsFontFile(it->path())) continue;
       // A name found twice in one folder keeps the path seen first.
-      index->emplace(Lower(it->path().filename().string()), it->path().string());
+      index->emplace(LowerFileName(it->path().filename().string()), it->path().string());
     }
     if (ec)
-      Logger::Warning("Cannot read every font folder under " + root.string() + ": " + ec.message(), kTag);
+      Logger::Warning("Cannot read every font folder under " + root.string() + ": " + ec.message(),
+                      kLocalizationFontsTag);
   }
   indexes_[folder] = index;
   return *index;
@@ -88,7 +89,7 @@ std::string LocalizationFonts::Find(const Family& family) const {
   for (size_t folder = 0; folder < folders_.size(); ++folder) {
     const Index& index = IndexOf(folder);
     for (const std::string& file : family.files) {
-      auto it = index.find(Lower(file));
+      auto it = index.find(LowerFileName(file));
       if (it != index.end()) return it->second;
     }
   }

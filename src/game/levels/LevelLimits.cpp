@@ -14,7 +14,7 @@ namespace capshot {
 
 namespace {
 
-constexpr const char* kTag = "[Level]";
+constexpr const char* kLevelLimitsTag = "[Level]";
 
 struct Range {
   float low, high;
@@ -89,7 +89,7 @@ int LeaveOut(std::vector<T>& list, std::string_view listName, std::string_view l
     const std::string problem = LevelLimits::Problem(object);
     const int at = index++;
     if (problem.empty()) return false;
-    Logger::Error(fmt::format("{}: {}[{}] left out: {}", levelName, listName, at, problem), kTag);
+    Logger::Error(fmt::format("{}: {}[{}] left out: {}", levelName, listName, at, problem), kLevelLimitsTag);
     ++removed;
     return true;
   });

@@ -38,29 +38,29 @@ std::optional<Anchor> FromSuffix(char c) {
   }
 }
 
-bool Fail(std::string* error, const std::string& message) {
+bool FailPlan(std::string* error, const std::string& message) {
   if (error) *error = message;
   return false;
 }
 
 bool ParseTap(const std::string& item, size_t index, PlanTap& tap, std::string* error) {
   const auto at = item.find('@');
-  if (at == std::string::npos || at == 0) return Fail(error, "\"" + item + "\" is not bottle@delay");
+  if (at == std::string::npos || at == 0) return FailPlan(error, "\"" + item + "\" is not bottle@delay");
   char* end = nullptr;
   const long bottle = std::strtol(item.c_str(), &end, 10);
   if (end != item.c_str() + at || bottle < 0)
-    return Fail(error, "\"" + item + "\" does not start with a bottle number");
+    return FailPlan(error, "\"" + item + "\" does not start with a bottle number");
   std::string rest = item.substr(at + 1);
   tap.anchor = DefaultAnchor(index);
   if (!rest.empty() && !std::isdigit(static_cast<unsigned char>(rest.back())) && rest.back() != '.') {
     auto anchor = FromSuffix(rest.back());
-    if (!anchor) return Fail(error, "\"" + item + "\" names no known anchor (v, t, l, p)");
+    if (!anchor) return FailPlan(error, "\"" + item + "\" names no known anchor (v, t, l, p)");
     tap.anchor = *anchor;
     rest.pop_back();
   }
   const double delay = std::strtod(rest.c_str(), &end);
   if (rest.empty() || end != rest.c_str() + rest.size() || !std::isfinite(delay) || delay < 0)
-    return Fail(error, "\"" + item + "\" has no delay of zero or more seconds");
+    return FailPlan(error, "\"" + item + "\" has no delay of zero or more seconds");
   tap.bottle = static_cast<int>(bottle);
   tap.delay = delay;
   return true;

@@ -7,14 +7,14 @@
 namespace capshot {
 
 namespace {
-constexpr const char* kTag = "[ObjectPool]";
+constexpr const char* kObjectPoolTag = "[ObjectPool]";
 }
 
 ObjectPool::ObjectPool(engine::World& world, engine::Template objectTemplate, int size,
                        engine::GameObject* parent)
     : world_(&world), template_(std::move(objectTemplate)), max_size(std::max(0, size)) {
   if (!template_) {
-    Logger::Error("no template named \"" + template_.name + "\" to fill the pool with", kTag);
+    Logger::Error("no template named \"" + template_.name + "\" to fill the pool with", kObjectPoolTag);
     return;
   }
   for (int i = 0; i < max_size; ++i)
@@ -54,7 +54,7 @@ engine::GameObject* ObjectPool::Get() {
   if (!first) {
     Logger::Error("the pool of \"" + template_.name +
                       "\" has nothing to hand out: create it first with its template and a size",
-                  kTag);
+                  kObjectPoolTag);
     return nullptr;
   }
   engine::GameObject* copy = Make(first->parent());

@@ -13,7 +13,7 @@ namespace capshot {
 
 namespace {
 
-constexpr const char* kTag = "[UIManager]";
+constexpr const char* kUIManagerTag = "[UIManager]";
 constexpr std::array<const char*, 3> kHolderNames{"Background", "Foreground", "Overlay"};
 
 size_t Index(MenuPosition p) { return static_cast<size_t>(p); }
@@ -54,7 +54,7 @@ void UIManager::RegisterScreen(MenuType type, const std::string& resourcePath,
     if (def.type == type) {
       Logger::Warning("menu Type " + MenuTypeName(type) + " is registered already (\"" + def.resourcePath +
                           "\"); \"" + resourcePath + "\" is not used",
-                      kTag);
+                      kUIManagerTag);
       return;
     }
   world().templates().Register(resourcePath, std::move(build));
@@ -91,11 +91,11 @@ MenuItem* UIManager::GetMenuItem(MenuType type) {
     else if (item->GetMenuType() != type)
       Logger::Warning("the screen \"" + path + "\" of menu Type " + MenuTypeName(type) + " reports " +
                           MenuTypeName(item->GetMenuType()),
-                      kTag);
+                      kUIManagerTag);
     menuList[type] = item;
     return item;
   } catch (const std::exception& e) {
-    Logger::Error(e.what(), kTag);
+    Logger::Error(e.what(), kUIManagerTag);
     return nullptr;
   }
 }
@@ -110,19 +110,20 @@ void UIManager::InitializeAllMenus() {
 
 void UIManager::PushMenu(MenuType type, Callback callbackDone, bool popOldMenu, bool forceDestroyPopMenu) {
   if (MenuBusy()) {
-    Logger::Info("PushMenu(" + MenuTypeName(type) + ") dropped: a menu transition runs", kTag);
+    Logger::Info("PushMenu(" + MenuTypeName(type) + ") dropped: a menu transition runs", kUIManagerTag);
     return;
   }
   MenuItem* menu = GetMenuItem(type);
   if (!menu) {
-    Logger::Error("PushMenu(" + MenuTypeName(type) + ") refused: its screen cannot be built", kTag);
+    Logger::Error("PushMenu(" + MenuTypeName(type) + ") refused: its screen cannot be built", kUIManagerTag);
     return;
   }
   Prune(menusStack);
   Prune(popupStack);
   // One screen is in one place: a second entry would outlive the screen's pop.
   if (Holds(popupStack, menu) || (!popOldMenu && Holds(menusStack, menu))) {
-    Logger::Warning("PushMenu(" + MenuTypeName(type) + ") refused: that screen is shown already", kTag);
+    Logger::Warning("PushMenu(" + MenuTypeName(type) + ") refused: that screen is shown already",
+                    kUIManagerTag);
     return;
   }
   StartTask(MenuPushTask(menu, popOldMenu, forceDestroyPopMenu, std::move(callbackDone)));
@@ -142,7 +143,8 @@ void UIManager::PushPopUp(MenuType popupType, Callback callback) {
   if (MenuItem* top = GetCurrentPopup(); top && top->GetMenuType() == popupType) return;
   MenuItem* popup = GetMenuItem(popupType);
   if (!popup) {
-    Logger::Error("PushPopUp(" + MenuTypeName(popupType) + ") refused: its screen cannot be built", kTag);
+    Logger::Error("PushPopUp(" + MenuTypeName(popupType) + ") refused: its screen cannot be built",
+                  kUIManagerTag);
     return;
   }
   PushPopup(popup, std::move(callback));
@@ -155,7 +157,8 @@ void UIManager::PushPopup(MenuItem* popup, Callback callback) {
   Prune(popupStack);
   if (Holds(popupStack, popup) || Holds(menusStack, popup)) {
     Logger::Warning(
-        "PushPopup(" + MenuTypeName(popup->GetMenuType()) + ") refused: that screen is shown already", kTag);
+        "PushPopup(" + MenuTypeName(popup->GetMenuType()) + ") refused: that screen is shown already",
+        kUIManagerTag);
     return;
   }
   StartTask(PopupPushTask(popup, std::move(callback)));
@@ -170,7 +173,7 @@ void UIManager::PopPopup(bool forceDestroy, Callback callback) {
 
 void UIManager::ResetAllUI(Callback doneCallback) {
   if (isRebuilding) {
-    Logger::Warning("ResetAllUI dropped: the screens are being rebuilt", kTag);
+    Logger::Warning("ResetAllUI dropped: the screens are being rebuilt", kUIManagerTag);
     return;
   }
   StartTask(RebuildTask(std::move(doneCallback)));
@@ -248,7 +251,7 @@ engine::Task UIManager::WaitForStart(engine::Ref<MenuItem> screen) {
     if (world().time().unscaledTime - since >= transitionTimeCap) {
       Logger::Error(MenuTypeName(screen->GetMenuType()) + " did not start within " +
                         std::to_string(transitionTimeCap) + " s (inactive or disabled?); shown without it",
-                    kTag);
+                    kUIManagerTag);
       break;
     }
     co_await engine::EndOfFrame();
@@ -262,7 +265,7 @@ engine::Task UIManager::WaitForAnimation(engine::Ref<MenuItem> screen, bool show
       Logger::Error(std::string(show ? "the show" : "the hide") + " animation of " +
                         MenuTypeName(screen->GetMenuType()) + " did not end within " +
                         std::to_string(transitionTimeCap) + " s; cut",
-                    kTag);
+                    kUIManagerTag);
       if (show)
         screen->OnEndPlayingAnimShow();
       else
@@ -300,7 +303,7 @@ engine::Task UIManager::MenuPushTask(engine::Ref<MenuItem> menu, bool popOldMenu
     co_await std::move(played);
   }
   if (!menu) {
-    Logger::Warning("a menu was destroyed while it was being shown", kTag);
+    Logger::Warning("a menu was destroyed while it was being shown", kUIManagerTag);
     isMenuInTransition = false;
     co_return;
   }
@@ -368,7 +371,7 @@ engine::Task UIManager::PopupPushTask(engine::Ref<MenuItem> popup, Callback done
   }
   if (!popup) {
     // Nothing covers the screen in front after all.
-    Logger::Warning("a popup was destroyed while it was being shown", kTag);
+    Logger::Warning("a popup was destroyed while it was being shown", kUIManagerTag);
     FocusFront();
     isPopupInTransition = false;
     co_return;

@@ -13,7 +13,7 @@
 namespace capshot {
 
 namespace {
-constexpr const char* kTag = "[Currency]";
+constexpr const char* kCurrencyManagerTag = "[Currency]";
 
 engine::PreferencesStore& Prefs() { return engine::Storage::Instance().prefs; }
 }  // namespace
@@ -66,7 +66,7 @@ void CurrencyManager::SaveCurrencyData(const std::vector<Type>& types) {
 
 void CurrencyManager::SaveData(const std::string& key, int value) {
   if (privateKey.empty()) {
-    Logger::Error("No currency key is set; the " + key + " balance was not saved", kTag);
+    Logger::Error("No currency key is set; the " + key + " balance was not saved", kCurrencyManagerTag);
     return;
   }
   OfflineData::SetString(StoredKey(key), Encode(std::to_string(value)));
@@ -74,7 +74,7 @@ void CurrencyManager::SaveData(const std::string& key, int value) {
 
 int CurrencyManager::LoadData(const std::string& key) {
   if (privateKey.empty()) {
-    Logger::Error("No currency key is set; the " + key + " balance reads 0", kTag);
+    Logger::Error("No currency key is set; the " + key + " balance reads 0", kCurrencyManagerTag);
     return 0;
   }
   const std::string storedKey = StoredKey(key);
@@ -103,7 +103,7 @@ int CurrencyManager::LoadData(const std::string& key) {
       "The stored " + key + " balance is unreadable; " +
           (kept.empty() ? std::string("it could not be kept aside") : "it is kept under its backup key") +
           " and the balance reads 0",
-      kTag);
+      kCurrencyManagerTag);
   return 0;
 }
 
@@ -143,7 +143,7 @@ std::optional<std::string> CurrencyManager::Decode(std::string_view text) const 
 void CurrencyManager::AddCurrencyData(Type type) {
   if (!currencyHandle) InitCurrencyData({});
   if (currencyHandle->Contains(type)) {
-    Logger::Error("Currency " + CurrencyEnum::Name(type) + " is already held", kTag);
+    Logger::Error("Currency " + CurrencyEnum::Name(type) + " is already held", kCurrencyManagerTag);
     return;
   }
   currencyHandle->currencyInfo[type] = 0;

@@ -11,7 +11,7 @@ namespace capshot {
 
 namespace {
 
-constexpr const char* kTag = "[Store]";
+constexpr const char* kItemPurchaseTag = "[Store]";
 using Type = CurrencyEnum::Type;
 
 template <class Item>
@@ -34,7 +34,7 @@ ItemPurchase::Result Charge(int price, Own own) {
     currency.SetValue(Type::Gems, gems - price);
     currency.Save();
   }
-  Logger::Info("Bought for " + std::to_string(price) + " gems", kTag);
+  Logger::Info("Bought for " + std::to_string(price) + " gems", kItemPurchaseTag);
   return ItemPurchase::Result::Bought;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using engine::GameObject;
 
-GameObject* BuildPopup(engine::Scene&, GameObject* parent) {
+GameObject* BuildSharePopup(engine::Scene&, GameObject* parent) {
   GameObject* root = &ui::Fill(parent, "SharePopup")->gameObject();
   auto* popup = root->AddComponent<ShareFunction>();
   ui::Tint(root, "Shade", {0.05f, 0.03f, 0.12f, 0.6f}, {{4000, 6000}, {0, 0}});
@@ -61,7 +61,7 @@ ShareManager* SharePopup::Build(engine::World& world, const std::string& shareLi
   manager->shareLink = shareLink;
   scene.EndConstruction();
   UIManager* menus = UIManager::Create(world);
-  menus->RegisterScreen(MenuType::SHARE_POPUP, "Menus/SharePopup", BuildPopup);
+  menus->RegisterScreen(MenuType::SHARE_POPUP, "Menus/SharePopup", BuildSharePopup);
   return manager;
 }
 

@@ -12,7 +12,7 @@ namespace capshot {
 
 namespace {
 
-constexpr const char* kTag = "[Background]";
+constexpr const char* kSkyGradientsTag = "[Background]";
 
 bool ReadColor(const nlohmann::json& entry, const char* key, engine::Color& out) {
   const auto it = entry.find(key);
@@ -31,14 +31,14 @@ std::vector<GradientColor> SkyGradients::Read() {
 std::vector<GradientColor> SkyGradients::Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Logger::Error("Missing sky list " + path + "; the background keeps its default sky", kTag);
+    Logger::Error("Missing sky list " + path + "; the background keeps its default sky", kSkyGradientsTag);
     return {Default()};
   }
   std::stringstream text;
   text << in.rdbuf();
   const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("gradients") || !doc["gradients"].is_array()) {
-    Logger::Error("Unreadable sky list " + path + "; the background keeps its default sky", kTag);
+    Logger::Error("Unreadable sky list " + path + "; the background keeps its default sky", kSkyGradientsTag);
     return {Default()};
   }
   std::vector<GradientColor> skies;
@@ -51,11 +51,11 @@ std::vector<GradientColor> SkyGradients::Read(const std::string& path) {
       skies.push_back(sky);
     } else {
       Logger::Error("Sky " + std::to_string(index) + " of " + path + " has no readable colours; left out",
-                    kTag);
+                    kSkyGradientsTag);
     }
   }
   if (skies.empty()) {
-    Logger::Error("No readable sky in " + path + "; the background keeps its default sky", kTag);
+    Logger::Error("No readable sky in " + path + "; the background keeps its default sky", kSkyGradientsTag);
     skies.push_back(Default());
   }
   return skies;

@@ -19,7 +19,7 @@ namespace capshot {
 
 namespace {
 
-constexpr const char* kTag = "[CrossPromo]";
+constexpr const char* kCrossPromoTag = "[CrossPromo]";
 constexpr std::size_t kTrackingAnswerMaxBytes = 64 * 1024;  // the answer is not read
 
 // The staged download goes however the check ends, stopped with its owner included.
@@ -74,7 +74,8 @@ engine::Task CrossPromo::StartUpCheck(GameInfo gameInfo) {
   // would arrive in wall-clock time: the stored picture would then show on a frame that depends on the
   // machine's speed. The stored picture is shown at once instead.
   if (!TarvockSDK::IsInternetConnected()) {
-    Logger::Info("offline: showing the stored promotion picture without asking for a new one", kTag);
+    Logger::Info("offline: showing the stored promotion picture without asking for a new one",
+                 kCrossPromoTag);
     Preload();
     co_return;
   }
@@ -88,13 +89,13 @@ engine::Task CrossPromo::StartUpCheck(GameInfo gameInfo) {
       Utils::GetRequest(gameInfo.EndpointUrl(PROMO_API), "POST", gameInfo.tarvockToken,
                         Utils::GetBodyRawFromSerializeClass(request), REQUEST_TIMEOUT, ANSWER_MAX_BYTES));
   if (!response.Succeeded()) {
-    Logger::Error("Error: " + response.error, kTag);
+    Logger::Error("Error: " + response.error, kCrossPromoTag);
   } else if (response.statusCode == 200) {
     CrossPromoResponse answer;
     const engine::json::ReadResult read =
         engine::json::ParseInto(response.Text(), answer, "CrossPromoResponse");
     if (!read.Parsed()) {
-      Logger::Error("the promotion answer is not a JSON object; keeping what we have", kTag);
+      Logger::Error("the promotion answer is not a JSON object; keeping what we have", kCrossPromoTag);
     } else {
       if (!answer.imageLink.empty()) co_await DownloadSpritesheet(answer.imageLink);
       TakeOver(answer);
@@ -106,7 +107,8 @@ engine::Task CrossPromo::StartUpCheck(GameInfo gameInfo) {
 engine::Task CrossPromo::DownloadSpritesheet(std::string url) {
   if (!MayFetch(url)) {
     Logger::Error(
-        "refused a promotion picture that is neither https nor from our backend; keeping the old one", kTag);
+        "refused a promotion picture that is neither https nor from our backend; keeping the old one",
+        kCrossPromoTag);
     co_return;
   }
   const std::string target = SpritesheetPath();
@@ -126,22 +128,23 @@ engine::Task CrossPromo::DownloadSpritesheet(std::string url) {
   const RemoveOnExit staged(request.downloadPath);
   engine::HttpResponse response = co_await engine::Http::Send(std::move(request));
   if (!response.Succeeded()) {
-    Logger::Error(response.error, kTag);
+    Logger::Error(response.error, kCrossPromoTag);
     co_return;
   }
   if (response.statusCode != 200) {
-    Logger::Error("the promotion picture answered HTTP " + std::to_string(response.statusCode), kTag);
+    Logger::Error("the promotion picture answered HTTP " + std::to_string(response.statusCode),
+                  kCrossPromoTag);
     co_return;
   }
   std::string error;
   std::optional<CrossPromoSheet> sheet = CrossPromoSheet::Load(staged.path, error);
   if (!sheet) {
-    Logger::Error("downloaded promotion picture refused: " + error + "; keeping the old one", kTag);
+    Logger::Error("downloaded promotion picture refused: " + error + "; keeping the old one", kCrossPromoTag);
     co_return;
   }
   std::filesystem::rename(staged.path, target, ec);
   if (ec) {
-    Logger::Error("could not store the promotion picture: " + ec.message(), kTag);
+    Logger::Error("could not store the promotion picture: " + ec.message(), kCrossPromoTag);
     co_return;
   }
   freshSheet_ = std::move(sheet);
@@ -152,7 +155,8 @@ void CrossPromo::TakeOver(const CrossPromoResponse& answer) {
     if (value.empty()) return;
     if (!MayFetch(value)) {
       Logger::Error(
-          std::string("refused a promotion ") + what + " link that is neither https nor our backend", kTag);
+          std::string("refused a promotion ") + what + " link that is neither https nor our backend",
+          kCrossPromoTag);
       return;
     }
     field = value;
@@ -165,7 +169,7 @@ void CrossPromo::TakeOver(const CrossPromoResponse& answer) {
     if (platform::LinkPolicy::IsPackageName(answer.bundleId))
       bundleId_ = answer.bundleId;
     else
-      Logger::Error("refused a promoted package id that is no package name", kTag);
+      Logger::Error("refused a promoted package id that is no package name", kCrossPromoTag);
   }
   if (!answer.campaignId.empty()) campaignId_ = answer.campaignId;
 }
@@ -180,7 +184,7 @@ void CrossPromo::Preload() {
     std::string error;
     sheet = CrossPromoSheet::Load(path, error);
     if (!sheet) {
-      Logger::Important("ready error: " + error, kTag);
+      Logger::Important("ready error: " + error, kCrossPromoTag);
       return;
     }
   }
@@ -196,13 +200,13 @@ void CrossPromo::OnCrossImpression() {
 }
 
 void CrossPromo::OnCrossPromoTap() {
-  Logger::Error("OnCrossPromoTap " + bundleId_, kTag);
+  Logger::Error("OnCrossPromoTap " + bundleId_, kCrossPromoTag);
   if (!clickedLink_.empty()) CallTrackingLink(clickedLink_);
   if (TrackingManager* tracking = TrackingManager::Instance())
     tracking->SendEvent(EventsDef::CLICKED_CROSS_PROMO, bundleId_);
   const std::optional<std::string> page = StorePageAddress(bundleId_, campaignId_);
   if (!page) {
-    Logger::Error("no promoted game to open", kTag);
+    Logger::Error("no promoted game to open", kCrossPromoTag);
     return;
   }
   platform::Links::Open(*page);
@@ -216,7 +220,7 @@ void CrossPromo::CallTrackingLink(const std::string& url) {
 
 engine::Task CrossPromo::TrackingCall(std::string url) {
   if (!MayFetch(url)) {
-    Logger::Error("refused a tracking link that is neither https nor our backend", kTag);
+    Logger::Error("refused a tracking link that is neither https nor our backend", kCrossPromoTag);
     co_return;
   }
   engine::HttpRequest request;
@@ -227,7 +231,7 @@ engine::Task CrossPromo::TrackingCall(std::string url) {
   request.maxResponseBytes = kTrackingAnswerMaxBytes;
   request.maxRedirects = 0;
   engine::HttpResponse response = co_await engine::Http::Send(std::move(request));
-  if (!response.Succeeded()) Logger::Error("Error: " + response.error, kTag);
+  if (!response.Succeeded()) Logger::Error("Error: " + response.error, kCrossPromoTag);
 }
 
 }  // namespace capshot

@@ -14,7 +14,7 @@
 namespace capshot {
 
 namespace {
-constexpr const char* kTag = "[GameInfo]";
+constexpr const char* kGameInfoTag = "[GameInfo]";
 
 struct NameCollector {
   std::vector<std::string> names;
@@ -24,7 +24,7 @@ struct NameCollector {
   }
 };
 
-std::string Lower(std::string text) {
+std::string LowerEnvValue(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
@@ -43,7 +43,7 @@ struct EnvApplier {
       member = value;
       applied.push_back(variable);
     } else if constexpr (std::is_same_v<M, bool>) {
-      std::string text = Lower(value);
+      std::string text = LowerEnvValue(value);
       if (text == "1" || text == "true" || text == "yes") {
         member = true;
       } else if (text == "0" || text == "false" || text == "no") {
@@ -68,7 +68,7 @@ std::string GameInfo::BaseUrl() const {
   try {
     return Utils::DecodeBase64(apiURL);
   } catch (const std::exception& e) {
-    Logger::Error(std::string("apiURL is not Base64: ") + e.what(), kTag);
+    Logger::Error(std::string("apiURL is not Base64: ") + e.what(), kGameInfoTag);
     return "";
   }
 }
@@ -81,7 +81,7 @@ int GameInfo::BuildNumberValue() const {
   const char* end = begin + buildNumber.size();
   auto [last, ec] = std::from_chars(begin, end, value);
   if (buildNumber.empty() || ec != std::errc() || last != end) {
-    Logger::Error("buildNumber \"" + buildNumber + "\" is not a whole number", kTag);
+    Logger::Error("buildNumber \"" + buildNumber + "\" is not a whole number", kGameInfoTag);
     return 0;
   }
   return value;
@@ -124,7 +124,7 @@ GameInfoLoadResult GameInfo::Load(const std::string& path, const EnvLookup& env)
   GameInfoLoadResult result;
   auto fail = [&result](std::string why) {
     Logger::Error(kMissingMessage);
-    Logger::Error(why, kTag);
+    Logger::Error(why, kGameInfoTag);
     result.ok = false;
     result.error = std::move(why);
     return result;
@@ -139,14 +139,16 @@ GameInfoLoadResult GameInfo::Load(const std::string& path, const EnvLookup& env)
   engine::json::ReadResult read = engine::json::ParseInto(text.str(), result.info, "GameInfo");
   if (!read.Parsed()) return fail("settings file holds no settings object: " + path);
   if (read.problems > 0)
-    Logger::Error(std::to_string(read.problems) + " setting(s) of the wrong type kept their defaults", kTag);
+    Logger::Error(std::to_string(read.problems) + " setting(s) of the wrong type kept their defaults",
+                  kGameInfoTag);
 
   EnvLookup lookup = env ? env : EnvLookup([](const char* name) -> const char* { return std::getenv(name); });
   EnvApplier applier{lookup, {}, {}};
   result.info.Fields(applier);
   if (!applier.applied.empty())
-    Logger::Important("overridden from the environment: " + Join(applier.applied), kTag);
-  if (!applier.refused.empty()) Logger::Error("ignored, not true or false: " + Join(applier.refused), kTag);
+    Logger::Important("overridden from the environment: " + Join(applier.applied), kGameInfoTag);
+  if (!applier.refused.empty())
+    Logger::Error("ignored, not true or false: " + Join(applier.refused), kGameInfoTag);
 
   result.ok = true;
   return result;

@@ -17,12 +17,12 @@
 namespace capshot {
 
 namespace {
-struct InFlight {
+struct ConfigRequestInFlight {
   bool& flag;
-  explicit InFlight(bool& f) : flag(f) { flag = true; }
-  ~InFlight() { flag = false; }
-  InFlight(const InFlight&) = delete;
-  InFlight& operator=(const InFlight&) = delete;
+  explicit ConfigRequestInFlight(bool& f) : flag(f) { flag = true; }
+  ~ConfigRequestInFlight() { flag = false; }
+  ConfigRequestInFlight(const ConfigRequestInFlight&) = delete;
+  ConfigRequestInFlight& operator=(const ConfigRequestInFlight&) = delete;
 };
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -60,7 +60,7 @@ bool RemoteConfig::IsDocumentAddress(std::string_view message) {
 
 engine::Task RemoteConfig::StartLoadingConfig(GameInfo gameInfo, ConfigCallback callbackRes) {
   if (isRequestingConfig_) co_return;
-  InFlight inFlight(isRequestingConfig_);
+  ConfigRequestInFlight inFlight(isRequestingConfig_);
   proxyURL_ = gameInfo.proxyURL;
   const bool forceLoadDefault = OfflineData::GetString(SaveString::BUILD_NUMBER, "") != gameInfo.buildNumber;
 

@@ -20,7 +20,7 @@
 namespace capshot {
 
 namespace {
-constexpr const char* kTag = "[TrackingManager]";
+constexpr const char* kTrackingManagerTag = "[TrackingManager]";
 
 std::string NewGuid() {
   uuid_t raw;
@@ -30,12 +30,12 @@ std::string NewGuid() {
   return text;
 }
 
-struct InFlight {
+struct EventSendInFlight {
   bool& flag;
-  explicit InFlight(bool& f) : flag(f) { flag = true; }
-  ~InFlight() { flag = false; }
-  InFlight(const InFlight&) = delete;
-  InFlight& operator=(const InFlight&) = delete;
+  explicit EventSendInFlight(bool& f) : flag(f) { flag = true; }
+  ~EventSendInFlight() { flag = false; }
+  EventSendInFlight(const EventSendInFlight&) = delete;
+  EventSendInFlight& operator=(const EventSendInFlight&) = delete;
 };
 }  // namespace
 
@@ -75,7 +75,7 @@ std::optional<double> TrackingManager::ValueToSum(const std::string& value) {
 void TrackingManager::SendFBEvent(const std::string& eventName, const std::string& eventValue) {
   platform::ISocialAnalytics& social = platform::SocialAnalytics::Get();
   if (!social.IsInitialized()) {
-    Logger::Important("FB NOT READY", kTag);
+    Logger::Important("FB NOT READY", kTrackingManagerTag);
     return;
   }
   social.LogAppEvent(eventName, ValueToSum(eventValue));
@@ -99,7 +99,7 @@ void TrackingManager::SendEvent(const std::string& eventName, const std::string&
   queue_.push_back(std::move(event));
   KeepQueueCap();
   StartCheckSendEvents(false);
-  Logger::Important("Send event: " + eventName, kTag);
+  Logger::Important("Send event: " + eventName, kTrackingManagerTag);
 }
 
 void TrackingManager::SetTKUID(const std::string& uid) {
@@ -146,7 +146,7 @@ engine::Task TrackingManager::WaitThenCheck() {
 
 engine::Task TrackingManager::SendingRun() {
   if (tkUID_.empty()) co_return;  // stays queued; SetTKUID starts a run
-  InFlight active(isSendingEvent_);
+  EventSendInFlight active(isSendingEvent_);
   const bool online = IsOnline();
   if (!online) Logger::Error("Cannot send event when you're offline");
   while (online && !queue_.empty()) {
@@ -213,7 +213,7 @@ void TrackingManager::EnsureQueueLoaded() {
     }
     KeepQueueCap();
   } catch (const std::exception& e) {
-    Logger::Error(std::string("[TrackingEvents]: ") + e.what(), kTag);
+    Logger::Error(std::string("[TrackingEvents]: ") + e.what(), kTrackingManagerTag);
     // The next save would write over it; what could not be read is kept for whoever looks into it.
     Utils::KeepSaveFileAside(TRACKING_SAVE);
   }
@@ -244,7 +244,7 @@ void TrackingManager::SaveTrackingEvents() {
   TrackingEventList list;
   list.events.assign(queue_.begin(), queue_.end());
   if (!Utils::SaveFile(list, TRACKING_SAVE))
-    Logger::Error("[TrackingEvents]: could not write tracking.bin", kTag);
+    Logger::Error("[TrackingEvents]: could not write tracking.bin", kTrackingManagerTag);
 }
 
 void TrackingManager::OnApplicationPause(bool paused) {

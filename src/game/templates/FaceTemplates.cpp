@@ -22,7 +22,7 @@ namespace capshot {
 
 namespace {
 
-constexpr const char* kTag = "[Face]";
+constexpr const char* kFaceTemplatesTag = "[Face]";
 
 // Back to front, as the drawings expect.
 const char* const kPartOrder[] = {"eye_open",   "eye_sad",    "iris",        "eye_happy",
@@ -80,21 +80,22 @@ std::vector<FaceArt> FaceTemplates::ReadFaceArt(const std::string& path) {
 
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Logger::Error("Missing face list " + path + "; faces built without tags", kTag);
+    Logger::Error("Missing face list " + path + "; faces built without tags", kFaceTemplatesTag);
     return faces;
   }
   std::stringstream text;
   text << in.rdbuf();
   const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("faces") || !doc["faces"].is_array()) {
-    Logger::Error("Unreadable face list " + path + "; faces built without tags", kTag);
+    Logger::Error("Unreadable face list " + path + "; faces built without tags", kFaceTemplatesTag);
     return faces;
   }
   for (const auto& f : doc["faces"]) {
     if (!f.is_object() || !f.contains("id") || !f["id"].is_number_integer()) continue;
     const int id = f["id"].get<int>();
     if (id < 0 || id >= kFaceCount) {
-      Logger::Warning("Face list entry " + std::to_string(id) + " has no catalogue face; ignored", kTag);
+      Logger::Warning("Face list entry " + std::to_string(id) + " has no catalogue face; ignored",
+                      kFaceTemplatesTag);
       continue;
     }
     if (f.contains("name") && f["name"].is_string()) faces[id].name = f["name"].get<std::string>();

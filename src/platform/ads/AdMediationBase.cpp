@@ -11,7 +11,7 @@
 namespace platform {
 
 namespace {
-constexpr const char* kTag = "[AdMediation]";
+constexpr const char* kAdMediationBaseTag = "[AdMediation]";
 
 // The handler runs from a copy: it may replace or clear the listener that holds it (a front that goes
 // away clears its handlers) while it runs.
@@ -33,16 +33,16 @@ AdMediationBase::~AdMediationBase() {
 
 void AdMediationBase::Init(const std::string& appKey) {
   if (initialized_) {
-    engine::Log(engine::LogLevel::Warning, kTag, "already initialised");
+    engine::Log(engine::LogLevel::Warning, kAdMediationBaseTag, "already initialised");
     return;
   }
   if (appKey.empty()) {
-    engine::Log(engine::LogLevel::Error, kTag, "no app key: the SDK stays uninitialised");
+    engine::Log(engine::LogLevel::Error, kAdMediationBaseTag, "no app key: the SDK stays uninitialised");
     return;
   }
   appKey_ = appKey;
   initialized_ = true;
-  engine::Log(engine::LogLevel::Info, kTag, "initialised");
+  engine::Log(engine::LogLevel::Info, kAdMediationBaseTag, "initialised");
   OnInitialized();
 }
 

@@ -10,7 +10,7 @@
 namespace platform {
 
 namespace {
-constexpr const char* kTag = "[AdMediation]";
+constexpr const char* kDesktopAdMediationTag = "[AdMediation]";
 
 template <class T>
 void DestroyObjectOf(const engine::Ref<T>& ref) {
@@ -186,7 +186,7 @@ void DesktopAdMediation::CardClosed() {
 void DesktopAdMediation::CardClicked() {
   DesktopAdCard* card = card_.get();
   if (!card || !card->IsOpen()) return;
-  engine::Log(engine::LogLevel::Info, kTag, "house ad tapped");
+  engine::Log(engine::LogLevel::Info, kDesktopAdMediationTag, "house ad tapped");
   if (card->mode() == DesktopAdCard::Mode::Interstitial)
     PostInterstitialClicked();
   else

@@ -10,7 +10,7 @@ struct AttributionSlot {
   std::unique_ptr<IAttribution> sdk;
 };
 
-AttributionSlot& Slot() {
+AttributionSlot& AttributionSlotOf() {
   engine::World& world = engine::World::Current();
   if (auto* slot = world.FindPlainSingleton<AttributionSlot>()) return *slot;
   return world.EmplacePlainSingleton<AttributionSlot>();
@@ -18,7 +18,7 @@ AttributionSlot& Slot() {
 }  // namespace
 
 IAttribution& Attribution::Get() {
-  AttributionSlot& slot = Slot();
+  AttributionSlot& slot = AttributionSlotOf();
   if (!slot.sdk) slot.sdk = std::make_unique<DesktopAttribution>();
   return *slot.sdk;
 }
@@ -30,7 +30,7 @@ bool Attribution::HasInstance() {
   return slot && slot->sdk;
 }
 
-void Attribution::Set(std::unique_ptr<IAttribution> sdk) { Slot().sdk = std::move(sdk); }
+void Attribution::Set(std::unique_ptr<IAttribution> sdk) { AttributionSlotOf().sdk = std::move(sdk); }
 
 bool Attribution::IsValidKey(std::string_view key) {
   if (key.size() != kKeyLength) return false;

@@ -12,7 +12,7 @@
 namespace platform {
 
 namespace {
-constexpr const char* kTag = "[DeviceFacts]";
+constexpr const char* kDesktopDeviceFactsTag = "[DeviceFacts]";
 
 std::string NewUuid() {
   uuid_t raw;
@@ -91,7 +91,8 @@ std::optional<std::string> DesktopDeviceFacts::ReadStoredId(const std::string& p
   if (!bytes) return std::nullopt;
   std::string text = Trimmed(std::string(bytes->begin(), bytes->end()));
   if (!IsUuid(text)) {
-    engine::Log(engine::LogLevel::Error, kTag, "the stored device identifier is damaged; making a new one");
+    engine::Log(engine::LogLevel::Error, kDesktopDeviceFactsTag,
+                "the stored device identifier is damaged; making a new one");
     engine::PrivateFile::KeepAside(path);
     return std::nullopt;
   }
@@ -102,7 +103,7 @@ std::string DesktopDeviceFacts::DeviceUniqueIdentifier() {
   if (!deviceId_.empty()) return deviceId_;
   std::string path = IdFilePath();
   if (path.empty()) {
-    engine::Log(engine::LogLevel::Warning, kTag,
+    engine::Log(engine::LogLevel::Warning, kDesktopDeviceFactsTag,
                 "no data folder: the device identifier lasts for this run only");
     deviceId_ = NewUuid();
     return deviceId_;
@@ -113,7 +114,7 @@ std::string DesktopDeviceFacts::DeviceUniqueIdentifier() {
   }
   deviceId_ = NewUuid();
   if (!engine::PrivateFile::Write(path, std::string_view(deviceId_)))
-    engine::Log(engine::LogLevel::Error, kTag,
+    engine::Log(engine::LogLevel::Error, kDesktopDeviceFactsTag,
                 "could not keep the device identifier; it lasts for this run only");
   return deviceId_;
 }

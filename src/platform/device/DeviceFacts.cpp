@@ -11,7 +11,7 @@ struct DeviceFactsSlot {
   std::unique_ptr<IDeviceFacts> facts;
 };
 
-DeviceFactsSlot& Slot() {
+DeviceFactsSlot& DeviceFactsSlotOf() {
   engine::World& world = engine::World::Current();
   if (auto* slot = world.FindPlainSingleton<DeviceFactsSlot>()) return *slot;
   return world.EmplacePlainSingleton<DeviceFactsSlot>();
@@ -19,11 +19,11 @@ DeviceFactsSlot& Slot() {
 }  // namespace
 
 IDeviceFacts& DeviceFacts::Get() {
-  DeviceFactsSlot& slot = Slot();
+  DeviceFactsSlot& slot = DeviceFactsSlotOf();
   if (!slot.facts) slot.facts = std::make_unique<DesktopDeviceFacts>();
   return *slot.facts;
 }
 
-void DeviceFacts::Set(std::unique_ptr<IDeviceFacts> facts) { Slot().facts = std::move(facts); }
+void DeviceFacts::Set(std::unique_ptr<IDeviceFacts> facts) { DeviceFactsSlotOf().facts = std::move(facts); }
 
 }  // namespace platform

@@ -13,7 +13,7 @@ struct LinksSlot {
   std::unique_ptr<ILinks> links;
 };
 
-LinksSlot& Slot() {
+LinksSlot& LinksSlotOf() {
   engine::World& world = engine::World::Current();
   if (auto* slot = world.FindPlainSingleton<LinksSlot>()) return *slot;
   return world.EmplacePlainSingleton<LinksSlot>();
@@ -21,7 +21,7 @@ LinksSlot& Slot() {
 }  // namespace
 
 ILinks& Links::Get() {
-  LinksSlot& slot = Slot();
+  LinksSlot& slot = LinksSlotOf();
   if (!slot.links) slot.links = std::make_unique<DesktopLinks>();
   return *slot.links;
 }
@@ -34,7 +34,7 @@ bool Links::HasInstance() {
 }
 
 void Links::Set(std::unique_ptr<ILinks> links) {
-  LinksSlot& slot = Slot();
+  LinksSlot& slot = LinksSlotOf();
   slot.links.reset();  // the old one's notice goes before the new one makes its own
   slot.links = std::move(links);
 }

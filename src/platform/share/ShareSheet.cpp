@@ -11,7 +11,7 @@ struct ShareSheetSlot {
   std::unique_ptr<IShareSheet> sheet;
 };
 
-ShareSheetSlot& Slot() {
+ShareSheetSlot& ShareSheetSlotOf() {
   engine::World& world = engine::World::Current();
   if (auto* slot = world.FindPlainSingleton<ShareSheetSlot>()) return *slot;
   return world.EmplacePlainSingleton<ShareSheetSlot>();
@@ -19,7 +19,7 @@ ShareSheetSlot& Slot() {
 }  // namespace
 
 IShareSheet& ShareSheet::Get() {
-  ShareSheetSlot& slot = Slot();
+  ShareSheetSlot& slot = ShareSheetSlotOf();
   if (!slot.sheet) slot.sheet = std::make_unique<DesktopShareSheet>();
   return *slot.sheet;
 }
@@ -32,7 +32,7 @@ bool ShareSheet::HasInstance() {
 }
 
 void ShareSheet::Set(std::unique_ptr<IShareSheet> sheet) {
-  ShareSheetSlot& slot = Slot();
+  ShareSheetSlot& slot = ShareSheetSlotOf();
   slot.sheet.reset();  // the old one's notice goes before the new one makes its own
   slot.sheet = std::move(sheet);
 }

@@ -16,7 +16,7 @@ namespace {
 
 using namespace capshot;
 
-struct Sample {
+struct SavedSample {
   std::string name = "none";
   int count = 0;
   std::vector<float> values;
@@ -69,18 +69,18 @@ TEST_F(UtilsTest, OfflineDataRefusesEmptyKeys) {
 }
 
 TEST_F(UtilsTest, PrivateFilesRoundTripAndRefuseOtherRecords) {
-  Sample s{"stars", 3, {1.5f, 2}};
+  SavedSample s{"stars", 3, {1.5f, 2}};
   ASSERT_TRUE(Utils::SaveFile(s, "sample.bin"));
   EXPECT_TRUE(Utils::IsSaveFileExist("sample.bin"));
-  Sample back = Utils::LoadFile<Sample>("sample.bin");
+  SavedSample back = Utils::LoadFile<SavedSample>("sample.bin");
   EXPECT_EQ(back.name, "stars");
   EXPECT_EQ(back.values, (std::vector<float>{1.5f, 2}));
   EXPECT_THROW(Utils::LoadFile<Other>("sample.bin"), SaveFileError);
-  EXPECT_THROW(Utils::LoadFile<Sample>("missing.bin"), SaveFileError);
-  EXPECT_FALSE(Utils::ConvertByteArrayToSerializeObject<Sample>({}).has_value());
+  EXPECT_THROW(Utils::LoadFile<SavedSample>("missing.bin"), SaveFileError);
+  EXPECT_FALSE(Utils::ConvertByteArrayToSerializeObject<SavedSample>({}).has_value());
 
   std::ofstream(game.dir().path() / "data" / "garbage.bin") << "not a record";
-  EXPECT_THROW(Utils::LoadFile<Sample>("garbage.bin"), SaveFileError);
+  EXPECT_THROW(Utils::LoadFile<SavedSample>("garbage.bin"), SaveFileError);
 
   EXPECT_TRUE(Utils::DeleteSaveFile("sample.bin"));
   log.Clear();
@@ -90,10 +90,10 @@ TEST_F(UtilsTest, PrivateFilesRoundTripAndRefuseOtherRecords) {
 
 TEST_F(UtilsTest, ARecordWithTextThatIsNotUtf8StaysSaveable) {
   // A CBOR text string is not checked on reading, so a damaged file can hand back such bytes.
-  Sample s{std::string("lev\xcc_start", 10), 1, {}};
+  SavedSample s{std::string("lev\xcc_start", 10), 1, {}};
   ASSERT_TRUE(Utils::SaveFile(s, "sample.bin"));
   EXPECT_EQ(log.ErrorCount(), 0u);
-  EXPECT_EQ(Utils::LoadFile<Sample>("sample.bin").name, "lev\xEF\xBF\xBD_start");
+  EXPECT_EQ(Utils::LoadFile<SavedSample>("sample.bin").name, "lev\xEF\xBF\xBD_start");
 }
 
 TEST_F(UtilsTest, GetRequestSetsTokenAndBodyOnlyWhenGiven) {
@@ -105,7 +105,7 @@ TEST_F(UtilsTest, GetRequestSetsTokenAndBodyOnlyWhenGiven) {
   EXPECT_EQ(full.headers,
             (engine::HttpHeaders{{"Tarvock-Token", "tok"}, {"Content-Type", "application/json"}}));
   EXPECT_EQ(full.body, "{\"a\":1}");
-  EXPECT_EQ(Utils::GetBodyRawFromSerializeClass(Sample{"a", 1, {}}),
+  EXPECT_EQ(Utils::GetBodyRawFromSerializeClass(SavedSample{"a", 1, {}}),
             "{\"name\":\"a\",\"count\":1,\"values\":[]}");
 }
 

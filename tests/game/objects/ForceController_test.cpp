@@ -25,15 +25,15 @@ engine::Rigidbody2D* LidBody(engine::GameObject* bottle) {
 }
 
 // Runs until the lid has flown one physics step; returns the lid's and the body's velocities then.
-struct Launch {
+struct LaunchMeasure {
   Vec2 lid;
   Vec2 body;
   Vec2 bodyBefore;
 };
-Launch TouchAndMeasure(BottleScene& scene, engine::GameObject* bottle) {
+LaunchMeasure TouchAndMeasure(BottleScene& scene, engine::GameObject* bottle) {
   ForceController* c = Controller(bottle);
   auto* body = bottle->GetComponent<engine::Rigidbody2D>();
-  Launch out;
+  LaunchMeasure out;
   out.bodyBefore = body->velocity();
   c->OnTouchMe();
   for (int i = 0; i < 10; ++i) {
@@ -212,7 +212,7 @@ TEST(ForceController, WineLaunchSpeedsAlongTheBottleToLidLine) {
   // Lying on its side (lid to the left), floating: the lid line is horizontal, gravity stays out of x.
   engine::GameObject* wine = scene.AddBottle("wine_0", {0, 0}, 90);
   scene.GoLive();
-  const Launch l = TouchAndMeasure(scene, wine);
+  const LaunchMeasure l = TouchAndMeasure(scene, wine);
   std::printf("wine lid %.2f %.2f body dv %.2f\n", l.lid.x, l.lid.y, l.body.x - l.bodyBefore.x);
   EXPECT_NEAR(l.lid.x, -4400 * 0.02f / 1.2f, 0.8f);
   EXPECT_NEAR(l.lid.y, 0, 1.0f);
@@ -232,7 +232,7 @@ TEST_P(LaunchByKind, LidLeavesWithTheRowsVelocity) {
   BottleScene scene;
   engine::GameObject* bottle = scene.AddBottle(k.templateName, {0, 0});
   scene.GoLive();
-  const Launch l = TouchAndMeasure(scene, bottle);
+  const LaunchMeasure l = TouchAndMeasure(scene, bottle);
   std::printf("%s lid %.2f %.2f |%.2f|\n", k.templateName, l.lid.x, l.lid.y, l.lid.Length());
   EXPECT_NEAR(l.lid.x, k.lidVelocity.x, k.tolerance);
   EXPECT_NEAR(l.lid.y, k.lidVelocity.y, k.tolerance);
@@ -280,8 +280,8 @@ TEST(ForceController, MilkPowerUpScalesTheLidButNotTheRecoil) {
   plain.GoLive();
   powered.GoLive();
   b->GetComponent<BottleAnimation>()->powerUp = true;
-  const Launch la = TouchAndMeasure(plain, a);
-  const Launch lb = TouchAndMeasure(powered, b);
+  const LaunchMeasure la = TouchAndMeasure(plain, a);
+  const LaunchMeasure lb = TouchAndMeasure(powered, b);
   EXPECT_NEAR(lb.lid.x / la.lid.x, 1.2f, 0.01f);
   EXPECT_NEAR(LidBody(b)->angularVelocity() / LidBody(a)->angularVelocity(), 1.2f, 0.05f);
   EXPECT_NEAR(lb.body.x - lb.bodyBefore.x, la.body.x - la.bodyBefore.x, 0.01f);

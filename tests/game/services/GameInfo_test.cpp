@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kDevSettings = CAPSHOT_SOURCE_DIR "/assets/config/settings.json";
 
-GameInfo::EnvLookup Env(std::map<std::string, std::string> values) {
+GameInfo::EnvLookup EnvFrom(std::map<std::string, std::string> values) {
   auto shared = std::make_shared<std::map<std::string, std::string>>(std::move(values));
   return [shared](const char* name) -> const char* {
     auto it = shared->find(name);
@@ -22,7 +22,7 @@ GameInfo::EnvLookup Env(std::map<std::string, std::string> values) {
   };
 }
 
-GameInfo::EnvLookup NoEnv() { return Env({}); }
+GameInfo::EnvLookup NoEnv() { return EnvFrom({}); }
 
 class GameInfoTest : public ::testing::Test {
  protected:
@@ -57,11 +57,11 @@ TEST_F(GameInfoTest, AMissingOrBrokenSettingsFileIsFatalAndSaysSo) {
 
 TEST_F(GameInfoTest, EnvironmentVariablesOverrideSingleMembers) {
   GameInfoLoadResult result =
-      GameInfo::Load(kDevSettings, Env({{"CAPSHOT_TARVOCK_TOKEN", "from-env"},
-                                        {"CAPSHOT_API_URL", "aHR0cDovL2Rldi5leGFtcGxlLw=="},
-                                        {"CAPSHOT_BUILD_NUMBER", "42"},
-                                        {"CAPSHOT_NETWORK_REACHABLE", "false"},
-                                        {"CAPSHOT_FACEBOOK_APP_ID", ""}}));
+      GameInfo::Load(kDevSettings, EnvFrom({{"CAPSHOT_TARVOCK_TOKEN", "from-env"},
+                                            {"CAPSHOT_API_URL", "aHR0cDovL2Rldi5leGFtcGxlLw=="},
+                                            {"CAPSHOT_BUILD_NUMBER", "42"},
+                                            {"CAPSHOT_NETWORK_REACHABLE", "false"},
+                                            {"CAPSHOT_FACEBOOK_APP_ID", ""}}));
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(result.info.tarvockToken, "from-env");
   EXPECT_EQ(result.info.BaseUrl(), "http://dev.example/");
@@ -107,7 +107,7 @@ TEST_F(GameInfoTest, SecretsNeverReachTheLog) {
 }
 
 TEST_F(GameInfoTest, AVariableThatIsNotUtf8IsDescribedAnyway) {
-  GameInfoLoadResult result = GameInfo::Load(kDevSettings, Env({{"CAPSHOT_BUNDLE_ID", "co.\xff"}}));
+  GameInfoLoadResult result = GameInfo::Load(kDevSettings, EnvFrom({{"CAPSHOT_BUNDLE_ID", "co.\xff"}}));
   ASSERT_TRUE(result.ok);
   EXPECT_NE(result.info.DescribeForLog().find("co.\xEF\xBF\xBD"), std::string::npos);
 }
@@ -116,7 +116,7 @@ TEST_F(GameInfoTest, BadValuesGiveDefinedResults) {
   std::ofstream(dir.File("odd.json")) << R"({"apiURL": "not base64!", "buildNumber": "12a", "bundleId": 5,
                                              "networkReachable": "maybe"})";
   GameInfoLoadResult result =
-      GameInfo::Load(dir.File("odd.json"), Env({{"CAPSHOT_NETWORK_REACHABLE", "perhaps"}}));
+      GameInfo::Load(dir.File("odd.json"), EnvFrom({{"CAPSHOT_NETWORK_REACHABLE", "perhaps"}}));
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(result.info.BaseUrl(), "");
   EXPECT_EQ(result.info.BuildNumberValue(), 0);

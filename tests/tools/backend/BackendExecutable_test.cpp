@@ -22,8 +22,8 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-constexpr const char* kFixtureToken = "fixture-token-7f3a9c";
-constexpr const char* kFixtureSocialKey = "fixture-social-key-5b1d";
+constexpr const char* kBackendFixtureToken = "fixture-token-7f3a9c";
+constexpr const char* kBackendFixtureSocialKey = "fixture-social-key-5b1d";
 
 std::string ExecutablePath() { return BuildDir() + "/tools/backend/capshot-backend"; }
 
@@ -170,7 +170,7 @@ TEST(BackendExecutable, StartsFromTheSettingsFileAndNeverPrintsTheToken) {
 
   httplib::Client client("127.0.0.1", port);
   client.set_read_timeout(10, 0);
-  const httplib::Headers good{{"Tarvock-Token", kFixtureToken}};
+  const httplib::Headers good{{"Tarvock-Token", kBackendFixtureToken}};
   auto auth = client.Post("/api/player/authen", good, AuthBody().dump(), "application/json");
   ASSERT_TRUE(auth);
   ASSERT_EQ(auth->status, 200);
@@ -187,10 +187,10 @@ TEST(BackendExecutable, StartsFromTheSettingsFileAndNeverPrintsTheToken) {
   EXPECT_EQ(process.Terminate(), 0);
   EXPECT_NE(process.AllOut().find("stopped"), std::string::npos);
   EXPECT_NE(process.AllErr().find("/api/player/authen -> 401"), std::string::npos);  // verbose did log
-  EXPECT_EQ(process.AllOut().find(kFixtureToken), std::string::npos);
-  EXPECT_EQ(process.AllErr().find(kFixtureToken), std::string::npos);
-  EXPECT_EQ(process.AllOut().find(kFixtureSocialKey), std::string::npos);
-  EXPECT_EQ(process.AllErr().find(kFixtureSocialKey), std::string::npos);
+  EXPECT_EQ(process.AllOut().find(kBackendFixtureToken), std::string::npos);
+  EXPECT_EQ(process.AllErr().find(kBackendFixtureToken), std::string::npos);
+  EXPECT_EQ(process.AllOut().find(kBackendFixtureSocialKey), std::string::npos);
+  EXPECT_EQ(process.AllErr().find(kBackendFixtureSocialKey), std::string::npos);
   EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM devices"), 1);
 }
 
@@ -213,9 +213,9 @@ TEST(BackendExecutable, TwoProcessesOnOnePostgresServeTheSamePlayers) {
     clients.back()->set_read_timeout(10, 0);
   }
   auto post = [&](int process, const std::string& path, const ordered_json& body, const std::string& player) {
-    httplib::Headers headers{{"Tarvock-Token", kFixtureToken}};
+    httplib::Headers headers{{"Tarvock-Token", kBackendFixtureToken}};
     if (!player.empty()) {
-      headers.emplace("Social-Token", SocialToken(player, kFarFutureSeconds, kFixtureSocialKey));
+      headers.emplace("Social-Token", SocialToken(player, kFarFutureSeconds, kBackendFixtureSocialKey));
     }
     return clients[process]->Post(("/api/" + path).c_str(), headers, body.dump(), "application/json");
   };
