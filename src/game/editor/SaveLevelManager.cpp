@@ -17,6 +17,7 @@
 #include "game/objects/ForceController.h"
 #include "game/objects/GateObject.h"
 #include "game/objects/PlatformObject.h"
+#include "game/objects/RecordPose.h"
 #include "game/objects/StarCheck.h"
 #include "game/objects/StarObject.h"
 #include "game/objects/TeleportObject.h"
@@ -76,13 +77,7 @@ Bottle ReadBottle(const BaseBottle& b, bool spray) {
     r.lid.scaleY = lid->size().y;
   }
   BottleBody& out = r.bottleBody;
-  const engine::Vec3 p = body.localPosition();
-  const engine::Vec3 e = body.localEulerAngles();
-  out.x = p.x;
-  out.y = p.y;
-  out.rotationX = e.x;
-  out.rotationY = e.y;
-  out.rotationZ = body.localRotationZ();
+  WriteLocalPose(body, out);
   if (spray) {
     out.sx = body.localScale().x;
     out.sy = body.localScale().y;
@@ -106,13 +101,7 @@ Star ReadStar(const StarObject& pickup) {
   s.isStar = pickup.gameObject().GetComponentInChildren<StarCheck>(true) != nullptr;
   s.type = pickup.type;
   const engine::Transform* part = pickup.starObj ? pickup.starObj : &pickup.transform();
-  const engine::Vec3 p = part->localPosition();
-  const engine::Vec3 e = part->localEulerAngles();
-  s.x = p.x;
-  s.y = p.y;
-  s.rotationX = e.x;
-  s.rotationY = e.y;
-  s.rotationZ = part->localRotationZ();
+  WriteLocalPose(*part, s);
   if (const engine::SpriteRenderer* sprite = SpriteOf(part)) {
     s.scaleX = sprite->size().x;
     s.scaleY = sprite->size().y;

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/objects/LevelReport.h"
+#include "game/objects/RecordPose.h"
 
 namespace capshot {
 
@@ -87,13 +88,7 @@ void PlatformObject::Init(const Platform& record) {
 Platform PlatformObject::getPlatformData() const {
   Platform p;
   const engine::Transform& t = Body();
-  const engine::Vec3 pos = t.localPosition();
-  const engine::Vec3 euler = t.localEulerAngles();
-  p.x = pos.x;
-  p.y = pos.y;
-  p.rotationX = euler.x;
-  p.rotationY = euler.y;
-  p.rotationZ = t.localRotationZ();
+  WriteLocalPose(t, p);
   if (const engine::SpriteRenderer* s = OwnSprite()) {
     const engine::Vec2 size = s->size();
     p.scaleX = size.x;

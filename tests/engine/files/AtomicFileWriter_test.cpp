@@ -1,12 +1,13 @@
 #include "engine/files/AtomicFileWriter.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "support/TempDir.h"
 
 namespace {
 
@@ -21,21 +22,13 @@ std::string ReadAll(const fs::path& path) {
 
 class AtomicFileWriterTest : public ::testing::TestWithParam<Durability> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/capshot-atomic-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
   size_t Entries() const {
     size_t n = 0;
     for (const auto& entry : fs::directory_iterator(folder_)) n += entry.is_regular_file() ? 1 : 0;
     return n;
   }
-  fs::path folder_;
+  capshot::test::TempDir temp_;
+  const fs::path folder_ = temp_.path();
 };
 
 // With or without disk syncs, a reader only ever sees the old content or the whole new one, and no

@@ -1,7 +1,6 @@
 // Local files through the HTTP client: answered by the client itself, without loading libcurl.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "engine/files/DataFolders.h"
 #include "engine/net/HttpClient.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -30,16 +30,6 @@ bool CurlLoaded() {
 
 class HttpClientFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/capshot-httpfiles-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-
   // Sends, checks nothing answers before Poll, then polls until the answer comes (bounded).
   HttpResponse Await(HttpClient& client, HttpRequest request) {
     std::optional<HttpResponse> result;
@@ -60,7 +50,8 @@ class HttpClientFilesTest : public ::testing::Test {
     return result.value_or(HttpResponse{});
   }
 
-  fs::path folder_;
+  capshot::test::TempDir temp_;
+  const fs::path folder_ = temp_.path();
 };
 
 TEST_F(HttpClientFilesTest, LocalReadsAnswerLikeAnyRequest) {
